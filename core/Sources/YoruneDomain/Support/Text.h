@@ -1,0 +1,228 @@
+#pragma once
+
+// The one text layer. Texts are UTF-8; a character is an extended grapheme cluster. Every other
+// file counts, slices, compares and case-maps text through these functions only.
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yorune::text {
+
+// MARK: Scalars
+
+/// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
+bool isValidUTF8(std::string_view text);
+
+/// Decodes the scalar starting at byte `offset` and advances `offset` past it.
+/// Ill-formed bytes decode as U+FFFD and advance by one byte, so a loop always ends.
+char32_t decodeScalar(std::string_view text, std::size_t& offset);
+
+/// Appends the UTF-8 form of `scalar` (U+FFFD for a surrogate or a value above U+10FFFF).
+void appendScalar(std::string& text, char32_t scalar);
+
+/// The UTF-8 form of one scalar.
+std::string fromScalar(char32_t scalar);
+
+/// The scalars of `text`, in order.
+std::vector<char32_t> scalars(std::string_view text);
+
+/// The number of scalars of `text`.
+std::size_t scalarCount(std::string_view text);
+
+/// The first scalar of `text`; none for an empty text.
+std::optional<char32_t> firstScalar(std::string_view text);
+
+// MARK: Characters
+
+/// Byte length of the character that starts at byte `offset` of `text` (0 at the end).
+std::size_t characterLength(std::string_view text, std::size_t offset);
+
+/// Iterates the characters of a text as views into it: `for (std::string_view c : Characters(s))`.
+/// ASCII and kana take a path that never touches a break iterator.
+class Characters {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const std::string_view*;
+    using reference = std::string_view;
+
+    Iterator() = default;
+    Iterator(std::string_view text, std::size_t offset)
+        : text_(text), offset_(offset), length_(characterLength(text, offset)) {}
+    std::string_view operator*() const { return text_.substr(offset_, length_); }
+    Iterator& operator++() {
+      offset_ += length_;
+      length_ = characterLength(text_, offset_);
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator copy = *this;
+      ++*this;
+      return copy;
+    }
+    /// Byte offset of the current character.
+    std::size_t offset() const { return offset_; }
+    bool operator==(const Iterator& other) const { return offset_ == other.offset_; }
+
+   private:
+    std::string_view text_;
+    std::size_t offset_ = 0;
+    std::size_t length_ = 0;
+  };
+
+  explicit Characters(std::string_view text) : text_(text) {}
+  Iterator begin() const { return Iterator(text_, 0); }
+  Iterator end() const { return Iterator(text_, text_.size()); }
+
+ private:
+  std::string_view text_;
+};
+
+/// The characters of `text` as views into it.
+std::vector<std::string_view> characters(std::string_view text);
+
+/// The characters of `text` as owned texts.
+std::vector<std::string> characterStrings(std::string_view text);
+
+/// The number of characters of `text`.
+std::size_t characterCount(std::string_view text);
+
+/// The byte offsets of the character boundaries of `text`: 0, each boundary, and `text.size()`
+/// (one offset for an empty text).
+std::vector<std::size_t> characterBoundaries(std::string_view text);
+
+/// Byte offset after the first `count` characters; the text's size when it has fewer.
+std::size_t byteOffset(std::string_view text, std::size_t count);
+
+/// The first `count` characters (the whole text when it has fewer).
+std::string_view prefix(std::string_view text, std::size_t count);
+
+/// The last `count` characters (the whole text when it has fewer).
+std::string_view suffix(std::string_view text, std::size_t count);
+
+/// The text without its first `count` characters (empty when it has fewer).
+std::string_view dropFirst(std::string_view text, std::size_t count);
+
+/// The text without its last `count` characters (empty when it has fewer).
+std::string_view dropLast(std::string_view text, std::size_t count);
+
+/// `length` characters from character `start`; both clamp to the text.
+std::string_view slice(std::string_view text, std::size_t start, std::size_t length);
+
+/// The first character (none for an empty text).
+std::optional<std::string_view> firstCharacter(std::string_view text);
+
+/// The last character (none for an empty text).
+std::optional<std::string_view> lastCharacter(std::string_view text);
+
+// MARK: Canonical equivalence
+
+/// The NFC form of `text`. Ill-formed UTF-8 is replaced by U+FFFD first.
+std::string nfc(std::string_view text);
+
+/// True when `text` is already in NFC (a fast check for ASCII and kana).
+bool isNFC(std::string_view text);
+
+/// True when the texts are canonically equivalent.
+bool canonicallyEqual(std::string_view a, std::string_view b);
+
+/// Compares the NFC forms byte by byte: a total order consistent with canonical equivalence.
+int canonicalCompare(std::string_view a, std::string_view b);
+
+/// Hash of the NFC form: canonically equivalent texts hash alike.
+std::size_t canonicalHash(std::string_view text);
+
+/// Hash and equality for unordered maps and sets keyed by text under canonical equivalence.
+struct CanonicalHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return canonicalHash(text); }
+};
+struct CanonicalEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return canonicallyEqual(a, b); }
+};
+/// Ordering for ordered maps and sets under canonical equivalence.
+struct CanonicalLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const {
+    return canonicalCompare(a, b) < 0;
+  }
+};
+
+/// True when the characters of `text` begin with those of `prefix`, compared under canonical
+/// equivalence: "か" is not a prefix of "が" in either spelling.
+bool hasPrefix(std::string_view text, std::string_view prefix);
+
+/// True when the characters of `text` end with those of `suffix` (as for `hasPrefix`).
+bool hasSuffix(std::string_view text, std::string_view suffix);
+
+/// True when the characters of `needle` occur as a run of characters of `text`; an empty needle
+/// is contained in every text.
+bool contains(std::string_view text, std::string_view needle);
+
+// MARK: Case
+
+/// Full lowercase mapping in the root locale.
+std::string lowercased(std::string_view text);
+
+/// Full uppercase mapping in the root locale ("ß" becomes "SS").
+std::string uppercased(std::string_view text);
+
+// MARK: Character tests (of one character; false for an empty text)
+
+/// The first scalar is Alphabetic.
+bool isLetter(std::string_view character);
+/// The first scalar has a Numeric_Type.
+bool isNumber(std::string_view character);
+/// The first scalar is White_Space.
+bool isWhitespace(std::string_view character);
+/// The first scalar is LF, VT, FF, CR, NEL, LS or PS.
+bool isNewline(std::string_view character);
+/// One ASCII scalar, or CR LF.
+bool isASCII(std::string_view character);
+/// Uppercase: a single uppercase scalar, or a cased character that uppercasing leaves unchanged.
+bool isUppercase(std::string_view character);
+/// Lowercase: a single lowercase scalar, or a cased character that lowercasing leaves unchanged.
+bool isLowercase(std::string_view character);
+/// Cased: a single cased scalar, or a character that uppercasing or lowercasing changes.
+bool isCased(std::string_view character);
+
+// MARK: Scalar properties
+
+bool isAlphabetic(char32_t scalar);
+bool isWhiteSpace(char32_t scalar);
+bool hasNumericType(char32_t scalar);
+bool isIdeographic(char32_t scalar);
+/// General category Cc.
+bool isControl(char32_t scalar);
+bool isEmoji(char32_t scalar);
+bool isEmojiPresentation(char32_t scalar);
+bool isUppercaseScalar(char32_t scalar);
+bool isLowercaseScalar(char32_t scalar);
+
+// MARK: UTF-16
+
+/// The number of UTF-16 code units of `text`.
+std::size_t utf16Count(std::string_view text);
+
+/// UTF-16 offset of the boundary after `characterCount` characters (clamped to the text).
+std::size_t utf16Offset(std::string_view text, std::size_t characterCount);
+
+/// The number of whole characters that end at or before UTF-16 offset `utf16Offset` (clamped).
+std::size_t characterOffset(std::string_view text, std::size_t utf16Offset);
+
+/// The UTF-16 form of `text`.
+std::u16string toUTF16(std::string_view text);
+
+/// The UTF-8 form of UTF-16 text; unpaired surrogates become U+FFFD.
+std::string fromUTF16(std::u16string_view text);
+
+}  // namespace yorune::text

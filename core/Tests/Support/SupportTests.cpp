@@ -1,0 +1,51 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "YoruneDomain/Support/FunctionRef.h"
+#include "YoruneDomain/Support/NumberFormat.h"
+#include "YoruneDomain/Support/UUIDText.h"
+
+namespace yorune {
+namespace {
+
+TEST(UUIDText, AcceptsOnlyTheCanonicalShape) {
+  EXPECT_TRUE(isUUIDText("6A0C9E10-1B2D-4F3A-8C5D-000000000001"));
+  EXPECT_TRUE(isUUIDText("6a0c9e10-1b2d-4f3a-8c5d-00000000000a"));
+  EXPECT_FALSE(isUUIDText("6A0C9E10-1B2D-4F3A-8C5D-00000000000"));
+  EXPECT_FALSE(isUUIDText("6A0C9E10-1B2D-4F3A-8C5D-00000000000G"));
+  EXPECT_FALSE(isUUIDText("6A0C9E101B2D-4F3A-8C5D-0000000000001"));
+  EXPECT_FALSE(isUUIDText(""));
+}
+
+TEST(NumberFormat, PrintsDoublesTheShortestWay) {
+  const std::pair<double, const char*> cases[] = {
+      {5.0, "5.0"},     {0.25, "0.25"},
+      {1e-05, "1e-05"}, {1e16, "1e+16"},
+      {-2.5, "-2.5"},   {0.0001, "0.0001"},
+      {123.0, "123.0"}, {1.5e-7, "1.5e-07"},
+      {0.1, "0.1"},     {1e15, "1000000000000000.0"},
+  };
+  for (const auto& [value, expected] : cases) {
+    SCOPED_TRACE(expected);
+    EXPECT_EQ(swiftDescription(value), expected);
+  }
+  EXPECT_EQ(fixedDescription(1.0 / 3.0, 10), "0.3333333333");
+}
+
+int applyTwice(FunctionRef<int(int)> function, int value) { return function(function(value)); }
+
+TEST(FunctionRef, CallsTheReferencedCallable) {
+  int calls = 0;
+  EXPECT_EQ(applyTwice(
+                [&](int x) {
+                  ++calls;
+                  return x * 3;
+                },
+                2),
+            18);
+  EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+}  // namespace yorune
