@@ -1,0 +1,6 @@
+#include "YoruneInputSourceHelper/InputSourceHelper.h"
+
+int main() {
+  yorune::InputSourceHelper::run();
+  return 0;
+}
