@@ -2,6 +2,7 @@
 
 // The generic JSON value: what a stored document holds where no typed record applies.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -16,7 +17,8 @@
 
 namespace yorune {
 
-/// Thrown when a value cannot be written as JSON text (a NaN or infinite number).
+/// Thrown when a value cannot be written as JSON text (a NaN or infinite number, or a string or
+/// key that is not valid UTF-8).
 class EncodingError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -33,6 +35,13 @@ class JSONValue {
 
   /// `null`.
   JSONValue() = default;
+  JSONValue(const JSONValue&) = default;
+  JSONValue(JSONValue&&) noexcept = default;
+  JSONValue& operator=(const JSONValue&) = default;
+  JSONValue& operator=(JSONValue&&) noexcept = default;
+  /// Takes nested containers apart one level at a time, so any depth of nesting is released
+  /// without deep recursion.
+  ~JSONValue();
 
   static JSONValue boolean(bool value);
   static JSONValue number(double value);
@@ -60,21 +69,30 @@ class JSONValue {
   std::optional<std::int64_t> integerValue() const;
 
   /// Parses one JSON document. Throws `DecodingError` for invalid UTF-8, truncated or malformed
-  /// text, trailing content, and nesting deeper than 512 levels. A repeated key keeps its last
-  /// value.
+  /// text, trailing content, a number beyond the range of a double, and nesting deeper than 512
+  /// levels (512 arrays or objects inside one another are read; a 513th is refused). A repeated
+  /// key keeps its last value, also when the two spellings are only canonically equivalent.
+  /// Every number becomes a double.
   static JSONValue parse(std::string_view text);
 
   /// Compact JSON text with keys in ascending order. Whole numbers of magnitude below 1e15 are
-  /// written as integers (3.0 as 3, -0.0 as 0). Throws `EncodingError` for a NaN or an infinity.
+  /// written as integers (3.0 as 3, -0.0 as 0), other numbers in their shortest form that reads
+  /// back; control characters as \u00xx escapes, other text as UTF-8. Throws `EncodingError`
+  /// for a NaN or an infinity.
   std::string compactText() const;
 
   /// Pretty-printed JSON text (two-space indentation, one member per line, sorted keys); the
   /// same rules as `compactText`. Equal values give identical bytes.
   std::string prettyText() const;
 
-  /// Structural equality: numbers as doubles (1 == 1.0, 0 == -0, NaN equals nothing), arrays in
-  /// order, objects as maps.
+  /// Structural equality: numbers as doubles (1 == 1.0, 0 == -0, NaN equals nothing), strings
+  /// and keys under canonical equivalence, arrays in order, objects as maps. Works without deep
+  /// recursion.
   bool operator==(const JSONValue& other) const;
+
+  friend constexpr std::array<std::string_view, 6> caseNames(Kind) {
+    return {"bool", "number", "string", "array", "object", "null"};
+  }
 
  private:
   std::variant<bool, double, std::string, Array, Object, std::monostate> storage_{std::monostate{}};

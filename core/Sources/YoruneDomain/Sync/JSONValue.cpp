@@ -1,0 +1,438 @@
+#include "YoruneDomain/Sync/JSONValue.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "YoruneDomain/Support/DecodingError.h"
+
+namespace yorune {
+
+namespace {
+
+constexpr std::size_t kMaximumDepth = 512;
+
+bool isNonEmptyContainer(const JSONValue& value) {
+  if (const auto* array = value.arrayValue()) return !array->empty();
+  if (const auto* object = value.objectValue()) return !object->empty();
+  return false;
+}
+
+bool hasNonEmptyContainerChild(const JSONValue& value) {
+  if (const auto* array = value.arrayValue()) {
+    for (const JSONValue& element : *array) {
+      if (isNonEmptyContainer(element)) return true;
+    }
+  } else if (const auto* object = value.objectValue()) {
+    for (const auto& member : *object) {
+      if (isNonEmptyContainer(member.second)) return true;
+    }
+  }
+  return false;
+}
+
+// Moves the non-empty containers among the children of `value` into `pending`; what stays behind
+// is shallow and can be destroyed the ordinary way.
+void moveContainerChildren(JSONValue& value, std::vector<JSONValue>& pending) {
+  if (auto* array = value.arrayValue()) {
+    for (JSONValue& element : *array) {
+      if (isNonEmptyContainer(element)) pending.push_back(std::move(element));
+    }
+  } else if (auto* object = value.objectValue()) {
+    for (auto& member : *object) {
+      if (isNonEmptyContainer(member.second)) pending.push_back(std::move(member.second));
+    }
+  }
+}
+
+// MARK: Reading
+
+// Builds the value in place while nlohmann's parser (which keeps its own state on the heap, not
+// on the call stack) reports the tokens.
+class Builder {
+ public:
+  using json = nlohmann::json;
+
+  explicit Builder(std::size_t textSize) : textSize_(textSize) {}
+
+  JSONValue& root() { return root_; }
+  const std::string& error() const { return error_; }
+
+  bool null() { return place(JSONValue()); }
+  bool boolean(bool value) { return place(JSONValue::boolean(value)); }
+  bool number_integer(json::number_integer_t value) {
+    return place(JSONValue::number(static_cast<double>(value)));
+  }
+  bool number_unsigned(json::number_unsigned_t value) {
+    return place(JSONValue::number(static_cast<double>(value)));
+  }
+  bool number_float(json::number_float_t value, const json::string_t&) {
+    return place(JSONValue::number(value));
+  }
+  bool string(json::string_t& value) { return place(JSONValue::string(std::move(value))); }
+  bool binary(json::binary_t&) {
+    // Only binary formats report these; JSON text never does.
+    error_ = "JSON text holds binary data";
+    return false;
+  }
+
+  bool start_object(std::size_t) { return open(JSONValue::object()); }
+  bool start_array(std::size_t) { return open(JSONValue::array()); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+
+  bool key(json::string_t& key) {
+    JSONValue::Object& object = *open_.back()->objectValue();
+    const std::size_t countBefore = object.size();
+    // Writers emit keys in ascending order, so the end is nearly always the right place.
+    auto position = object.try_emplace(object.end(), std::move(key));
+    if (object.size() == countBefore) {
+      // A repeated key: the later member replaces the earlier one, spelling included. The node is
+      // kept, so the slot stays where it is.
+      position->second = JSONValue();
+      auto node = object.extract(position);
+      node.key() = std::move(key);
+      position = object.insert(std::move(node)).position;
+    }
+    memberSlot_ = &position->second;
+    return true;
+  }
+
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception& ex) {
+    if (!error_.empty()) return false;
+    // nlohmann counts the end of the text as one more character read.
+    if (ex.id == 406) {
+      error_ = "JSON number is out of range at byte " + std::to_string(position);
+    } else if (position > textSize_) {
+      error_ = "JSON text ends before the value is complete";
+    } else if (rootComplete_) {
+      error_ = "JSON text continues after the value at byte " + std::to_string(position);
+    } else {
+      error_ = "JSON text is malformed at byte " + std::to_string(position);
+    }
+    return false;
+  }
+
+ private:
+  JSONValue& slot() {
+    if (open_.empty()) return root_;
+    if (auto* array = open_.back()->arrayValue()) return array->emplace_back();
+    return *memberSlot_;
+  }
+
+  bool place(JSONValue value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      rootComplete_ = true;
+    } else if (auto* array = open_.back()->arrayValue()) {
+      array->push_back(std::move(value));
+    } else {
+      *memberSlot_ = std::move(value);
+    }
+    return true;
+  }
+
+  bool open(JSONValue container) {
+    if (open_.size() == kMaximumDepth) {
+      error_ = "JSON nesting is deeper than 512 levels";
+      return false;
+    }
+    // The new container's address stays valid while it is open: its parent gains no further
+    // element until it is closed.
+    JSONValue& target = slot();
+    target = std::move(container);
+    open_.push_back(&target);
+    return true;
+  }
+
+  bool close() {
+    open_.pop_back();
+    if (open_.empty()) rootComplete_ = true;
+    return true;
+  }
+
+  std::size_t textSize_;
+  JSONValue root_;
+  std::vector<JSONValue*> open_;
+  JSONValue* memberSlot_ = nullptr;
+  bool rootComplete_ = false;
+  std::string error_;
+};
+
+// MARK: Writing
+
+constexpr double kIntegerLimit = 1e15;
+
+void writeNumber(double value, std::string& out) {
+  if (!std::isfinite(value)) throw EncodingError("JSON text cannot hold a NaN or infinite number");
+  char buffer[32];
+  std::to_chars_result result;
+  if (std::fabs(value) < kIntegerLimit && std::round(value) == value) {
+    // Written as an integer: 3.0 as 3, and -0.0 as 0.
+    result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
+  } else {
+    result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  }
+  out.append(buffer, result.ptr);
+}
+
+void writeString(std::string_view text, std::string& out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t runStart = 0;
+  bool ascii = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x80) {
+      ascii = false;
+      continue;
+    }
+    if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+    out.append(text.substr(runStart, i - runStart));
+    if (byte == '"' || byte == '\\') {
+      out += '\\';
+      out += static_cast<char>(byte);
+    } else {
+      const char escape[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
+      out.append(escape, sizeof escape);
+    }
+    runStart = i + 1;
+  }
+  if (!ascii && !text::isValidUTF8(text)) {
+    throw EncodingError("JSON text cannot hold a string that is not valid UTF-8");
+  }
+  out.append(text.substr(runStart));
+  out += '"';
+}
+
+void writeNewline(std::string& out, std::size_t depth) {
+  out += '\n';
+  out.append(depth * 2, ' ');
+}
+
+// Walks the value with an explicit stack, so nesting depth costs heap, never call stack.
+std::string writeText(const JSONValue& root, bool pretty) {
+  struct Frame {
+    const JSONValue::Array* array = nullptr;
+    const JSONValue::Object* object = nullptr;
+    std::size_t index = 0;
+    JSONValue::Object::const_iterator member{};
+  };
+  std::string out;
+  std::vector<Frame> stack;
+  const JSONValue* next = &root;
+  while (true) {
+    if (next != nullptr) {
+      switch (next->kind()) {
+        case JSONValue::Kind::boolean:
+          out += *next->boolValue() ? "true" : "false";
+          break;
+        case JSONValue::Kind::number:
+          writeNumber(*next->numberValue(), out);
+          break;
+        case JSONValue::Kind::string:
+          writeString(*next->stringValue(), out);
+          break;
+        case JSONValue::Kind::array:
+          if (next->arrayValue()->empty()) {
+            out += "[]";
+          } else {
+            out += '[';
+            stack.push_back({.array = next->arrayValue()});
+          }
+          break;
+        case JSONValue::Kind::object:
+          if (next->objectValue()->empty()) {
+            out += "{}";
+          } else {
+            out += '{';
+            stack.push_back(
+                {.object = next->objectValue(), .member = next->objectValue()->begin()});
+          }
+          break;
+        case JSONValue::Kind::null:
+          out += "null";
+          break;
+      }
+      next = nullptr;
+    }
+    if (stack.empty()) break;
+    Frame& frame = stack.back();
+    if (frame.array != nullptr) {
+      if (frame.index == frame.array->size()) {
+        if (pretty) writeNewline(out, stack.size() - 1);
+        out += ']';
+        stack.pop_back();
+        continue;
+      }
+      if (frame.index > 0) out += ',';
+      if (pretty) writeNewline(out, stack.size());
+      next = &(*frame.array)[frame.index++];
+    } else {
+      if (frame.member == frame.object->end()) {
+        if (pretty) writeNewline(out, stack.size() - 1);
+        out += '}';
+        stack.pop_back();
+        continue;
+      }
+      if (frame.member != frame.object->begin()) out += ',';
+      if (pretty) writeNewline(out, stack.size());
+      writeString(frame.member->first, out);
+      out += pretty ? ": " : ":";
+      next = &frame.member->second;
+      ++frame.member;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+JSONValue::~JSONValue() {
+  if (!hasNonEmptyContainerChild(*this)) return;
+  std::vector<JSONValue> pending;
+  moveContainerChildren(*this, pending);
+  while (!pending.empty()) {
+    JSONValue value = std::move(pending.back());
+    pending.pop_back();
+    moveContainerChildren(value, pending);
+  }
+}
+
+JSONValue JSONValue::boolean(bool value) {
+  JSONValue result;
+  result.storage_.emplace<bool>(value);
+  return result;
+}
+
+JSONValue JSONValue::number(double value) {
+  JSONValue result;
+  result.storage_.emplace<double>(value);
+  return result;
+}
+
+JSONValue JSONValue::string(std::string value) {
+  JSONValue result;
+  result.storage_.emplace<std::string>(std::move(value));
+  return result;
+}
+
+JSONValue JSONValue::array(Array value) {
+  JSONValue result;
+  result.storage_.emplace<Array>(std::move(value));
+  return result;
+}
+
+JSONValue JSONValue::object(Object value) {
+  JSONValue result;
+  result.storage_.emplace<Object>(std::move(value));
+  return result;
+}
+
+JSONValue JSONValue::null() { return JSONValue(); }
+
+const JSONValue* JSONValue::member(std::string_view key) const {
+  const Object* object = objectValue();
+  if (object == nullptr) return nullptr;
+  const auto position = object->find(key);
+  return position == object->end() ? nullptr : &position->second;
+}
+
+std::optional<std::int64_t> JSONValue::integerValue() const {
+  const double* value = numberValue();
+  if (value == nullptr || !std::isfinite(*value) || std::trunc(*value) != *value) {
+    return std::nullopt;
+  }
+  // 2^63 is exactly representable; the range is [-2^63, 2^63).
+  constexpr double kLimit = 9223372036854775808.0;
+  if (*value < -kLimit || *value >= kLimit) return std::nullopt;
+  return static_cast<std::int64_t>(*value);
+}
+
+JSONValue JSONValue::parse(std::string_view text) {
+  if (!text::isValidUTF8(text)) throw DecodingError("JSON text is not valid UTF-8");
+  Builder builder(text.size());
+  const bool parsed = nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &builder);
+  if (!parsed) {
+    throw DecodingError(builder.error().empty() ? "JSON text is malformed" : builder.error());
+  }
+  return std::move(builder.root());
+}
+
+std::string JSONValue::compactText() const { return writeText(*this, false); }
+
+std::string JSONValue::prettyText() const { return writeText(*this, true); }
+
+bool JSONValue::operator==(const JSONValue& other) const {
+  std::vector<std::pair<const JSONValue*, const JSONValue*>> pending;
+  const JSONValue* a = this;
+  const JSONValue* b = &other;
+  while (true) {
+    if (a->kind() != b->kind()) return false;
+    switch (a->kind()) {
+      case Kind::boolean:
+        if (*a->boolValue() != *b->boolValue()) return false;
+        break;
+      case Kind::number:
+        if (!(*a->numberValue() == *b->numberValue())) return false;
+        break;
+      case Kind::string:
+        if (!text::canonicallyEqual(*a->stringValue(), *b->stringValue())) return false;
+        break;
+      case Kind::array: {
+        const Array& left = *a->arrayValue();
+        const Array& right = *b->arrayValue();
+        if (left.size() != right.size()) return false;
+        for (std::size_t i = 0; i < left.size(); ++i) pending.emplace_back(&left[i], &right[i]);
+        break;
+      }
+      case Kind::object: {
+        const Object& left = *a->objectValue();
+        const Object& right = *b->objectValue();
+        if (left.size() != right.size()) return false;
+        // Both maps are in the same canonical order, so equal maps pair up member by member.
+        for (auto l = left.begin(), r = right.begin(); l != left.end(); ++l, ++r) {
+          if (!text::canonicallyEqual(l->first, r->first)) return false;
+          pending.emplace_back(&l->second, &r->second);
+        }
+        break;
+      }
+      case Kind::null:
+        break;
+    }
+    if (pending.empty()) return true;
+    a = pending.back().first;
+    b = pending.back().second;
+    pending.pop_back();
+  }
+}
+
+std::string description(const JSONValue& value) {
+  switch (value.kind()) {
+    case JSONValue::Kind::boolean:
+      return "bool";
+    case JSONValue::Kind::number:
+      return "number";
+    case JSONValue::Kind::string:
+      return "string(length: " + std::to_string(text::characterCount(*value.stringValue())) + ")";
+    case JSONValue::Kind::array:
+      return "array(" + std::to_string(value.arrayValue()->size()) + ")";
+    case JSONValue::Kind::object:
+      return "object(" + std::to_string(value.objectValue()->size()) + ")";
+    case JSONValue::Kind::null:
+      return "null";
+  }
+  return "null";
+}
+
+std::ostream& operator<<(std::ostream& out, const JSONValue& value) {
+  return out << description(value);
+}
+
+}  // namespace yorune

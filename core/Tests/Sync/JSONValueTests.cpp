@@ -1,0 +1,299 @@
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "YoruneDomain/Support/DecodingError.h"
+#include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Sync/JSONValue.h"
+
+namespace yorune {
+namespace {
+
+std::string decodingErrorOf(std::string_view text) {
+  try {
+    JSONValue::parse(text);
+  } catch (const DecodingError& error) {
+    return error.what();
+  }
+  return "(no error)";
+}
+
+std::string nested(std::size_t depth, std::string_view open, std::string_view inner,
+                   std::string_view close) {
+  std::string text;
+  for (std::size_t i = 0; i < depth; ++i) text += open;
+  text += inner;
+  for (std::size_t i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+TEST(JSONValueTests, DecodesEachKindByItsOwnReading) {
+  EXPECT_EQ(JSONValue::parse("true").kind(), JSONValue::Kind::boolean);
+  EXPECT_EQ(JSONValue::parse("false"), JSONValue::boolean(false));
+  EXPECT_EQ(JSONValue::parse("1"), JSONValue::number(1));
+  EXPECT_EQ(JSONValue::parse(" null "), JSONValue::null());
+  EXPECT_EQ(JSONValue::parse(R"("a\u00e9\n")"), JSONValue::string("aé\n"));
+  EXPECT_EQ(JSONValue::parse("[]"), JSONValue::array());
+  EXPECT_EQ(JSONValue::parse("{}"), JSONValue::object());
+  EXPECT_EQ(name(JSONValue::Kind::boolean), "bool");
+}
+
+TEST(JSONValueTests, EveryNumberBecomesADouble) {
+  const std::pair<std::string_view, double> cases[] = {
+      {"1", 1.0},
+      {"-7", -7.0},
+      {"2.5", 2.5},
+      {"1e2", 100.0},
+      {"-0", 0.0},
+      {"9223372036854775807", 9223372036854775807.0},
+      {"-9223372036854775808", -9223372036854775808.0},
+      {"18446744073709551615", 18446744073709551615.0},
+      {"123456789012345678901234567890", 1.2345678901234568e29},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    const JSONValue value = JSONValue::parse(text);
+    ASSERT_NE(value.numberValue(), nullptr);
+    EXPECT_EQ(*value.numberValue(), expected);
+  }
+}
+
+TEST(JSONValueTests, WritesWholeNumbersBelowTenToTheFifteenAsIntegers) {
+  const std::pair<double, std::string_view> cases[] = {
+      {1.0, "1"},
+      {3.0, "3"},
+      {-0.0, "0"},
+      {2.5, "2.5"},
+      {-2.5, "-2.5"},
+      {0.1, "0.1"},
+      {1e-7, "1e-07"},
+      {999999999999999.0, "999999999999999"},
+      {-999999999999999.0, "-999999999999999"},
+      {999999999999999.5, "999999999999999.5"},
+      {1e15, "1e+15"},
+      {-1e15, "-1e+15"},
+      {1e16, "1e+16"},
+      {1.5e300, "1.5e+300"},
+  };
+  for (const auto& [number, expected] : cases) {
+    SCOPED_TRACE(expected);
+    EXPECT_EQ(JSONValue::number(number).compactText(), expected);
+    EXPECT_EQ(JSONValue::parse(expected), JSONValue::number(number));
+  }
+  EXPECT_EQ(JSONValue::parse("1").compactText(), "1");
+  EXPECT_EQ(JSONValue::parse("2.5").compactText(), "2.5");
+  EXPECT_EQ(JSONValue::parse("3.0").compactText(), "3");
+}
+
+TEST(JSONValueTests, NestedDocumentSurvivesARoundTrip) {
+  const std::string_view text =
+      R"({"b":[1,2.5,[null,"日本語"],{"x":true}],"a":{"c":[],"d":{},"e":-3},"s":"q\"\\/"})";
+  const JSONValue value = JSONValue::parse(text);
+  const std::string written = value.compactText();
+  EXPECT_EQ(written,
+            R"({"a":{"c":[],"d":{},"e":-3},"b":[1,2.5,[null,"日本語"],{"x":true}],"s":"q\"\\/"})");
+  EXPECT_EQ(JSONValue::parse(written), value);
+  EXPECT_EQ(JSONValue::parse(value.prettyText()), value);
+  ASSERT_NE(value.member("b"), nullptr);
+  EXPECT_EQ(description(*value.member("b")), "array(4)");
+}
+
+TEST(JSONValueTests, PrettyTextIndentsByTwoSpacesWithSortedKeys) {
+  const JSONValue value = JSONValue::parse(
+      R"({"zeta":[1,{"k":"v"}],"alpha":{"inner":null,"empty":[]},"beta":{},"gamma":true})");
+  EXPECT_EQ(value.prettyText(),
+            "{\n"
+            "  \"alpha\": {\n"
+            "    \"empty\": [],\n"
+            "    \"inner\": null\n"
+            "  },\n"
+            "  \"beta\": {},\n"
+            "  \"gamma\": true,\n"
+            "  \"zeta\": [\n"
+            "    1,\n"
+            "    {\n"
+            "      \"k\": \"v\"\n"
+            "    }\n"
+            "  ]\n"
+            "}");
+  EXPECT_EQ(JSONValue::number(4).prettyText(), "4");
+  EXPECT_EQ(JSONValue::array().prettyText(), "[]");
+}
+
+TEST(JSONValueTests, EscapesControlCharactersQuotesAndBackslashes) {
+  const JSONValue value = JSONValue::string("a\"b\\c\n\t\x01\x1f\x7f/かな");
+  EXPECT_EQ(value.compactText(), "\"a\\\"b\\\\c\\u000a\\u0009\\u0001\\u001f\x7f/かな\"");
+  EXPECT_EQ(JSONValue::parse(value.compactText()), value);
+  const std::string withNul("\0x", 2);
+  EXPECT_EQ(JSONValue::string(withNul).compactText(), "\"\\u0000x\"");
+}
+
+TEST(JSONValueTests, RefusesWhatJSONTextCannotHold) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  EXPECT_THROW(JSONValue::number(nan).compactText(), EncodingError);
+  EXPECT_THROW(JSONValue::number(-infinity).prettyText(), EncodingError);
+  JSONValue::Object object;
+  object.emplace("k", JSONValue::array({JSONValue::number(1), JSONValue::number(infinity)}));
+  EXPECT_THROW(JSONValue::object(object).compactText(), EncodingError);
+  EXPECT_THROW(JSONValue::string("\xff").compactText(), EncodingError);
+  JSONValue::Object badKey;
+  badKey.emplace("\xc3", JSONValue());
+  EXPECT_THROW(JSONValue::object(badKey).compactText(), EncodingError);
+}
+
+TEST(JSONValueTests, RefusesBadTextWithAClearMessage) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"\"\xff\"", "JSON text is not valid UTF-8"},
+      {"[\"\xc0\xaf\"]", "JSON text is not valid UTF-8"},
+      {"\"\xed\xa0\x80\"", "JSON text is not valid UTF-8"},
+      {"", "JSON text ends before the value is complete"},
+      {"   ", "JSON text ends before the value is complete"},
+      {"[1,", "JSON text ends before the value is complete"},
+      {R"({"a":)", "JSON text ends before the value is complete"},
+      {R"("abc)", "JSON text ends before the value is complete"},
+      {"tru", "JSON text ends before the value is complete"},
+      {"1 x", "JSON text continues after the value at byte 3"},
+      {"[] []", "JSON text continues after the value at byte 4"},
+      {"{}}", "JSON text continues after the value at byte 3"},
+      {"[1,]", "JSON text is malformed at byte 4"},
+      {R"({"a" 1})", "JSON text is malformed at byte 6"},
+      {"nul!", "JSON text is malformed at byte 4"},
+      {"\"a\x01\"", "JSON text is malformed at byte 3"},
+      {R"("\ud800")", "JSON text is malformed at byte 8"},
+      {"[1e400]", "JSON number is out of range at byte 6"},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(decodingErrorOf(text), message);
+  }
+}
+
+// Depth counts open arrays and objects: a bare scalar is depth 0, "[1]" depth 1.
+TEST(JSONValueTests, ReadsNestingOf512LevelsAndRefusesDeeper) {
+  for (const auto& [open, close] :
+       {std::pair<std::string_view, std::string_view>{"[", "]"}, {R"({"k":)", "}"}}) {
+    SCOPED_TRACE(open);
+    const std::string deepest = nested(512, open, "1", close);
+    const JSONValue value = JSONValue::parse(deepest);
+    EXPECT_EQ(value.compactText(), deepest);
+    EXPECT_EQ(JSONValue::parse(value.prettyText()), value);
+    const JSONValue copy = value;
+    EXPECT_EQ(copy, value);
+    EXPECT_EQ(decodingErrorOf(nested(513, open, "1", close)),
+              "JSON nesting is deeper than 512 levels");
+  }
+  EXPECT_EQ(decodingErrorOf(nested(100000, "[", "", "]")),
+            "JSON nesting is deeper than 512 levels");
+}
+
+// Values built in code are not limited to what the reader accepts; writing, comparing and
+// releasing them must not exhaust the call stack.
+TEST(JSONValueTests, HandlesVeryDeepValuesWithoutDeepRecursion) {
+  auto deepValue = [] {
+    JSONValue value = JSONValue::number(1);
+    for (int i = 0; i < 100000; ++i) {
+      JSONValue::Array array;
+      array.push_back(std::move(value));
+      value = JSONValue::array(std::move(array));
+    }
+    return value;
+  };
+  const JSONValue first = deepValue();
+  const JSONValue second = deepValue();
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first.compactText().size(), 200001u);
+}
+
+TEST(JSONValueTests, LaterDuplicateKeyWins) {
+  const JSONValue value = JSONValue::parse(R"({"a":1,"b":[1,{"c":2}],"a":2,"b":{}})");
+  EXPECT_EQ(value.compactText(), R"({"a":2,"b":{}})");
+}
+
+TEST(JSONValueTests, CanonicallyEquivalentKeysAreOneKey) {
+  // "é" precomposed and decomposed.
+  const JSONValue value = JSONValue::parse("{\"\u00e9\":1,\"e\u0301\":2,\"z\":0}");
+  ASSERT_NE(value.objectValue(), nullptr);
+  EXPECT_EQ(value.objectValue()->size(), 2u);
+  // Ordered by the NFC form, U+00E9, which sorts after "z"; the later spelling is kept.
+  EXPECT_EQ(value.compactText(), "{\"z\":0,\"e\u0301\":2}");
+  ASSERT_NE(value.member("\u00e9"), nullptr);
+  EXPECT_EQ(*value.member("\u00e9"), JSONValue::number(2));
+  EXPECT_EQ(value, JSONValue::parse("{\"z\":0,\"\u00e9\":2}"));
+}
+
+TEST(JSONValueTests, KeysAreWrittenInAscendingOrder) {
+  EXPECT_EQ(JSONValue::parse(R"({"b":1,"あ":2,"A":3,"a":4})").compactText(),
+            R"({"A":3,"a":4,"b":1,"あ":2})");
+}
+
+TEST(JSONValueTests, EqualityFollowsNumbersAsDoublesAndObjectsAsMaps) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(JSONValue::parse("1"), JSONValue::parse("1.0"));
+  EXPECT_EQ(JSONValue::number(0.0), JSONValue::number(-0.0));
+  EXPECT_NE(JSONValue::number(nan), JSONValue::number(nan));
+  EXPECT_NE(JSONValue::array({JSONValue::number(nan)}), JSONValue::array({JSONValue::number(nan)}));
+  EXPECT_NE(JSONValue::parse("[1,2]"), JSONValue::parse("[2,1]"));
+  EXPECT_EQ(JSONValue::parse(R"({"a":1,"b":[true]})"), JSONValue::parse(R"({"b":[true],"a":1})"));
+  EXPECT_NE(JSONValue::parse(R"({"a":1})"), JSONValue::parse(R"({"a":1,"b":1})"));
+  EXPECT_NE(JSONValue::parse(R"({"a":1})"), JSONValue::parse(R"({"b":1})"));
+  EXPECT_EQ(JSONValue::string("\u00e9"), JSONValue::string("e\u0301"));
+  EXPECT_NE(JSONValue::number(1), JSONValue::boolean(true));
+  EXPECT_NE(JSONValue::null(), JSONValue::array());
+  EXPECT_NE(JSONValue::string(""), JSONValue::null());
+}
+
+TEST(JSONValueTests, DescriptionShowsOnlyCaseAndCount) {
+  const std::pair<JSONValue, std::string_view> cases[] = {
+      {JSONValue::boolean(true), "bool"},
+      {JSONValue::number(2.5), "number"},
+      {JSONValue::string("日本語"), "string(length: 3)"},
+      {JSONValue::string("e\u0301👍🏽"), "string(length: 2)"},
+      {JSONValue::array(), "array(0)"},
+      {JSONValue::parse("[1,[2,3]]"), "array(2)"},
+      {JSONValue::parse(R"({"a":"secret"})"), "object(1)"},
+      {JSONValue::null(), "null"},
+  };
+  for (const auto& [value, expected] : cases) {
+    SCOPED_TRACE(expected);
+    EXPECT_EQ(description(value), expected);
+    std::ostringstream out;
+    out << value;
+    EXPECT_EQ(out.str(), expected);
+  }
+}
+
+TEST(JSONValueTests, IntegerValueOnlyForWholeNumbersInRange) {
+  const std::pair<JSONValue, std::optional<std::int64_t>> cases[] = {
+      {JSONValue::number(3), 3},
+      {JSONValue::number(-0.0), 0},
+      {JSONValue::number(-9223372036854775808.0), std::numeric_limits<std::int64_t>::min()},
+      {JSONValue::number(9223372036854774784.0), 9223372036854774784},
+      {JSONValue::number(9223372036854775808.0), std::nullopt},
+      {JSONValue::number(-9223372036854777856.0), std::nullopt},
+      {JSONValue::number(1e300), std::nullopt},
+      {JSONValue::number(2.5), std::nullopt},
+      {JSONValue::number(std::numeric_limits<double>::quiet_NaN()), std::nullopt},
+      {JSONValue::number(std::numeric_limits<double>::infinity()), std::nullopt},
+      {JSONValue::string("3"), std::nullopt},
+  };
+  for (const auto& [value, expected] : cases) {
+    SCOPED_TRACE(testing::PrintToString(value.numberValue() ? *value.numberValue() : 0.0));
+    EXPECT_EQ(value.integerValue(), expected);
+  }
+}
+
+TEST(JSONValueTests, MemberFindsKeysOfObjectsOnly) {
+  const JSONValue value = JSONValue::parse(R"({"a":null,"b":2})");
+  ASSERT_NE(value.member("a"), nullptr);
+  EXPECT_TRUE(value.member("a")->isNull());
+  EXPECT_EQ(value.member("c"), nullptr);
+  EXPECT_EQ(JSONValue::parse(R"(["a"])").member("a"), nullptr);
+}
+
+}  // namespace
+}  // namespace yorune
