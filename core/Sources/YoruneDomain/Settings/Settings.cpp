@@ -1,0 +1,1 @@
+#include "YoruneDomain/Settings/Settings.h"
