@@ -1,0 +1,85 @@
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "YoruneDomain/Romaji/Composition.h"
+
+namespace {
+
+using yorune::Composition;
+using yorune::RomajiTable;
+using yorune::SymbolSequenceSet;
+
+// Ordinary Japanese typed in romaji: every kind of syllable, doubled consonants, "n" before a
+// consonant, "nn", contracted sounds and long vowels.
+constexpr std::string_view kSentence =
+    "kyouhaiitenkidesunexe.shinkansennnikippuwokattekaerimasu,chottomattekudasai-";
+
+std::string keys(std::int64_t count) {
+  std::string result;
+  while (static_cast<std::int64_t>(result.size()) < count) result += kSentence;
+  result.resize(static_cast<std::size_t>(count));
+  return result;
+}
+
+// Per-key time of typing `range(0)` keys one by one into a fresh buffer.
+void BM_TypeRomajiKeys(benchmark::State& state) {
+  const std::string typed = keys(state.range(0));
+  for (auto _ : state) {
+    Composition composition(RomajiTable::standard(), SymbolSequenceSet::standard());
+    for (char key : typed) composition.insertRomaji(std::string_view(&key, 1));
+    benchmark::DoNotOptimize(composition);
+  }
+  state.counters["perKey"] = benchmark::Counter(
+      static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TypeRomajiKeys)->Arg(10)->Arg(100)->Arg(1000);
+
+// Baseline for the typing figures: appending the same keys to a plain string.
+void BM_BaselineAppendKeys(benchmark::State& state) {
+  const std::string typed = keys(state.range(0));
+  for (auto _ : state) {
+    std::string text;
+    for (char key : typed) text.push_back(key);
+    benchmark::DoNotOptimize(text);
+  }
+  state.counters["perKey"] = benchmark::Counter(
+      static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BaselineAppendKeys)->Arg(10)->Arg(1000);
+
+// A copy shares the tables; it copies only the buffer's own texts and lists.
+void BM_CopyComposition20Keys(benchmark::State& state) {
+  Composition composition(RomajiTable::standard(), SymbolSequenceSet::standard());
+  composition.insertRomaji(keys(20));
+  for (auto _ : state) {
+    Composition copy = composition;
+    benchmark::DoNotOptimize(copy);
+  }
+}
+BENCHMARK(BM_CopyComposition20Keys);
+
+// Baseline for the copy: what copying the standard table would cost instead.
+void BM_BaselineCopyStandardTable(benchmark::State& state) {
+  for (auto _ : state) {
+    RomajiTable copy = *RomajiTable::standard();
+    benchmark::DoNotOptimize(copy);
+  }
+}
+BENCHMARK(BM_BaselineCopyStandardTable);
+
+// Baseline for the copy: a vector of 20 short texts.
+void BM_BaselineCopyTwentyStrings(benchmark::State& state) {
+  const std::vector<std::string> strings(20, "ka");
+  for (auto _ : state) {
+    std::vector<std::string> copy = strings;
+    benchmark::DoNotOptimize(copy);
+  }
+}
+BENCHMARK(BM_BaselineCopyTwentyStrings);
+
+}  // namespace

@@ -1,0 +1,889 @@
+#include "YoruneDomain/Romaji/Composition.h"
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+#include <utility>
+
+#include "YoruneDomain/Correction/EditDistance.h"
+#include "YoruneDomain/Romaji/KanaLayout.h"
+#include "YoruneDomain/Support/Text.h"
+
+namespace yorune {
+namespace {
+
+// MARK: Text ends
+//
+// The buffer only ever works at the end of its kana and keys, so it finds the last characters
+// without segmenting the whole text. A character boundary lies between any two of the scalars
+// below (CR LF aside): none of them extends, joins or prepends, nor is it a regional indicator or
+// a Hangul jamo. Segmentation restarted at such a boundary gives the characters the whole text
+// has from there on.
+constexpr bool isSimpleScalar(char32_t c) {
+  if (c < 0x300) return true;
+  if (c < 0x3000) return false;
+  if (c < 0x3100) return c < 0x302A || (c >= 0x3030 && c < 0x3099) || c >= 0x309B;
+  if (c >= 0x3400 && c < 0x4DC0) return true;
+  if (c >= 0x4E00 && c < 0xA000) return true;
+  return c >= 0xFF01 && c < 0xFF9E;
+}
+
+constexpr char32_t kNotSimple = 0xFFFD;
+
+// The scalar that ends at byte `end` (> 0) and where it starts; an ill-formed byte counts as a
+// scalar of its own that is not simple.
+char32_t scalarBefore(std::string_view text, std::size_t end, std::size_t& start) {
+  std::size_t s = end - 1;
+  while (s > 0 && end - s < 4 && (static_cast<unsigned char>(text[s]) & 0xC0) == 0x80) --s;
+  std::size_t next = s;
+  const char32_t scalar = text::decodeScalar(text, next);
+  if (next != end) {
+    start = end - 1;
+    return kNotSimple;
+  }
+  start = s;
+  return scalar;
+}
+
+// A character boundary at or before the last scalar that ends at `end` (> 0) from which the
+// segmentation of `text` may be restarted: 0, or a point between two simple scalars.
+std::size_t restartPoint(std::string_view text, std::size_t end) {
+  std::size_t point = 0;
+  scalarBefore(text, end, point);
+  while (point > 0) {
+    std::size_t before = 0;
+    const char32_t previous = scalarBefore(text, point, before);
+    std::size_t next = point;
+    const char32_t current = text::decodeScalar(text, next);
+    if (isSimpleScalar(previous) && isSimpleScalar(current) &&
+        !(previous == '\r' && current == '\n')) {
+      return point;
+    }
+    point = before;
+  }
+  return 0;
+}
+
+// Byte offset where the character ending at byte `end` (> 0, a boundary) starts.
+std::size_t lastCharacterStart(std::string_view text, std::size_t end) {
+  const std::size_t point = restartPoint(text, end);
+  const std::string_view window = text.substr(point, end - point);
+  if (window.size() <= 4 && text::characterLength(window, 0) == window.size()) return point;
+  const std::vector<std::size_t> ends = text::characterBoundaries(window);
+  return point + ends[ends.size() - 2];
+}
+
+// Byte offset where the last `count` characters of `text` start (0 when it has fewer).
+std::size_t suffixStart(std::string_view text, std::int64_t count) {
+  std::size_t end = text.size();
+  for (std::int64_t i = 0; i < count && end > 0; ++i) end = lastCharacterStart(text, end);
+  return end;
+}
+
+// Appends `added` to `text` and keeps `count`, its characters, up to date: only the characters
+// from the restart point on are counted again, since `added` may join the last character.
+void appendCounted(std::string& text, std::int64_t& count, std::string_view added) {
+  if (added.empty()) return;
+  if (text.empty()) {
+    text.assign(added);
+    count = static_cast<std::int64_t>(text::characterCount(text));
+    return;
+  }
+  std::size_t start = 0;
+  const char32_t last = scalarBefore(text, text.size(), start);
+  std::size_t next = 0;
+  const char32_t first = text::decodeScalar(added, next);
+  if (isSimpleScalar(last) && isSimpleScalar(first) && !(last == '\r' && first == '\n')) {
+    // A boundary lies between them, so the added characters stand on their own.
+    text.append(added);
+    count += static_cast<std::int64_t>(text::characterCount(added));
+    return;
+  }
+  const std::size_t point = restartPoint(text, text.size());
+  const auto before = static_cast<std::int64_t>(text::characterCount(text.substr(point)));
+  text.append(added);
+  count += static_cast<std::int64_t>(text::characterCount(text.substr(point))) - before;
+}
+
+std::int64_t length(std::string_view text) {
+  return static_cast<std::int64_t>(text::characterCount(text));
+}
+
+std::size_t clampedCount(std::int64_t value) {
+  return value < 0 ? 0 : static_cast<std::size_t>(value);
+}
+
+// MARK: Resolution constants
+
+// Every lowercase consonant letter except "n".
+bool isConsonant(std::string_view letter) {
+  return letter.size() == 1 && letter != "n" &&
+         std::string_view("bcdfghjklmpqrstvwxyz").find(letter.front()) != std::string_view::npos;
+}
+
+bool isVowelOrY(std::string_view letter) {
+  return letter.size() == 1 &&
+         std::string_view("aiueoy").find(letter.front()) != std::string_view::npos;
+}
+
+struct NaRowForm {
+  std::string_view vowelForm;
+  std::string_view naRowForm;
+};
+
+constexpr std::array<NaRowForm, 8> kNaRowForms{{
+    {"あ", "な"},
+    {"い", "に"},
+    {"う", "ぬ"},
+    {"え", "ね"},
+    {"お", "の"},
+    {"や", "にゃ"},
+    {"ゆ", "にゅ"},
+    {"よ", "にょ"},
+}};
+
+bool isASCIILowercaseLetter(std::string_view character) {
+  return character.size() == 1 && character.front() >= 'a' && character.front() <= 'z';
+}
+
+}  // namespace
+
+// MARK: Nasal ambiguity
+
+std::int64_t Composition::NasalAmbiguity::followingCount(std::string_view in) const {
+  return length(in) - kanaIndex - length(currentForm());
+}
+
+std::string Composition::NasalAmbiguity::followingText(std::string_view in) const {
+  return std::string(text::dropFirst(in, clampedCount(kanaIndex + length(currentForm()))));
+}
+
+bool Composition::NasalAmbiguity::operator==(const NasalAmbiguity& other) const {
+  const bool evaluatedEqual =
+      evaluatedFollowingText.has_value() == other.evaluatedFollowingText.has_value() &&
+      (!evaluatedFollowingText ||
+       text::canonicallyEqual(*evaluatedFollowingText, *other.evaluatedFollowingText));
+  return kanaIndex == other.kanaIndex && text::canonicallyEqual(vowelForm, other.vowelForm) &&
+         text::canonicallyEqual(naRowForm, other.naRowForm) && usesNaRow == other.usesNaRow &&
+         evaluatedEqual;
+}
+
+bool Composition::Tail::operator==(const Tail& other) const {
+  return text::canonicallyEqual(keys, other.keys) && rawStart == other.rawStart &&
+         kanaStart == other.kanaStart && containsInvalidRomaji == other.containsInvalidRomaji &&
+         startsWithUnconvertible == other.startsWithUnconvertible &&
+         startsFreeRegion == other.startsFreeRegion;
+}
+
+// MARK: Creation and text upkeep
+
+Composition::Composition(std::shared_ptr<const RomajiTable> table,
+                         std::shared_ptr<const SymbolSequenceSet> symbolSequences)
+    : table_(table ? std::move(table) : RomajiTable::standard()),
+      symbolSequences_(symbolSequences ? std::move(symbolSequences)
+                                       : SymbolSequenceSet::standard()) {}
+
+void Composition::appendKana(std::string_view text) { appendCounted(kana_, kanaLength_, text); }
+
+void Composition::dropLastKana(std::int64_t count) {
+  if (count <= 0) return;
+  if (count >= kanaLength_) {
+    kana_.clear();
+    kanaLength_ = 0;
+    return;
+  }
+  kana_.resize(suffixStart(kana_, count));
+  kanaLength_ -= count;
+}
+
+void Composition::setKana(std::string text) {
+  kana_ = std::move(text);
+  kanaLength_ = length(kana_);
+}
+
+void Composition::appendRawKey(std::string_view key) {
+  if (rawKeys_) appendCounted(*rawKeys_, rawKeysLength_, key);
+}
+
+void Composition::setRawKeys(std::optional<std::string> keys) {
+  rawKeys_ = std::move(keys);
+  rawKeysLength_ = rawKeys_ ? length(*rawKeys_) : 0;
+}
+
+std::int64_t Composition::pendingLength() const { return length(pending_); }
+
+void Composition::recordBoundary(Boundary at) {
+  if (boundaries_.empty() || !(boundaries_.back() == at)) boundaries_.push_back(at);
+}
+
+void Composition::keepWithin(std::int64_t kanaLength, bool trimsBoundaries) {
+  if (trimsBoundaries) {
+    std::erase_if(boundaries_, [&](const Boundary& b) { return b.kanaCount > kanaLength; });
+    frozenKanaEnd_ = std::min(frozenKanaEnd_, kanaLength);
+    englishKanaEnd_ = std::min(englishKanaEnd_, kanaLength);
+  }
+  std::erase_if(nasalAmbiguities_, [&](const NasalAmbiguity& a) {
+    return a.kanaIndex + length(a.currentForm()) > kanaLength;
+  });
+  std::erase_if(frozenWords_,
+                [&](const FrozenWord& w) { return w.kanaStart + w.wordLength > kanaLength; });
+}
+
+void Composition::reset() {
+  kana_.clear();
+  kanaLength_ = 0;
+  pending_.clear();
+  setRawKeys(std::string());
+  containsInvalidRomaji_ = false;
+  boundaries_.assign(1, Boundary{});
+  frozenKanaEnd_ = 0;
+  englishKanaEnd_ = 0;
+  frozenWords_.clear();
+  nasalAmbiguities_.clear();
+  correctedWordKeyEdits_.reset();
+  nasalWatchIndex_.reset();
+  resolvedByLastKey_.reset();
+}
+
+// MARK: Key input
+
+void Composition::insertRomaji(std::string_view key) {
+  for (std::string_view character : text::Characters(key)) insertRomajiCharacter(character);
+}
+
+void Composition::insertRomajiCharacter(std::string_view key) {
+  if (rawKeys_) appendRawKey(key);
+  std::string letter;
+  if (key.size() == 1 && static_cast<unsigned char>(key.front()) < 0x80) {
+    const char c = key.front();
+    letter.assign(1, c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  } else {
+    letter = text::lowercased(key);
+  }
+
+  if (pending_ == "n" && letter == "n") {
+    // "nn" is "ん" at once, whatever the table says.
+    appendKana("ん");
+    pending_.clear();
+    nasalWatchIndex_ = kanaLength_;
+    resolvedByLastKey_.reset();
+    if (rawKeys_) recordBoundary({rawKeysLength_, kanaLength_});
+    return;
+  }
+
+  const std::optional<std::int64_t> watch = nasalWatchIndex_;
+  nasalWatchIndex_.reset();
+  pending_ += letter;
+  const std::string before = pending_;
+  const std::size_t kanaBytesBefore = kana_.size();
+  resolvePending();
+
+  if (!pending_.empty() && kana_.size() > kanaBytesBefore) {
+    resolvedByLastKey_ =
+        Reopenable{kana_.substr(kanaBytesBefore),
+                   std::string(text::dropLast(before, text::characterCount(pending_)))};
+  } else {
+    resolvedByLastKey_.reset();
+  }
+  if (watch) noteNasalAmbiguity(*watch);
+  mergeSymbolSequence();
+  if (pending_.empty() && rawKeys_) recordBoundary({rawKeysLength_, kanaLength_});
+}
+
+void Composition::resolvePending() {
+  while (!pending_.empty()) {
+    const RomajiTable::Lookup found = table_->lookup(pending_);
+    if (found.kana && !found.isPrefix) {
+      appendKana(*found.kana);
+      pending_.clear();
+      return;
+    }
+    // A key that also begins a longer key waits; there is no fall-back to a shorter key.
+    if (found.isPrefix || pending_ == "n") return;
+
+    const std::size_t firstLength = text::characterLength(pending_, 0);
+    const std::string first = pending_.substr(0, firstLength);
+    const std::size_t secondLength = text::characterLength(pending_, firstLength);
+    const std::string_view second = std::string_view(pending_).substr(firstLength, secondLength);
+    const bool hasSecond = secondLength > 0;
+
+    if (hasSecond && second == first && isConsonant(first)) {
+      appendKana("っ");
+      pending_.erase(0, firstLength);
+    } else if (first == "t" && second == "c") {
+      appendKana("っ");
+      pending_.erase(0, firstLength);
+    } else if (first == "n" && hasSecond && !isVowelOrY(second)) {
+      appendKana("ん");
+      pending_.erase(0, firstLength);
+      if (rawKeys_) {
+        recordBoundary({std::max<std::int64_t>(0, rawKeysLength_ - pendingLength()), kanaLength_});
+      }
+    } else {
+      appendKana(first);
+      containsInvalidRomaji_ = true;
+      pending_.erase(0, firstLength);
+    }
+  }
+}
+
+void Composition::flushPending() {
+  if (pending_ == "n") {
+    appendKana("ん");
+  } else if (!pending_.empty()) {
+    appendKana(pending_);
+    containsInvalidRomaji_ = true;
+  }
+  pending_.clear();
+}
+
+void Composition::insertKana(std::string_view text) {
+  flushPending();
+  nasalWatchIndex_.reset();
+  resolvedByLastKey_.reset();
+  setRawKeys(std::nullopt);
+  if ((text == "゛" || text == "゜") && !kana_.empty()) {
+    const std::size_t start = lastCharacterStart(kana_, kana_.size());
+    const std::optional<std::string> combined =
+        KanaLayout::combine(std::string_view(kana_).substr(start), text);
+    if (combined) {
+      dropLastKana(1);
+      appendKana(*combined);
+      return;
+    }
+  }
+  appendKana(text);
+}
+
+void Composition::insertLiteral(std::string_view text, std::optional<std::string_view> rawKey) {
+  flushPending();
+  nasalWatchIndex_.reset();
+  resolvedByLastKey_.reset();
+  appendKana(text);
+  for (std::string_view character : text::Characters(text)) {
+    if (isAlphanumeric(character)) {
+      englishKanaEnd_ = kanaLength_;
+      break;
+    }
+  }
+  mergeSymbolSequence();
+  if (!rawKey) {
+    setRawKeys(std::nullopt);
+  } else if (rawKeys_) {
+    appendRawKey(*rawKey);
+    recordBoundary({rawKeysLength_, kanaLength_});
+  }
+}
+
+bool Composition::replaceLeadingLongVowel(std::string_view with) {
+  if (kana_ != "ー" || !pending_.empty() || !rawKeys_ || *rawKeys_ != "-") return false;
+  setKana(std::string(with));
+  return true;
+}
+
+// MARK: Deletion
+
+void Composition::deleteBackward() {
+  setRawKeys(std::nullopt);
+  nasalWatchIndex_.reset();
+  const std::optional<Reopenable> reopenable = std::move(resolvedByLastKey_);
+  resolvedByLastKey_.reset();
+
+  if (!pending_.empty()) {
+    pending_.resize(lastCharacterStart(pending_, pending_.size()));
+    if (pending_.empty() && reopenable) {
+      // After "kk" (っk) one deletion shows "k" again, after "nk" (んk) it shows "n".
+      const std::int64_t resolvedLength = length(reopenable->kana);
+      const std::string_view end =
+          std::string_view(kana_).substr(suffixStart(kana_, resolvedLength));
+      if (resolvedLength <= kanaLength_ && text::canonicallyEqual(end, reopenable->kana)) {
+        dropLastKana(resolvedLength);
+        pending_ = reopenable->keys;
+      }
+    }
+  } else {
+    dropLastKana(1);
+  }
+
+  if (pending_.empty()) reopenTrailingLetters();
+  keepWithin(kanaLength_, false);
+  for (NasalAmbiguity& ambiguity : nasalAmbiguities_) ambiguity.evaluatedFollowingText.reset();
+  if (kana_.empty() && pending_.empty()) reset();
+}
+
+void Composition::reopenTrailingLetters() {
+  // A suffix longer than the longest key cannot be a prefix of one.
+  const std::int64_t start = std::max(frozenKanaEnd_, englishKanaEnd_);
+  const std::int64_t limit =
+      std::min(kanaLength_ - start, std::max<std::int64_t>(0, table_->longestKey() - 1));
+  std::int64_t run = 0;
+  std::size_t end = kana_.size();
+  while (run < limit && end > 0) {
+    const std::size_t characterStart = lastCharacterStart(kana_, end);
+    if (!isASCIILowercaseLetter(
+            std::string_view(kana_).substr(characterStart, end - characterStart))) {
+      break;
+    }
+    end = characterStart;
+    ++run;
+  }
+  // Each letter of the run is one byte, so its last `n` characters are its last `n` bytes.
+  for (std::int64_t n = run; n >= 1; --n) {
+    const std::string_view candidate =
+        std::string_view(kana_).substr(kana_.size() - static_cast<std::size_t>(n));
+    if (table_->prefixes().contains(candidate)) {
+      pending_ = std::string(candidate);
+      dropLastKana(n);
+      return;
+    }
+  }
+}
+
+// MARK: Nasal ambiguities
+
+void Composition::noteNasalAmbiguity(std::int64_t at) {
+  if (kanaLength_ > at) {
+    const std::string_view rest =
+        std::string_view(kana_).substr(suffixStart(kana_, kanaLength_ - at));
+    for (const NaRowForm& form : kNaRowForms) {
+      if (text::hasPrefix(rest, form.vowelForm)) {
+        nasalAmbiguities_.push_back(NasalAmbiguity{
+            at, std::string(form.vowelForm), std::string(form.naRowForm), false, std::nullopt});
+        break;
+      }
+    }
+    return;
+  }
+  // No new kana yet: the watch lasts while keys only add to `pending`.
+  if (!pending_.empty()) nasalWatchIndex_ = at;
+}
+
+void Composition::setNasalReading(std::int64_t at, bool usesNaRow) {
+  if (at < 0 || at >= static_cast<std::int64_t>(nasalAmbiguities_.size())) return;
+  NasalAmbiguity& ambiguity = nasalAmbiguities_[static_cast<std::size_t>(at)];
+  if (ambiguity.usesNaRow == usesNaRow) return;
+  const std::int64_t position = ambiguity.kanaIndex;
+  const std::string oldForm = ambiguity.currentForm();
+  const std::int64_t oldLength = length(oldForm);
+  // The form must still stand where it was recorded: a later edit (a voiced mark turning う into
+  // ゔ, say) may have changed it, and the text there is then not this ambiguity's to rewrite.
+  if (position < 0 || position + oldLength > kanaLength_) return;
+  const std::size_t start = text::byteOffset(kana_, static_cast<std::size_t>(position));
+  const std::size_t end = start + text::byteOffset(std::string_view(kana_).substr(start),
+                                                   static_cast<std::size_t>(oldLength));
+  if (!text::canonicallyEqual(std::string_view(kana_).substr(start, end - start), oldForm)) return;
+
+  ambiguity.usesNaRow = usesNaRow;
+  const std::string& newForm = ambiguity.currentForm();
+  setKana(kana_.substr(0, start) + newForm + kana_.substr(end));
+  const std::int64_t shift = length(newForm) - oldLength;
+  if (shift == 0) return;
+  const auto move = [&](std::int64_t& value) {
+    if (value > position) value += shift;
+  };
+  for (NasalAmbiguity& other : nasalAmbiguities_) move(other.kanaIndex);
+  for (Boundary& boundary : boundaries_) move(boundary.kanaCount);
+  move(frozenKanaEnd_);
+  for (FrozenWord& word : frozenWords_) move(word.kanaStart);
+  move(englishKanaEnd_);
+}
+
+void Composition::markNasalEvaluated(std::int64_t at, std::string_view followingText) {
+  if (at < 0 || at >= static_cast<std::int64_t>(nasalAmbiguities_.size())) return;
+  nasalAmbiguities_[static_cast<std::size_t>(at)].evaluatedFollowingText =
+      std::string(followingText);
+}
+
+// MARK: Symbol sequences
+
+void Composition::mergeSymbolSequence() {
+  if (!pending_.empty() || kana_.empty()) return;
+  const std::int64_t longest = symbolSequences_->longestFormLength();
+  if (longest == 0) return;
+  // Only the last characters can end with a form.
+  const std::string_view window = std::string_view(kana_).substr(suffixStart(kana_, longest));
+  const std::optional<SymbolSequenceSet::Match> match = symbolSequences_->match(window);
+  if (!match) return;
+  dropLastKana(match->length);
+  appendKana(match->symbol);
+  keepWithin(kanaLength_, true);
+}
+
+// MARK: Readings
+
+std::string Composition::conversionReading() const {
+  return kana_ + (pending_ == "n" ? std::string("ん") : pending_);
+}
+
+std::string Composition::displayReading() const { return kana_ + pending_; }
+
+bool Composition::isAlphanumeric(std::string_view character) {
+  if (character.empty()) return false;
+  std::size_t next = 0;
+  const char32_t scalar = text::decodeScalar(character, next);
+  if (next != character.size()) return false;
+  if (scalar < 0x80) {
+    return (scalar >= 'A' && scalar <= 'Z') || (scalar >= 'a' && scalar <= 'z') ||
+           (scalar >= '0' && scalar <= '9');
+  }
+  return (scalar >= 0xFF10 && scalar <= 0xFF19) || (scalar >= 0xFF21 && scalar <= 0xFF3A) ||
+         (scalar >= 0xFF41 && scalar <= 0xFF5A);
+}
+
+// MARK: Correction tails
+
+std::vector<Composition::Tail> Composition::tails() const { return tails(TailOptions{}); }
+
+std::vector<Composition::Tail> Composition::tails(const TailOptions& options) const {
+  std::vector<Tail> result;
+  if (!rawKeys_) return result;
+  const std::string& raw = *rawKeys_;
+  const std::vector<std::size_t> rawEnds = text::characterBoundaries(raw);
+  const std::int64_t r = static_cast<std::int64_t>(rawEnds.size()) - 1;
+
+  // letterFrom(p): a kana character at a position >= p is an ASCII letter.
+  std::vector<char> isLetter;
+  isLetter.reserve(static_cast<std::size_t>(kanaLength_));
+  for (std::string_view character : text::Characters(kana_)) {
+    isLetter.push_back(character.size() == 1 &&
+                       ((character.front() >= 'a' && character.front() <= 'z') ||
+                        (character.front() >= 'A' && character.front() <= 'Z')));
+  }
+  const std::int64_t k = static_cast<std::int64_t>(isLetter.size());
+  std::vector<char> letterFrom(isLetter.size() + 1, 0);
+  for (std::int64_t p = k - 1; p >= 0; --p) {
+    letterFrom[static_cast<std::size_t>(p)] =
+        isLetter[static_cast<std::size_t>(p)] || letterFrom[static_cast<std::size_t>(p + 1)];
+  }
+
+  // lowercaseFrom(q): every key at a position >= q is "a" to "z".
+  std::vector<char> lowercaseFrom(rawEnds.size(), 1);
+  if (options.requiresLowercaseLetters) {
+    for (std::int64_t q = r - 1; q >= 0; --q) {
+      const std::size_t start = rawEnds[static_cast<std::size_t>(q)];
+      const std::string_view key =
+          std::string_view(raw).substr(start, rawEnds[static_cast<std::size_t>(q + 1)] - start);
+      lowercaseFrom[static_cast<std::size_t>(q)] =
+          isASCIILowercaseLetter(key) && lowercaseFrom[static_cast<std::size_t>(q + 1)];
+    }
+  }
+
+  for (const Boundary& boundary : boundaries_) {
+    const std::int64_t rawStart = boundary.rawCount;
+    const std::int64_t kanaStart = boundary.kanaCount;
+    if (rawStart < 0 || rawStart >= r) continue;
+    if (kanaStart < frozenKanaEnd_ || kanaStart < 0 || kanaStart > k) continue;
+    if (options.maximumKeyCount && r - rawStart > *options.maximumKeyCount) continue;
+    const bool containsLetter = letterFrom[static_cast<std::size_t>(kanaStart)] != 0;
+    if (options.requiresInvalidRomaji && !containsLetter) continue;
+    if (options.requiresLowercaseLetters && !lowercaseFrom[static_cast<std::size_t>(rawStart)]) {
+      continue;
+    }
+    result.push_back(Tail{
+        raw.substr(rawEnds[static_cast<std::size_t>(rawStart)]),
+        rawStart,
+        kanaStart,
+        containsLetter,
+        kanaStart < k && isLetter[static_cast<std::size_t>(kanaStart)] != 0,
+        kanaStart == frozenKanaEnd_,
+    });
+  }
+  return result;
+}
+
+// MARK: Frozen words, truncation and readings
+
+std::optional<std::string> Composition::romajiReading(
+    std::string_view of, const std::shared_ptr<const RomajiTable>& table) {
+  Composition composition(table, SymbolSequenceSet::standard());
+  composition.insertRomaji(of);
+  if (composition.containsInvalidRomaji_) return std::nullopt;
+  if (!composition.pending_.empty() && composition.pending_ != "n") return std::nullopt;
+  std::string reading = composition.kana_;
+  if (composition.pending_ == "n") reading += "ん";
+  if (reading.empty()) return std::nullopt;
+  return reading;
+}
+
+void Composition::freeze(const Freeze& arguments) {
+  const std::int64_t rawStart = std::clamp<std::int64_t>(arguments.rawStart, 0, rawKeysLength_);
+  const std::int64_t kanaStart = std::clamp<std::int64_t>(arguments.kanaStart, 0, kanaLength_);
+  const std::string_view word = arguments.as;
+  const std::string rawPrefix =
+      rawKeys_ ? std::string(text::prefix(*rawKeys_, static_cast<std::size_t>(rawStart)))
+               : std::string();
+
+  std::erase_if(boundaries_, [&](const Boundary& b) {
+    return b.rawCount > rawStart || b.kanaCount > kanaStart;
+  });
+  setKana(std::string(text::prefix(kana_, static_cast<std::size_t>(kanaStart))) +
+          std::string(word));
+  pending_.clear();
+  setRawKeys(rawPrefix + std::string(arguments.keys));
+
+  // An ambiguity whose form reaches into the word would let a later reading switch rewrite the
+  // word, so only those wholly before it stay.
+  std::erase_if(nasalAmbiguities_, [&](const NasalAmbiguity& a) {
+    return a.kanaIndex + length(a.currentForm()) > kanaStart;
+  });
+  nasalWatchIndex_.reset();
+  resolvedByLastKey_.reset();
+  frozenKanaEnd_ = kanaLength_;
+  std::erase_if(frozenWords_,
+                [&](const FrozenWord& w) { return w.kanaStart + w.wordLength > kanaStart; });
+
+  const std::string lowercasedKeys = text::lowercased(arguments.keys);
+  const std::string lowercasedWord = text::lowercased(word);
+  if (text::canonicallyEqual(lowercasedWord, lowercasedKeys)) {
+    frozenWords_.push_back(FrozenWord{kanaStart, rawStart, std::string(word),
+                                      romajiReading(arguments.keys, table_), length(word)});
+    englishKanaEnd_ = kanaLength_;
+  } else {
+    correctedWordKeyEdits_ =
+        std::max(correctedWordKeyEdits_.value_or(0),
+                 EditDistance::damerauLevenshtein(lowercasedKeys, lowercasedWord));
+  }
+  recordBoundary({rawKeysLength_, kanaLength_});
+  insertRomaji(arguments.replaying);
+}
+
+Composition Composition::truncated(Boundary to) const {
+  Composition copy = *this;
+  const std::int64_t kanaCount = std::clamp<std::int64_t>(to.kanaCount, 0, kanaLength_);
+  std::int64_t rawCount = std::max<std::int64_t>(0, to.rawCount);
+  if (rawKeys_) rawCount = std::min(rawCount, rawKeysLength_);
+  copy.setKana(std::string(text::prefix(kana_, static_cast<std::size_t>(kanaCount))));
+  copy.pending_.clear();
+  if (rawKeys_) {
+    copy.setRawKeys(std::string(text::prefix(*rawKeys_, static_cast<std::size_t>(rawCount))));
+  }
+  std::erase_if(copy.boundaries_, [&](const Boundary& b) {
+    return b.rawCount > rawCount || b.kanaCount > kanaCount;
+  });
+  if (kanaCount < copy.frozenKanaEnd_) copy.correctedWordKeyEdits_.reset();
+  copy.frozenKanaEnd_ = std::min(copy.frozenKanaEnd_, kanaCount);
+  copy.englishKanaEnd_ = std::min(copy.englishKanaEnd_, kanaCount);
+  std::erase_if(copy.frozenWords_,
+                [&](const FrozenWord& w) { return w.kanaStart + w.wordLength > kanaCount; });
+  std::erase_if(copy.nasalAmbiguities_, [&](const NasalAmbiguity& a) {
+    return a.kanaIndex + length(a.currentForm()) > kanaCount;
+  });
+  copy.nasalWatchIndex_.reset();
+  copy.resolvedByLastKey_.reset();
+  return copy;
+}
+
+void Composition::dropReadingPrefix(std::int64_t count) {
+  count = std::max<std::int64_t>(0, count);
+  if (count >= length(conversionReading())) {
+    reset();
+    return;
+  }
+  if (kanaLength_ < count) {
+    // The prefix reaches into the pending letters.
+    kana_.clear();
+    kanaLength_ = 0;
+    pending_.clear();
+    frozenWords_.clear();
+    nasalAmbiguities_.clear();
+  } else {
+    setKana(std::string(text::dropFirst(kana_, static_cast<std::size_t>(count))));
+    std::erase_if(frozenWords_, [&](const FrozenWord& w) { return w.kanaStart < count; });
+    for (FrozenWord& word : frozenWords_) word.kanaStart -= count;
+    std::erase_if(nasalAmbiguities_, [&](const NasalAmbiguity& a) { return a.kanaIndex < count; });
+    for (NasalAmbiguity& ambiguity : nasalAmbiguities_) ambiguity.kanaIndex -= count;
+  }
+  setRawKeys(std::nullopt);
+  containsInvalidRomaji_ = false;
+}
+
+std::optional<Composition::Boundary> Composition::boundaryAfterEnglish() const {
+  if (englishKanaEnd_ < 1) {
+    if (boundaries_.empty()) return std::nullopt;
+    return boundaries_.front();
+  }
+  for (auto b = boundaries_.rbegin(); b != boundaries_.rend(); ++b) {
+    if (b->kanaCount == englishKanaEnd_) return *b;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Composition::spelledKeys(std::int64_t from) const {
+  if (!rawKeys_) return std::nullopt;
+  std::vector<std::string> keys = text::characterStrings(*rawKeys_);
+  const std::int64_t start =
+      std::clamp<std::int64_t>(from, 0, static_cast<std::int64_t>(keys.size()));
+  // From the last ambiguity back, so the positions of earlier ones stay valid.
+  for (auto ambiguity = nasalAmbiguities_.rbegin(); ambiguity != nasalAmbiguities_.rend();
+       ++ambiguity) {
+    if (!ambiguity->usesNaRow) continue;
+    const auto boundary =
+        std::find_if(boundaries_.begin(), boundaries_.end(),
+                     [&](const Boundary& b) { return b.kanaCount == ambiguity->kanaIndex; });
+    if (boundary == boundaries_.end()) return std::nullopt;
+    if (boundary->rawCount < 0 || boundary->rawCount > static_cast<std::int64_t>(keys.size())) {
+      return std::nullopt;
+    }
+    if (boundary->rawCount > start) {
+      keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(boundary->rawCount), "n");
+    }
+  }
+  std::string result;
+  for (std::size_t i = static_cast<std::size_t>(start); i < keys.size(); ++i) result += keys[i];
+  return result;
+}
+
+std::optional<std::int64_t> Composition::rawIndex(std::int64_t atReading) const {
+  for (const FrozenWord& word : frozenWords_) {
+    if (word.kanaStart <= atReading && atReading <= word.kanaStart + word.wordLength) {
+      return word.rawStart + atReading - word.kanaStart;
+    }
+  }
+  if (atReading == length(conversionReading())) {
+    if (!rawKeys_) return std::nullopt;
+    return rawKeysLength_;
+  }
+  for (const Boundary& boundary : boundaries_) {
+    if (boundary.kanaCount == atReading) return boundary.rawCount;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// The keys from character `start` up to `stop` of `keys`, when each is "a" to "z" or "-".
+std::optional<std::string> spellableKeys(std::string_view keys, std::int64_t start,
+                                         std::int64_t stop) {
+  const std::string_view range =
+      text::slice(keys, static_cast<std::size_t>(start), static_cast<std::size_t>(stop - start));
+  for (std::string_view key : text::Characters(range)) {
+    if (!isASCIILowercaseLetter(key) && key != "-") return std::nullopt;
+  }
+  return std::string(range);
+}
+
+}  // namespace
+
+std::optional<std::string> Composition::romajiReading(ReadingRange ofReading) const {
+  if (!rawKeys_) return std::nullopt;
+  const std::int64_t readingLength = length(conversionReading());
+  const std::int64_t lower = std::clamp<std::int64_t>(ofReading.lowerBound, 0, readingLength);
+  const std::int64_t upper = std::clamp<std::int64_t>(ofReading.upperBound, 0, readingLength);
+  if (lower >= upper) return std::nullopt;
+  const auto word =
+      std::find_if(frozenWords_.begin(), frozenWords_.end(), [&](const FrozenWord& w) {
+        return w.kanaStart < upper && lower < w.kanaStart + w.wordLength;
+      });
+  if (word == frozenWords_.end()) return std::nullopt;
+  const std::optional<std::int64_t> start = rawIndex(lower);
+  const std::optional<std::int64_t> end = rawIndex(upper);
+  if (!start || !end || *start < 0 || *start >= *end || rawKeysLength_ < *end) return std::nullopt;
+  const std::optional<std::string> keys = spellableKeys(*rawKeys_, *start, *end);
+  if (!keys) return std::nullopt;
+  return romajiReading(*keys, table_);
+}
+
+std::optional<std::string> Composition::conversionReadingWithFrozenWordsAsKana() const {
+  if (frozenWords_.empty()) return std::nullopt;
+  std::vector<std::string> characters = text::characterStrings(conversionReading());
+  const std::int64_t n = static_cast<std::int64_t>(characters.size());
+  bool replaced = false;
+  const auto replace = [&](std::int64_t from, std::int64_t to, const std::string& reading) {
+    const auto size = static_cast<std::int64_t>(characters.size());
+    from = std::clamp<std::int64_t>(from, 0, size);
+    to = std::clamp<std::int64_t>(to, from, size);
+    characters.erase(characters.begin() + static_cast<std::ptrdiff_t>(from),
+                     characters.begin() + static_cast<std::ptrdiff_t>(to));
+    const std::vector<std::string> added = text::characterStrings(reading);
+    characters.insert(characters.begin() + static_cast<std::ptrdiff_t>(from), added.begin(),
+                      added.end());
+    replaced = true;
+  };
+
+  // From the last word back, so the positions of earlier words stay valid.
+  for (std::size_t i = frozenWords_.size(); i-- > 0;) {
+    const FrozenWord& word = frozenWords_[i];
+    const std::int64_t end = word.kanaStart + word.wordLength;
+    if (n < end) continue;
+    if (word.romajiReading) {
+      replace(word.kanaStart, end, *word.romajiReading);
+      continue;
+    }
+    // Extend the word to a later alignment point whose keys complete valid romaji.
+    const std::int64_t limit = i + 1 < frozenWords_.size() ? frozenWords_[i + 1].kanaStart : n;
+    std::vector<std::int64_t> ends;
+    for (const Boundary& boundary : boundaries_) {
+      if (end < boundary.kanaCount && boundary.kanaCount <= limit)
+        ends.push_back(boundary.kanaCount);
+    }
+    if (end < n && n <= limit) ends.push_back(n);
+    std::stable_sort(ends.begin(), ends.end());
+    for (const std::int64_t p : ends) {
+      if (!rawKeys_) continue;
+      const bool spansWord =
+          std::any_of(frozenWords_.begin(), frozenWords_.end(), [&](const FrozenWord& w) {
+            return w.kanaStart < p && w.kanaStart + w.wordLength > word.kanaStart;
+          });
+      if (!spansWord) continue;
+      const std::optional<std::int64_t> start = rawIndex(word.kanaStart);
+      const std::optional<std::int64_t> stop = rawIndex(p);
+      if (!start || !stop || *start < 0 || *start >= *stop || rawKeysLength_ < *stop) continue;
+      const std::optional<std::string> keys = spellableKeys(*rawKeys_, *start, *stop);
+      if (!keys) continue;
+      const std::optional<std::string> reading = romajiReading(*keys, table_);
+      if (!reading) continue;
+      replace(word.kanaStart, p, *reading);
+      break;
+    }
+  }
+  if (!replaced) return std::nullopt;
+  std::string result;
+  for (const std::string& character : characters) result += character;
+  return result;
+}
+
+// MARK: Equality and descriptions
+
+bool Composition::operator==(const Composition& other) const {
+  const bool rawKeysEqual = rawKeys_.has_value() == other.rawKeys_.has_value() &&
+                            (!rawKeys_ || text::canonicallyEqual(*rawKeys_, *other.rawKeys_));
+  return text::canonicallyEqual(kana_, other.kana_) &&
+         text::canonicallyEqual(pending_, other.pending_) && rawKeysEqual &&
+         containsInvalidRomaji_ == other.containsInvalidRomaji_ &&
+         boundaries_ == other.boundaries_ && nasalAmbiguities_ == other.nasalAmbiguities_;
+}
+
+std::string description(const Composition& composition) {
+  return "Composition(length: " +
+         std::to_string(text::characterCount(composition.displayReading())) + ")";
+}
+
+std::ostream& operator<<(std::ostream& out, const Composition& composition) {
+  return out << description(composition);
+}
+
+std::string description(const Composition::NasalAmbiguity& ambiguity) {
+  return "NasalAmbiguity(kanaIndex: " + std::to_string(ambiguity.kanaIndex) +
+         ", usesNaRow: " + (ambiguity.usesNaRow ? "true" : "false") + ")";
+}
+
+std::ostream& operator<<(std::ostream& out, const Composition::NasalAmbiguity& ambiguity) {
+  return out << description(ambiguity);
+}
+
+std::string description(const Composition::Tail& tail) {
+  return "Tail(keysLength: " + std::to_string(text::characterCount(tail.keys)) +
+         ", rawStart: " + std::to_string(tail.rawStart) +
+         ", kanaStart: " + std::to_string(tail.kanaStart) + ")";
+}
+
+std::ostream& operator<<(std::ostream& out, const Composition::Tail& tail) {
+  return out << description(tail);
+}
+
+std::ostream& operator<<(std::ostream& out, const Composition::Boundary& boundary) {
+  return out << "Boundary(rawCount: " << boundary.rawCount << ", kanaCount: " << boundary.kanaCount
+             << ")";
+}
+
+}  // namespace yorune

@@ -1,0 +1,187 @@
+#include "YoruneDomain/Romaji/RomajiTable.h"
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+#include <utility>
+
+#include "YoruneDomain/Settings/DefaultSettings.h"
+#include "YoruneDomain/Support/DecodingError.h"
+
+namespace yorune {
+namespace {
+
+struct FiveVowelRow {
+  std::string_view consonant;
+  std::array<std::string_view, 5> kana;
+};
+
+struct ContractedRow {
+  std::string_view prefix;
+  std::string_view head;
+};
+
+struct KeyKana {
+  std::string_view keys;
+  std::string_view kana;
+};
+
+#include "YoruneDomain/Romaji/StandardRomajiTable.inc"
+
+constexpr std::array<std::string_view, 5> kVowels{"a", "i", "u", "e", "o"};
+
+// Later steps overwrite earlier entries with the same keys.
+RomajiTable::Entries makeStandardEntries() {
+  RomajiTable::Entries entries;
+  for (const FiveVowelRow& row : kFiveVowelRows) {
+    for (std::size_t v = 0; v < kVowels.size(); ++v) {
+      if (row.kana[v].empty()) continue;
+      entries.insert_or_assign(std::string(row.consonant) + std::string(kVowels[v]),
+                               std::string(row.kana[v]));
+    }
+  }
+  for (const ContractedRow& row : kContractedRows) {
+    for (std::size_t v = 0; v < kVowels.size(); ++v) {
+      entries.insert_or_assign(std::string(row.prefix) + std::string(kVowels[v]),
+                               std::string(row.head) + std::string(kSmallVowelKana[v]));
+    }
+  }
+  for (const KeyKana& pair : kFurtherPairs) {
+    entries.insert_or_assign(std::string(pair.keys), std::string(pair.kana));
+  }
+  return entries;
+}
+
+// Sets `kana` for `keys`, keeping the spelling of a key already there.
+void setEntry(RomajiTable::Entries& entries, const std::string& keys, const std::string& kana) {
+  const auto found = entries.find(keys);
+  if (found != entries.end()) {
+    found->second = kana;
+  } else {
+    entries.emplace(keys, kana);
+  }
+}
+
+const std::string& requiredString(const JSONValue::Object& object, std::string_view key) {
+  const auto found = object.find(key);
+  if (found == object.end()) {
+    throw DecodingError("No value associated with key \"" + std::string(key) + "\".");
+  }
+  const std::string* value = found->second.stringValue();
+  if (!value) {
+    throw DecodingError("Expected to decode String but found " + description(found->second) +
+                        " instead.");
+  }
+  return *value;
+}
+
+}  // namespace
+
+bool RomajiRule::isValidKeyCharacter(std::string_view character) {
+  if (character.size() != 1) return false;
+  const char c = character.front();
+  return (c >= 'a' && c <= 'z') || c == '-' || c == '\'';
+}
+
+bool RomajiRule::isValid() const {
+  const std::size_t keysLength = text::characterCount(keys);
+  if (keysLength < 1 ||
+      keysLength > static_cast<std::size_t>(DefaultSettings::maximumRomajiKeysLength)) {
+    return false;
+  }
+  for (std::string_view character : text::Characters(keys)) {
+    if (!isValidKeyCharacter(character)) return false;
+  }
+  const std::size_t kanaLength = text::characterCount(kana);
+  return kanaLength >= 1 &&
+         kanaLength <= static_cast<std::size_t>(DefaultSettings::maximumRomajiKanaLength);
+}
+
+RomajiRule RomajiRule::decode(const JSONValue& value) {
+  const JSONValue::Object* object = value.objectValue();
+  if (!object) {
+    throw DecodingError("Expected to decode Dictionary<String, Any> but found " +
+                        description(value) + " instead.");
+  }
+  RomajiRule rule;
+  rule.keys = requiredString(*object, "keys");
+  rule.kana = requiredString(*object, "kana");
+  return rule;
+}
+
+JSONValue RomajiRule::encode() const {
+  return JSONValue::object({{"keys", JSONValue::string(keys)}, {"kana", JSONValue::string(kana)}});
+}
+
+bool RomajiRule::operator==(const RomajiRule& other) const {
+  return text::canonicallyEqual(keys, other.keys) && text::canonicallyEqual(kana, other.kana);
+}
+
+std::string description(const RomajiRule& rule) {
+  std::ostringstream out;
+  out << "RomajiRule(keysLength: " << text::characterCount(rule.keys)
+      << ", kanaLength: " << text::characterCount(rule.kana) << ")";
+  return out.str();
+}
+
+std::ostream& operator<<(std::ostream& out, const RomajiRule& rule) {
+  return out << description(rule);
+}
+
+RomajiTable::RomajiTable(Entries entries) : entries_(std::move(entries)) {
+  for (const auto& [key, kana] : entries_) {
+    const std::vector<std::size_t> ends = text::characterBoundaries(key);
+    // `ends` holds 0, each boundary and the end: the proper prefixes end at the inner ones.
+    const std::size_t length = ends.size() - 1;
+    longestKey_ = std::max(longestKey_, static_cast<std::int64_t>(length));
+    for (std::size_t i = 1; i + 1 < ends.size(); ++i) prefixes_.emplace(key.substr(0, ends[i]));
+  }
+  for (const auto& [key, kana] : entries_) index_[key].kana = kana;
+  for (const std::string& prefix : prefixes_) index_[prefix].isPrefix = true;
+}
+
+RomajiTable::Lookup RomajiTable::lookup(std::string_view keys) const {
+  const auto found = index_.find(keys);
+  if (found == index_.end()) return {};
+  return {found->second.kana ? &*found->second.kana : nullptr, found->second.isPrefix};
+}
+
+const std::shared_ptr<const RomajiTable>& RomajiTable::standard() {
+  static const std::shared_ptr<const RomajiTable> table =
+      std::make_shared<const RomajiTable>(makeStandardEntries());
+  return table;
+}
+
+std::shared_ptr<const RomajiTable> RomajiTable::standard(std::span<const RomajiRule> adding) {
+  if (adding.empty()) return standard();
+  Entries entries = standard()->entries();
+  for (const RomajiRule& rule : adding) {
+    if (rule.isValid()) setEntry(entries, rule.keys, rule.kana);
+  }
+  return std::make_shared<const RomajiTable>(std::move(entries));
+}
+
+bool RomajiTable::operator==(const RomajiTable& other) const {
+  if (entries_.size() != other.entries_.size()) return false;
+  return std::all_of(entries_.begin(), entries_.end(), [&](const auto& entry) {
+    const auto found = other.entries_.find(entry.first);
+    return found != other.entries_.end() && text::canonicallyEqual(entry.second, found->second);
+  });
+}
+
+std::string description(const RomajiTable& table) {
+  return "RomajiTable(entries: " + std::to_string(table.entries().size()) + ")";
+}
+
+std::ostream& operator<<(std::ostream& out, const RomajiTable& table) {
+  return out << description(table);
+}
+
+}  // namespace yorune
+
+std::size_t std::hash<yorune::RomajiRule>::operator()(
+    const yorune::RomajiRule& rule) const noexcept {
+  const std::size_t keys = yorune::text::canonicalHash(rule.keys);
+  const std::size_t kana = yorune::text::canonicalHash(rule.kana);
+  return keys ^ (kana + 0x9e3779b97f4a7c15ULL + (keys << 6) + (keys >> 2));
+}

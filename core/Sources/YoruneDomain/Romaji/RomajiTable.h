@@ -1,0 +1,113 @@
+#pragma once
+
+// The romaji table that turns typed letter sequences into kana, and the user's own romaji rules.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "YoruneDomain/Support/Text.h"
+#include "YoruneDomain/Sync/JSONValue.h"
+
+namespace yorune {
+
+/// One user romaji rule: typing `keys` gives `kana`. Stored as {"keys", "kana"}.
+struct RomajiRule {
+  std::string keys;
+  std::string kana;
+
+  /// True when `keys` has 1 to 4 characters, each passing `isValidKeyCharacter`, and `kana` has 1
+  /// to 6 characters (any characters).
+  bool isValid() const;
+
+  /// True for one of the characters a rule's keys may hold: a lowercase ASCII letter "a" to "z",
+  /// "-" or "'". Also the test applied to every key character of an imported rule.
+  static bool isValidKeyCharacter(std::string_view character);
+
+  /// Reads {"keys": text, "kana": text}; other members are ignored. Throws `DecodingError` when
+  /// either member is missing or not a string, or the value is no object.
+  static RomajiRule decode(const JSONValue& value);
+  /// Both members, always.
+  JSONValue encode() const;
+
+  /// Both texts compare under canonical equivalence.
+  bool operator==(const RomajiRule& other) const;
+};
+
+/// "RomajiRule(keysLength: N, kanaLength: M)", in characters; never the texts.
+std::string description(const RomajiRule& rule);
+std::ostream& operator<<(std::ostream& out, const RomajiRule& rule);
+
+/// A romaji-to-kana table with the set of every proper prefix of its keys. Immutable once built;
+/// compositions share one table through `std::shared_ptr<const RomajiTable>`.
+class RomajiTable {
+ public:
+  /// Key text to kana; keys are found under canonical equivalence.
+  using Entries =
+      std::unordered_map<std::string, std::string, text::CanonicalHash, text::CanonicalEqual>;
+  using Prefixes = std::unordered_set<std::string, text::CanonicalHash, text::CanonicalEqual>;
+
+  /// Builds `prefixes` (the first 1 … length − 1 characters of every key) and `longestKey` (0
+  /// for no entries) from the entries.
+  explicit RomajiTable(Entries entries);
+
+  const Entries& entries() const { return entries_; }
+  /// Every non-empty proper prefix of every key: a text here may still be completed by more
+  /// letters.
+  const Prefixes& prefixes() const { return prefixes_; }
+  /// Length in characters of the longest key; 0 for an empty table.
+  std::int64_t longestKey() const { return longestKey_; }
+
+  /// What the table holds for `keys`, found with one look-up: its kana (null when `keys` is no
+  /// key) and whether it is in `prefixes`.
+  struct Lookup {
+    const std::string* kana = nullptr;
+    bool isPrefix = false;
+  };
+  Lookup lookup(std::string_view keys) const;
+
+  /// The built-in table, built once on first use and shared by every caller; the reference and
+  /// the table it points to never change.
+  static const std::shared_ptr<const RomajiTable>& standard();
+
+  /// The standard table with the valid rules of `adding` set over it in list order (a later rule
+  /// replaces an earlier one with the same keys and a standard entry with its keys; invalid rules
+  /// are skipped; no standard entry is removed). An empty list gives the standard table itself.
+  static std::shared_ptr<const RomajiTable> standard(std::span<const RomajiRule> adding);
+
+  /// The same entries, kana compared under canonical equivalence (prefixes and longest key follow
+  /// from the entries).
+  bool operator==(const RomajiTable& other) const;
+
+ private:
+  struct IndexEntry {
+    std::optional<std::string> kana;
+    bool isPrefix = false;
+  };
+
+  Entries entries_;
+  Prefixes prefixes_;
+  std::int64_t longestKey_ = 0;
+  // Every key and every prefix: the buffer asks both questions of each key it types.
+  std::unordered_map<std::string, IndexEntry, text::CanonicalHash, text::CanonicalEqual> index_;
+};
+
+/// "RomajiTable(entries: N)".
+std::string description(const RomajiTable& table);
+std::ostream& operator<<(std::ostream& out, const RomajiTable& table);
+
+}  // namespace yorune
+
+template <>
+struct std::hash<yorune::RomajiRule> {
+  /// Canonically equivalent rules hash alike.
+  std::size_t operator()(const yorune::RomajiRule& rule) const noexcept;
+};

@@ -1,0 +1,249 @@
+#include "YoruneDomain/Symbols/SymbolRule.h"
+
+#include <algorithm>
+#include <sstream>
+#include <utility>
+
+#include "YoruneDomain/Settings/DefaultSettings.h"
+#include "YoruneDomain/Support/DecodingError.h"
+#include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Support/Text.h"
+
+namespace yorune {
+namespace {
+
+#include "YoruneDomain/Symbols/SymbolSequenceDefaults.inc"
+
+const JSONValue& requiredMember(const JSONValue::Object& object, std::string_view key) {
+  const auto found = object.find(key);
+  if (found == object.end()) {
+    throw DecodingError("No value associated with key \"" + std::string(key) + "\".");
+  }
+  return found->second;
+}
+
+[[noreturn]] void typeMismatch(std::string_view expected, const JSONValue& found) {
+  throw DecodingError("Expected to decode " + std::string(expected) + " but found " +
+                      description(found) + " instead.");
+}
+
+const std::string& requiredString(const JSONValue::Object& object, std::string_view key) {
+  const JSONValue& value = requiredMember(object, key);
+  const std::string* string = value.stringValue();
+  if (!string) typeMismatch("String", value);
+  return *string;
+}
+
+// One form being compiled: its characters are counted once, and its last character (in NFC) is
+// kept so that most forms are ruled out of a suffix test by one short comparison.
+struct MadeForm {
+  std::string form;
+  std::string symbol;
+  std::size_t length = 0;
+  std::string lastCharacter;
+};
+
+std::string lastCharacterNFC(std::string_view text) {
+  const auto last = text::lastCharacter(text);
+  return last ? text::nfc(*last) : std::string();
+}
+
+}  // namespace
+
+bool SymbolRule::isValid() const {
+  const std::size_t inputLength = text::characterCount(input);
+  const auto inputRange = DefaultSettings::symbolSequenceInputLength;
+  if (inputLength < 1 || inputLength > static_cast<std::size_t>(inputRange.upperBound)) {
+    return false;
+  }
+  const std::size_t outputLength = text::characterCount(output);
+  if (outputLength > static_cast<std::size_t>(DefaultSettings::maximumSymbolOutputLength)) {
+    return false;
+  }
+  if (outputLength == 0 && isEnabled) return false;
+  switch (kind) {
+    case Kind::reading:
+      return true;
+    case Kind::sequence:
+      break;
+  }
+  if (inputLength < static_cast<std::size_t>(inputRange.lowerBound)) return false;
+  for (std::string_view character : text::Characters(input)) {
+    if (character.size() != 1 || static_cast<unsigned char>(character.front()) >= 0x80) {
+      return false;
+    }
+    const char c = character.front();
+    if (text::isLetter(character) || (c >= '0' && c <= '9') || text::isWhitespace(character)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> SymbolRule::outputs() const {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (start <= output.size()) {
+    std::size_t end = output.find(' ', start);
+    if (end == std::string::npos) end = output.size();
+    if (end > start) pieces.emplace_back(output.substr(start, end - start));
+    start = end + 1;
+  }
+  return pieces;
+}
+
+SymbolRule SymbolRule::decode(const JSONValue& value) {
+  const JSONValue::Object* object = value.objectValue();
+  if (!object) typeMismatch("Dictionary<String, Any>", value);
+  const std::string& kindName = requiredString(*object, "kind");
+  const auto kind = parse<Kind>(kindName);
+  if (!kind) throw DecodingError("Cannot initialize Kind from invalid String value.");
+  SymbolRule rule;
+  rule.kind = *kind;
+  rule.input = requiredString(*object, "input");
+  rule.output = requiredString(*object, "output");
+  const JSONValue& enabled = requiredMember(*object, "isEnabled");
+  const bool* flag = enabled.boolValue();
+  if (!flag) typeMismatch("Bool", enabled);
+  rule.isEnabled = *flag;
+  return rule;
+}
+
+JSONValue SymbolRule::encode() const {
+  return JSONValue::object({
+      {"kind", JSONValue::string(std::string(name(kind)))},
+      {"input", JSONValue::string(input)},
+      {"output", JSONValue::string(output)},
+      {"isEnabled", JSONValue::boolean(isEnabled)},
+  });
+}
+
+bool SymbolRule::operator==(const SymbolRule& other) const {
+  return kind == other.kind && text::canonicallyEqual(input, other.input) &&
+         text::canonicallyEqual(output, other.output) && isEnabled == other.isEnabled;
+}
+
+std::string description(const SymbolRule& rule) {
+  std::ostringstream out;
+  out << "SymbolRule(kind: " << name(rule.kind)
+      << ", inputLength: " << text::characterCount(rule.input)
+      << ", outputLength: " << text::characterCount(rule.output)
+      << ", isEnabled: " << (rule.isEnabled ? "true" : "false") << ")";
+  return out.str();
+}
+
+std::ostream& operator<<(std::ostream& out, const SymbolRule& rule) {
+  return out << description(rule);
+}
+
+bool SymbolSequenceSet::Form::operator==(const Form& other) const {
+  return text::canonicallyEqual(form, other.form) && text::canonicallyEqual(symbol, other.symbol);
+}
+
+std::string SymbolSequenceSet::readingForm(std::string_view character) {
+  if (character == "-") return "ー";
+  if (character == "~") return "〜";
+  if (character.size() == 1) {
+    const char c = character.front();
+    const bool isLetter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool isDigit = c >= '0' && c <= '9';
+    if (c >= 0x21 && c <= 0x7E && !isLetter && !isDigit) {
+      return text::fromScalar(static_cast<char32_t>(c) + 0xFEE0);
+    }
+  }
+  return std::string(character);
+}
+
+SymbolSequenceSet::SymbolSequenceSet(std::span<const SymbolRule> rules) {
+  struct Pair {
+    std::string input;
+    std::string symbol;
+    std::size_t inputLength = 0;
+  };
+  std::vector<Pair> pairs;
+  for (const DefaultRule& rule : kDefaultSequenceRules) {
+    const bool overridden = std::any_of(rules.begin(), rules.end(), [&](const SymbolRule& user) {
+      return user.kind == SymbolRule::Kind::sequence &&
+             text::canonicallyEqual(user.input, rule.input);
+    });
+    if (!overridden) {
+      pairs.push_back(
+          {std::string(rule.input), std::string(rule.symbol), text::characterCount(rule.input)});
+    }
+  }
+  for (const SymbolRule& rule : rules) {
+    if (rule.kind != SymbolRule::Kind::sequence || !rule.isEnabled || rule.input.empty()) continue;
+    pairs.push_back({rule.input, rule.output, text::characterCount(rule.input)});
+  }
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const Pair& a, const Pair& b) { return a.inputLength < b.inputLength; });
+
+  // Kept forms, longest first and in the order made among equal lengths: the order in which the
+  // buffer would try them while the input is typed.
+  std::vector<MadeForm> made;
+  for (const Pair& pair : pairs) {
+    std::string form;
+    for (std::string_view character : text::Characters(pair.input)) {
+      form += readingForm(character);
+      const std::string last = lastCharacterNFC(form);
+      for (const MadeForm& earlier : made) {
+        if (earlier.lastCharacter != last || !text::hasSuffix(form, earlier.form)) continue;
+        form = std::string(text::dropLast(form, earlier.length)) + earlier.symbol;
+        break;
+      }
+    }
+    const std::size_t length = text::characterCount(form);
+    if (length < 2) continue;
+    MadeForm kept{form, pair.symbol, length, lastCharacterNFC(form)};
+    // After every form at least as long, so equal lengths keep the order made.
+    const auto position = std::find_if(made.begin(), made.end(),
+                                       [&](const MadeForm& m) { return m.length < length; });
+    made.insert(position, std::move(kept));
+  }
+  forms_.reserve(made.size());
+  for (MadeForm& form : made) {
+    longestFormLength_ = std::max(longestFormLength_, static_cast<std::int64_t>(form.length));
+    formLengths_.push_back(static_cast<std::int64_t>(form.length));
+    normalizedForms_.push_back(text::nfc(form.form));
+    forms_.push_back({std::move(form.form), std::move(form.symbol)});
+  }
+}
+
+const std::shared_ptr<const SymbolSequenceSet>& SymbolSequenceSet::standard() {
+  static const std::shared_ptr<const SymbolSequenceSet> set =
+      std::make_shared<const SymbolSequenceSet>();
+  return set;
+}
+
+std::span<const SymbolSequenceSet::DefaultRule> SymbolSequenceSet::defaultRules() {
+  return kDefaultSequenceRules;
+}
+
+std::optional<SymbolSequenceSet::Match> SymbolSequenceSet::match(std::string_view suffixOf) const {
+  if (forms_.empty() || suffixOf.empty()) return std::nullopt;
+  const bool isNormalized = text::isNFC(suffixOf);
+  for (std::size_t i = 0; i < forms_.size(); ++i) {
+    if (isNormalized && !suffixOf.ends_with(normalizedForms_[i])) continue;
+    if (text::hasSuffix(suffixOf, forms_[i].form)) return Match{formLengths_[i], forms_[i].symbol};
+  }
+  return std::nullopt;
+}
+
+std::string description(const SymbolSequenceSet& set) {
+  return "SymbolSequenceSet(forms: " + std::to_string(set.forms().size()) + ")";
+}
+
+std::ostream& operator<<(std::ostream& out, const SymbolSequenceSet& set) {
+  return out << description(set);
+}
+
+}  // namespace yorune
+
+std::size_t std::hash<yorune::SymbolRule>::operator()(
+    const yorune::SymbolRule& rule) const noexcept {
+  std::size_t seed = static_cast<std::size_t>(rule.kind) * 2 + (rule.isEnabled ? 1 : 0);
+  for (const std::string* text : {&rule.input, &rule.output}) {
+    seed ^= yorune::text::canonicalHash(*text) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+  }
+  return seed;
+}

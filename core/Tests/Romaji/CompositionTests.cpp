@@ -1,0 +1,446 @@
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "YoruneDomain/Romaji/Composition.h"
+
+namespace yorune {
+namespace {
+
+using Boundary = Composition::Boundary;
+using NasalAmbiguity = Composition::NasalAmbiguity;
+
+Composition fresh(
+    std::shared_ptr<const RomajiTable> table = RomajiTable::standard(),
+    std::shared_ptr<const SymbolSequenceSet> sequences = SymbolSequenceSet::standard()) {
+  return Composition(std::move(table), std::move(sequences));
+}
+
+Composition typed(
+    std::string_view keys, std::shared_ptr<const RomajiTable> table = RomajiTable::standard(),
+    std::shared_ptr<const SymbolSequenceSet> sequences = SymbolSequenceSet::standard()) {
+  Composition composition = fresh(std::move(table), std::move(sequences));
+  composition.insertRomaji(keys);
+  return composition;
+}
+
+TEST(CompositionCreation, StartsEmptyWithKeyTrackingOn) {
+  const Composition composition = fresh();
+  EXPECT_TRUE(composition.isEmpty());
+  EXPECT_EQ(composition.kana(), "");
+  EXPECT_EQ(composition.pending(), "");
+  EXPECT_EQ(composition.rawKeys(), std::string());
+  EXPECT_FALSE(composition.containsInvalidRomaji());
+  EXPECT_EQ(composition.boundaries(), (std::vector<Boundary>{{0, 0}}));
+  EXPECT_TRUE(composition.nasalAmbiguities().empty());
+  EXPECT_EQ(composition.correctedWordKeyEdits(), std::nullopt);
+}
+
+TEST(CompositionCreation, NullTablesStandForTheStandardOnes) {
+  const Composition composition(nullptr, nullptr);
+  EXPECT_EQ(composition.table().get(), RomajiTable::standard().get());
+  EXPECT_EQ(composition.symbolSequences().get(), SymbolSequenceSet::standard().get());
+}
+
+TEST(CompositionRomaji, TypesKeysIntoKana) {
+  struct Case {
+    const char* keys;
+    const char* kana;
+    const char* pending;
+    std::vector<Boundary> boundaries;
+    bool invalid;
+  };
+  const Case cases[] = {
+      {"ka", "か", "", {{0, 0}, {2, 1}}, false},
+      {"kak", "か", "k", {{0, 0}, {2, 1}}, false},
+      {"KA", "か", "", {{0, 0}, {2, 1}}, false},
+      {"kk", "っ", "k", {{0, 0}}, false},
+      {"kka", "っか", "", {{0, 0}, {3, 2}}, false},
+      {"nk", "ん", "k", {{0, 0}, {1, 1}}, false},
+      {"na", "な", "", {{0, 0}, {2, 1}}, false},
+      {"n", "", "n", {{0, 0}}, false},
+      {"nn", "ん", "", {{0, 0}, {2, 1}}, false},
+      {"nnn", "ん", "n", {{0, 0}, {2, 1}}, false},
+      {"kz", "k", "z", {{0, 0}}, true},
+      {"nyz", "ny", "z", {{0, 0}}, true},
+      {"kzo", "kぞ", "", {{0, 0}, {3, 2}}, true},
+      {"tcha", "っちゃ", "", {{0, 0}, {4, 3}}, false},
+      {"kanji", "かんじ", "", {{0, 0}, {2, 1}, {3, 2}, {5, 3}}, false},
+      {"xtsu", "っ", "", {{0, 0}, {4, 1}}, false},
+      {"shinbun", "しんぶ", "n", {{0, 0}, {3, 1}, {4, 2}, {6, 3}}, false},
+      {"n'", "ん", "", {{0, 0}, {2, 1}}, false},
+      {"z-", "〜", "", {{0, 0}, {2, 1}}, false},
+      {"-", "ー", "", {{0, 0}, {1, 1}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const Composition composition = typed(c.keys);
+    EXPECT_EQ(composition.kana(), c.kana);
+    EXPECT_EQ(composition.pending(), c.pending);
+    EXPECT_EQ(composition.rawKeys(), std::string(c.keys));
+    EXPECT_EQ(composition.boundaries(), c.boundaries);
+    EXPECT_EQ(composition.containsInvalidRomaji(), c.invalid);
+  }
+}
+
+TEST(CompositionRomaji, ReadingsReadALoneNAsN) {
+  const Composition n = typed("kan");
+  EXPECT_EQ(n.conversionReading(), "かん");
+  EXPECT_EQ(n.displayReading(), "かn");
+  const Composition k = typed("kak");
+  EXPECT_EQ(k.conversionReading(), "かk");
+  EXPECT_EQ(k.displayReading(), "かk");
+}
+
+TEST(CompositionRomaji, KeysAreTypedOneCharacterAtATime) {
+  Composition composition = fresh();
+  composition.insertRomaji("");
+  EXPECT_EQ(composition, fresh());
+  composition.insertRomaji("Ka");
+  EXPECT_EQ(composition, typed("Ka"));
+  EXPECT_EQ(composition.rawKeys(), "Ka");
+  EXPECT_EQ(composition.kana(), "か");
+}
+
+TEST(CompositionRomaji, UserRulesWaitOnLongerKeysAndNeverReplaceTheNRules) {
+  const auto table =
+      RomajiTable::standard(std::vector<RomajiRule>{{"kaa", "かあ"}, {"nn", "X"}, {"n", "Y"}});
+  Composition waiting = typed("ka", table);
+  EXPECT_EQ(waiting.kana(), "");
+  EXPECT_EQ(waiting.pending(), "ka");
+  waiting.insertRomaji("a");
+  EXPECT_EQ(waiting.kana(), "かあ");
+
+  const Composition fallen = typed("kak", table);
+  EXPECT_EQ(fallen.kana(), "ka");
+  EXPECT_EQ(fallen.pending(), "k");
+  EXPECT_TRUE(fallen.containsInvalidRomaji());
+
+  EXPECT_EQ(typed("nn", table).kana(), "ん");
+  EXPECT_EQ(typed("n", table).conversionReading(), "ん");
+  EXPECT_EQ(typed("nk", table).kana(), "ん");
+}
+
+TEST(CompositionDeletion, ReopensWhatTheLastKeyResolved) {
+  struct Case {
+    const char* keys;
+    const char* kana;
+    const char* pending;
+  };
+  const Case cases[] = {
+      {"kk", "", "k"},   {"nk", "", "n"},    {"kz", "", "k"},     {"kzo", "", "k"},
+      {"kak", "か", ""}, {"kaki", "か", ""}, {"kanj", "か", "n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Composition composition = typed(c.keys);
+    composition.deleteBackward();
+    EXPECT_EQ(composition.kana(), c.kana);
+    EXPECT_EQ(composition.pending(), c.pending);
+    EXPECT_EQ(composition.rawKeys(), std::nullopt);
+  }
+}
+
+TEST(CompositionDeletion, InvalidRomajiStaysUntilTheBufferEmpties) {
+  Composition composition = typed("kz");
+  composition.deleteBackward();
+  EXPECT_TRUE(composition.containsInvalidRomaji());
+  EXPECT_EQ(composition.rawKeys(), std::nullopt);
+  composition.deleteBackward();
+  EXPECT_TRUE(composition.isEmpty());
+  EXPECT_FALSE(composition.containsInvalidRomaji());
+  EXPECT_EQ(composition.rawKeys(), std::string());
+  EXPECT_EQ(composition.boundaries(), (std::vector<Boundary>{{0, 0}}));
+  composition.deleteBackward();
+  EXPECT_EQ(composition, fresh());
+}
+
+TEST(CompositionDeletion, LettersAfterLiteralTextStayLetters) {
+  Composition composition = fresh();
+  composition.insertLiteral("k", "k");
+  composition.insertRomaji("a");
+  composition.insertRomaji("z");
+  composition.insertRomaji("o");
+  EXPECT_EQ(composition.kana(), "kあぞ");
+  composition.deleteBackward();
+  composition.deleteBackward();
+  // The literal "k" lies before the English end, so it is not reopened as pending romaji.
+  EXPECT_EQ(composition.kana(), "k");
+  EXPECT_EQ(composition.pending(), "");
+}
+
+TEST(CompositionKana, TypesKanaAndCombinesMarks) {
+  struct Case {
+    const char* before;
+    const char* typed;
+    const char* kana;
+  };
+  const Case cases[] = {
+      {"か", "゛", "が"}, {"は", "゜", "ぱ"},   {"う", "゛", "ゔ"},       {"あ", "゛", "あ゛"},
+      {"", "゛", "゛"},   {"か", "゜", "か゜"}, {"か", "゛゛", "か゛゛"}, {"か", "き", "かき"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + c.typed);
+    Composition composition = fresh();
+    if (*c.before) composition.insertKana(c.before);
+    composition.insertKana(c.typed);
+    EXPECT_EQ(composition.kana(), c.kana);
+    EXPECT_EQ(composition.rawKeys(), std::nullopt);
+  }
+}
+
+TEST(CompositionKana, FlushesPendingLettersFirst) {
+  Composition n = typed("kan");
+  n.insertKana("か");
+  EXPECT_EQ(n.kana(), "かんか");
+  EXPECT_FALSE(n.containsInvalidRomaji());
+
+  Composition k = typed("kak");
+  k.insertKana("い");
+  EXPECT_EQ(k.kana(), "かkい");
+  EXPECT_TRUE(k.containsInvalidRomaji());
+  EXPECT_EQ(k.pending(), "");
+}
+
+TEST(CompositionLiteral, KeepsTheAlignmentWithARawKey) {
+  Composition composition = typed("ka");
+  composition.insertLiteral("１", "1");
+  EXPECT_EQ(composition.kana(), "か１");
+  EXPECT_EQ(composition.rawKeys(), "ka1");
+  EXPECT_EQ(composition.boundaries(), (std::vector<Boundary>{{0, 0}, {2, 1}, {3, 2}}));
+
+  composition.insertLiteral("!", std::nullopt);
+  EXPECT_EQ(composition.rawKeys(), std::nullopt);
+  composition.insertLiteral("?", "?");
+  EXPECT_EQ(composition.rawKeys(), std::nullopt);
+  EXPECT_EQ(composition.kana(), "か１!?");
+}
+
+TEST(CompositionSymbols, MergesSequencesAfterRomajiAndLiterals) {
+  Composition composition = fresh();
+  composition.insertLiteral("＜", "<");
+  composition.insertRomaji("-");
+  EXPECT_EQ(composition.kana(), "←");
+  composition.insertLiteral("＞", ">");
+  EXPECT_EQ(composition.kana(), "↔");
+  EXPECT_EQ(composition.rawKeys(), "<->");
+  EXPECT_EQ(composition.boundaries(), (std::vector<Boundary>{{0, 0}, {1, 1}, {2, 1}, {3, 1}}));
+}
+
+TEST(CompositionSymbols, MergesOnePerKeyWithUserSequences) {
+  const auto arrows = std::make_shared<const SymbolSequenceSet>(std::vector<SymbolRule>{
+      {SymbolRule::Kind::sequence, "->>", "⇉", true},
+      {SymbolRule::Kind::sequence, "-->", "⟶", true},
+  });
+  Composition triple = fresh(RomajiTable::standard(), arrows);
+  triple.insertRomaji("-");
+  triple.insertLiteral("＞", ">");
+  EXPECT_EQ(triple.kana(), "→");
+  triple.insertLiteral("＞", ">");
+  EXPECT_EQ(triple.kana(), "⇉");
+
+  Composition dashes = fresh(RomajiTable::standard(), arrows);
+  dashes.insertRomaji("-");
+  dashes.insertRomaji("-");
+  dashes.insertLiteral("＞", ">");
+  // "ーー＞" becomes "ー→" through "ー＞", and one match a key leaves it so.
+  EXPECT_EQ(dashes.kana(), "ー→");
+}
+
+TEST(CompositionSymbols, KanaInputMergesNothing) {
+  Composition composition = fresh();
+  composition.insertKana("ー");
+  composition.insertKana("＞");
+  EXPECT_EQ(composition.kana(), "ー＞");
+}
+
+TEST(CompositionLongVowel, ReplacesOnlyALoneTypedDash) {
+  Composition dash = typed("-");
+  EXPECT_TRUE(dash.replaceLeadingLongVowel("〜"));
+  EXPECT_EQ(dash.kana(), "〜");
+  EXPECT_EQ(dash.rawKeys(), "-");
+  EXPECT_EQ(dash.boundaries(), (std::vector<Boundary>{{0, 0}, {1, 1}}));
+
+  Composition two = typed("--");
+  EXPECT_FALSE(two.replaceLeadingLongVowel("〜"));
+  EXPECT_EQ(two.kana(), "ーー");
+
+  Composition left = typed("-a");
+  left.deleteBackward();
+  EXPECT_EQ(left.kana(), "ー");
+  EXPECT_FALSE(left.replaceLeadingLongVowel("〜"));
+}
+
+TEST(CompositionNasal, RecordsAmbiguitiesAfterADoubledN) {
+  struct Case {
+    const char* keys;
+    const char* kana;
+    std::vector<NasalAmbiguity> ambiguities;
+  };
+  const Case cases[] = {
+      {"kanna", "かんあ", {{2, "あ", "な", false, std::nullopt}}},
+      {"kannya", "かんや", {{2, "や", "にゃ", false, std::nullopt}}},
+      {"kannyo", "かんよ", {{2, "よ", "にょ", false, std::nullopt}}},
+      {"kannna", "かんな", {}},
+      {"nnka", "んか", {}},
+      {"kannka", "かんか", {}},
+      {"kannnya", "かんにゃ", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const Composition composition = typed(c.keys);
+    EXPECT_EQ(composition.kana(), c.kana);
+    EXPECT_EQ(composition.nasalAmbiguities(), c.ambiguities);
+  }
+}
+
+TEST(CompositionNasal, SetNasalReadingRewritesAndShiftsLaterPositions) {
+  Composition na = typed("kanna");
+  na.setNasalReading(0, true);
+  EXPECT_EQ(na.kana(), "かんな");
+  EXPECT_TRUE(na.nasalAmbiguities()[0].usesNaRow);
+  EXPECT_EQ(na.nasalAmbiguities()[0].currentForm(), "な");
+  na.setNasalReading(0, false);
+  EXPECT_EQ(na.kana(), "かんあ");
+
+  Composition nya = typed("kannyaka");
+  EXPECT_EQ(nya.boundaries(), (std::vector<Boundary>{{0, 0}, {2, 1}, {4, 2}, {6, 3}, {8, 4}}));
+  nya.setNasalReading(0, true);
+  EXPECT_EQ(nya.kana(), "かんにゃか");
+  EXPECT_EQ(nya.boundaries(), (std::vector<Boundary>{{0, 0}, {2, 1}, {4, 2}, {6, 4}, {8, 5}}));
+}
+
+TEST(CompositionNasal, LaterAmbiguitiesMoveWithAnEarlierOne) {
+  Composition composition = typed("kannyakanna");
+  ASSERT_EQ(composition.nasalAmbiguities().size(), 2u);
+  EXPECT_EQ(composition.nasalAmbiguities()[1].kanaIndex, 5);
+  composition.setNasalReading(0, true);
+  EXPECT_EQ(composition.nasalAmbiguities()[1].kanaIndex, 6);
+  composition.setNasalReading(1, true);
+  EXPECT_EQ(composition.kana(), "かんにゃかんな");
+}
+
+TEST(CompositionNasal, SetNasalReadingLeavesAFormNoLongerInPlace) {
+  Composition composition = typed("kannu");
+  ASSERT_EQ(composition.nasalAmbiguities().size(), 1u);
+  composition.insertKana("゛");
+  EXPECT_EQ(composition.kana(), "かんゔ");
+  composition.setNasalReading(0, true);
+  EXPECT_EQ(composition.kana(), "かんゔ");
+  EXPECT_FALSE(composition.nasalAmbiguities()[0].usesNaRow);
+}
+
+TEST(CompositionNasal, IndicesOutOfRangeChangeNothing) {
+  Composition composition = typed("kanna");
+  const Composition before = composition;
+  for (const std::int64_t index : {std::int64_t{-1}, std::int64_t{1}, std::int64_t{1} << 40}) {
+    SCOPED_TRACE(index);
+    composition.setNasalReading(index, true);
+    composition.markNasalEvaluated(index, "です");
+    EXPECT_EQ(composition, before);
+  }
+  composition.markNasalEvaluated(0, "です");
+  EXPECT_EQ(composition.nasalAmbiguities()[0].evaluatedFollowingText, "です");
+}
+
+TEST(CompositionNasal, DeletionDropsBrokenAmbiguitiesAndForgetsEvaluations) {
+  Composition composition = typed("kannaka");
+  composition.markNasalEvaluated(0, "か");
+  composition.deleteBackward();
+  ASSERT_EQ(composition.nasalAmbiguities().size(), 1u);
+  EXPECT_EQ(composition.nasalAmbiguities()[0].evaluatedFollowingText, std::nullopt);
+  composition.deleteBackward();
+  EXPECT_EQ(composition.kana(), "かん");
+  EXPECT_TRUE(composition.nasalAmbiguities().empty());
+}
+
+TEST(CompositionNasal, FollowingTextAndCount) {
+  const NasalAmbiguity ambiguity{2, "や", "にゃ", true, std::nullopt};
+  EXPECT_EQ(ambiguity.followingCount("かんにゃです"), 2);
+  EXPECT_EQ(ambiguity.followingText("かんにゃです"), "です");
+  EXPECT_EQ(ambiguity.followingCount("かん"), -2);
+  EXPECT_EQ(ambiguity.followingText("かん"), "");
+  const NasalAmbiguity outside{-5, "あ", "な", false, std::nullopt};
+  EXPECT_EQ(outside.followingText("かんあ"), "かんあ");
+  EXPECT_EQ(description(ambiguity), "NasalAmbiguity(kanaIndex: 2, usesNaRow: true)");
+}
+
+TEST(CompositionText, CountsCharactersNotScalars) {
+  Composition composition = fresh();
+  composition.insertKana("か\u3099");  // a decomposed "が" is one character
+  composition.insertRomaji("ka");
+  EXPECT_EQ(composition.kana(), "か\u3099か");
+  composition.insertKana("\u3099");
+  EXPECT_EQ(description(composition), "Composition(length: 2)");
+  composition.deleteBackward();
+  EXPECT_EQ(composition.kana(), "か\u3099");
+  composition.insertLiteral("👍🏽", "x");
+  composition.insertLiteral("＜", "<");
+  composition.insertRomaji("-");
+  EXPECT_EQ(composition.kana(), "か\u3099👍🏽←");
+  composition.deleteBackward();
+  composition.deleteBackward();
+  EXPECT_EQ(composition.kana(), "か\u3099");
+}
+
+TEST(CompositionText, IllFormedBytesAreCharactersOfTheirOwn) {
+  Composition composition = typed("ka");
+  composition.insertLiteral("\xE3\x81", "\xFF");
+  composition.insertRomaji("\x80");
+  composition.insertKana("\xE3");
+  composition.insertKana("゛");
+  EXPECT_EQ(composition.kana().substr(0, 3), "か");
+  for (int i = 0; i < 6; ++i) composition.deleteBackward();
+  EXPECT_EQ(composition, fresh());
+}
+
+TEST(CompositionAlphanumeric, SingleScalarLettersAndDigits) {
+  struct Case {
+    const char* character;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"a", true},  {"Z", true},   {"0", true},  {"９", true},       {"Ａ", true}, {"ｚ", true},
+      {"-", false}, {"あ", false}, {"é", false}, {"e\u0301", false}, {"", false},  {"Ⅻ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.character);
+    EXPECT_EQ(Composition::isAlphanumeric(c.character), c.expected);
+  }
+}
+
+TEST(CompositionValue, CopiesAreIndependentAndShareTheTables) {
+  Composition original = typed("kanna");
+  Composition copy = original;
+  EXPECT_EQ(copy.table().get(), original.table().get());
+  EXPECT_EQ(copy.symbolSequences().get(), original.symbolSequences().get());
+  copy.insertRomaji("ka");
+  copy.setNasalReading(0, true);
+  EXPECT_EQ(original.kana(), "かんあ");
+  EXPECT_FALSE(original.nasalAmbiguities()[0].usesNaRow);
+  EXPECT_NE(copy, original);
+}
+
+TEST(CompositionValue, EqualityComparesTheVisibleState) {
+  EXPECT_EQ(typed("kanji"), typed("kanji"));
+  EXPECT_NE(typed("kanji"), typed("KANJI"));
+  EXPECT_NE(typed("si"), typed("shi"));
+  // The table is not part of the value.
+  EXPECT_EQ(typed("ka", RomajiTable::standard(std::vector<RomajiRule>{{"zz", "z"}})), typed("ka"));
+  Composition composed = fresh();
+  composed.insertKana("\u304C");
+  Composition decomposed = fresh();
+  decomposed.insertKana("\u304B\u3099");
+  EXPECT_EQ(composed, decomposed);
+}
+
+TEST(CompositionValue, DescriptionShowsTheLengthOnly) {
+  EXPECT_EQ(description(typed("kak")), "Composition(length: 2)");
+  EXPECT_EQ(description(fresh()), "Composition(length: 0)");
+}
+
+}  // namespace
+}  // namespace yorune

@@ -1,0 +1,164 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "YoruneDomain/Romaji/RomajiTable.h"
+#include "YoruneDomain/Support/DecodingError.h"
+#include "YoruneDomain/Sync/JSONValue.h"
+
+namespace yorune {
+namespace {
+
+std::string kanaFor(const RomajiTable& table, const std::string& keys) {
+  const auto found = table.entries().find(keys);
+  return found == table.entries().end() ? std::string("<none>") : found->second;
+}
+
+TEST(RomajiTableStandard, HasItsCounts) {
+  const RomajiTable& table = *RomajiTable::standard();
+  EXPECT_EQ(table.entries().size(), 259u);
+  EXPECT_EQ(table.prefixes().size(), 56u);
+  EXPECT_EQ(table.longestKey(), 4);
+  EXPECT_EQ(description(table), "RomajiTable(entries: 259)");
+}
+
+TEST(RomajiTableStandard, NoKeyIsAProperPrefixOfAnother) {
+  const RomajiTable& table = *RomajiTable::standard();
+  for (const auto& [keys, kana] : table.entries()) {
+    SCOPED_TRACE(keys);
+    EXPECT_FALSE(table.prefixes().contains(keys));
+  }
+  EXPECT_FALSE(table.entries().contains("n"));
+  EXPECT_FALSE(table.entries().contains("nn"));
+  for (const char* prefix : {"n", "lts", "xts", "xk", "gw", "ch", "dw", "wh", "zy", "q"}) {
+    SCOPED_TRACE(prefix);
+    EXPECT_TRUE(table.prefixes().contains(prefix));
+  }
+}
+
+TEST(RomajiTableStandard, BuildsEachStepOverTheLast) {
+  const RomajiTable& table = *RomajiTable::standard();
+  struct Case {
+    const char* keys;
+    const char* kana;
+  };
+  const Case cases[] = {
+      {"a", "あ"},     {"ka", "か"},    {"ye", "いぇ"},  {"wi", "うぃ"},  {"wu", "う"},
+      {"wo", "を"},    {"ci", "し"},    {"qu", "く"},    {"la", "ぁ"},    {"kya", "きゃ"},
+      {"kyi", "きぃ"}, {"fyu", "ふゅ"}, {"cyo", "ちょ"}, {"vyu", "ゔゅ"}, {"shi", "し"},
+      {"tsu", "つ"},   {"dhi", "でぃ"}, {"twu", "とぅ"}, {"xtsu", "っ"},  {"ltsu", "っ"},
+      {"n'", "ん"},    {"xn", "ん"},    {"-", "ー"},     {"zh", "←"},     {"z-", "〜"},
+      {"z.", "…"},     {"z,", "‥"},     {"z/", "・"},    {"z[", "『"},    {"xke", "ゖ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EXPECT_EQ(kanaFor(table, c.keys), c.kana);
+  }
+}
+
+TEST(RomajiTableStandard, LooksKeysUpUnderCanonicalEquivalence) {
+  RomajiTable::Entries entries;
+  entries.emplace("\u304B\u3099", "ga");  // か + combining voiced mark
+  const RomajiTable table(std::move(entries));
+  EXPECT_TRUE(table.entries().contains("\u304C"));  // が
+}
+
+TEST(RomajiTableBuilding, PrefixesAndLongestKey) {
+  const RomajiTable single(RomajiTable::Entries{{"xtsu", "っ"}});
+  EXPECT_EQ(single.prefixes(), (RomajiTable::Prefixes{"x", "xt", "xts"}));
+  EXPECT_EQ(single.longestKey(), 4);
+
+  const RomajiTable oneLetter(RomajiTable::Entries{{"a", "あ"}});
+  EXPECT_TRUE(oneLetter.prefixes().empty());
+  EXPECT_EQ(oneLetter.longestKey(), 1);
+
+  const RomajiTable empty(RomajiTable::Entries{});
+  EXPECT_EQ(empty.longestKey(), 0);
+}
+
+TEST(RomajiTableAdding, EmptyListGivesTheStandardTableItself) {
+  const auto table = RomajiTable::standard(std::vector<RomajiRule>{});
+  EXPECT_EQ(table.get(), RomajiTable::standard().get());
+  EXPECT_EQ(*table, *RomajiTable::standard());
+}
+
+TEST(RomajiTableAdding, LaterRulesWinAndStandardEntriesStay) {
+  const std::vector<RomajiRule> rules{{"ka", "カ"}, {"zh", "左"}, {"zh", "ひだり"}};
+  const auto table = RomajiTable::standard(rules);
+  EXPECT_EQ(kanaFor(*table, "ka"), "カ");
+  EXPECT_EQ(kanaFor(*table, "zh"), "ひだり");
+  EXPECT_EQ(table->entries().size(), 259u);
+  EXPECT_EQ(kanaFor(*table, "zj"), "↓");
+  EXPECT_EQ(kanaFor(*RomajiTable::standard(), "ka"), "か");
+}
+
+TEST(RomajiTableAdding, InvalidRulesAreSkippedAndNewKeysAddPrefixes) {
+  const std::vector<RomajiRule> rules{
+      {"KA", "x"}, {"k a", "x"}, {"kaaaa", "x"}, {"ki", ""}, {"ku", "1234567"}, {"kaa", "かあ"},
+  };
+  const auto table = RomajiTable::standard(rules);
+  EXPECT_EQ(table->entries().size(), 260u);
+  EXPECT_EQ(kanaFor(*table, "ki"), "き");
+  EXPECT_EQ(kanaFor(*table, "ku"), "く");
+  EXPECT_TRUE(table->prefixes().contains("ka"));
+  EXPECT_EQ(table->prefixes().size(), 57u);
+}
+
+TEST(RomajiRuleValidity, ChecksKeysAndKana) {
+  struct Case {
+    RomajiRule rule;
+    bool valid;
+  };
+  const Case cases[] = {
+      {{"ka", "か"}, true},   {{"-", "ー"}, true},        {{"'", "ん"}, true},
+      {{"xtsu", "っ"}, true}, {{"ka", "123456"}, true},   {{"KA", "か"}, false},
+      {{"k a", "か"}, false}, {{"kaaaa", "か"}, false},   {{"", "か"}, false},
+      {{"ka", ""}, false},    {{"ka", "1234567"}, false}, {{"k1", "か"}, false},
+      {{"é", "え"}, false},   {{"e\u0301", "え"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule.keys + " / " + c.rule.kana);
+    EXPECT_EQ(c.rule.isValid(), c.valid);
+  }
+}
+
+TEST(RomajiRuleCoding, DecodesWholeAndEncodesBothMembers) {
+  const RomajiRule rule =
+      RomajiRule::decode(JSONValue::parse(R"({"keys": "ka", "kana": "カ", "note": 1})"));
+  EXPECT_EQ(rule, (RomajiRule{"ka", "カ"}));
+  EXPECT_EQ(rule.encode().compactText(), R"({"kana":"カ","keys":"ka"})");
+  EXPECT_EQ(RomajiRule::decode(rule.encode()), rule);
+}
+
+TEST(RomajiRuleCoding, FailsOnMissingOrMistypedMembers) {
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"kana": "か"})", "No value associated with key \"keys\"."},
+      {R"({"keys": "ka"})", "No value associated with key \"kana\"."},
+      {R"({"keys": 1, "kana": "か"})", "Expected to decode String but found number instead."},
+      {R"(["ka", "か"])", "Expected to decode Dictionary<String, Any> but found array(2) instead."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    try {
+      RomajiRule::decode(JSONValue::parse(c.json));
+      ADD_FAILURE() << "decoded";
+    } catch (const DecodingError& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
+}
+
+TEST(RomajiRule, ComparesCanonicallyAndDescribesLengths) {
+  EXPECT_EQ((RomajiRule{"ga", "\u304B\u3099"}), (RomajiRule{"ga", "\u304C"}));
+  EXPECT_EQ(std::hash<RomajiRule>{}({"ga", "\u304B\u3099"}),
+            std::hash<RomajiRule>{}({"ga", "\u304C"}));
+  EXPECT_EQ(description(RomajiRule{"kya", "きゃ"}), "RomajiRule(keysLength: 3, kanaLength: 2)");
+}
+
+}  // namespace
+}  // namespace yorune

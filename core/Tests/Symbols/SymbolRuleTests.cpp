@@ -1,0 +1,179 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "YoruneDomain/Support/DecodingError.h"
+#include "YoruneDomain/Symbols/SymbolRule.h"
+#include "YoruneDomain/Sync/JSONValue.h"
+
+namespace yorune {
+namespace {
+
+using Form = SymbolSequenceSet::Form;
+
+SymbolRule sequence(std::string input, std::string output, bool isEnabled = true) {
+  return SymbolRule{SymbolRule::Kind::sequence, std::move(input), std::move(output), isEnabled};
+}
+
+TEST(SymbolSequenceSet, StandardHasTheSixArrowsInMatchingOrder) {
+  EXPECT_EQ(SymbolSequenceSet::defaultRules().size(), 6u);
+  const std::vector<Form> expected{
+      {"ー＞", "→"}, {"＜ー", "←"}, {"＝＞", "⇒"}, {"＜＝", "⇐"}, {"←＞", "↔"}, {"⇐＞", "⇔"},
+  };
+  EXPECT_EQ(SymbolSequenceSet::standard()->forms(), expected);
+  EXPECT_EQ(SymbolSequenceSet(std::vector<SymbolRule>{}), *SymbolSequenceSet::standard());
+  EXPECT_EQ(SymbolSequenceSet::standard().get(), SymbolSequenceSet::standard().get());
+  EXPECT_EQ(description(*SymbolSequenceSet::standard()), "SymbolSequenceSet(forms: 6)");
+}
+
+TEST(SymbolSequenceSet, UserRulesSwitchOffReplaceAndAdd) {
+  const SymbolSequenceSet off(std::vector<SymbolRule>{sequence("->", "→", false)});
+  EXPECT_EQ(off.forms().size(), 5u);
+  EXPECT_EQ(off.match("ー＞"), std::nullopt);
+  EXPECT_EQ(off.match("←＞"), (SymbolSequenceSet::Match{2, "↔"}));
+
+  const SymbolSequenceSet replaced(std::vector<SymbolRule>{sequence("->", "⇨")});
+  EXPECT_EQ(replaced.match("ー＞"), (SymbolSequenceSet::Match{2, "⇨"}));
+
+  // Reading rules take no part, whatever their input.
+  const SymbolSequenceSet reading(
+      std::vector<SymbolRule>{SymbolRule{SymbolRule::Kind::reading, "->", "x", true}});
+  EXPECT_EQ(reading, *SymbolSequenceSet::standard());
+}
+
+TEST(SymbolSequenceSet, FormsFollowTheShorterSequencesAlreadyMerged) {
+  struct Case {
+    const char* input;
+    const char* form;
+  };
+  const Case cases[] = {{"->>", "→＞"}, {"-->", "ー→"}, {"<<", "＜＜"},
+                        {"~~", "〜〜"}, {"!?", "！？"}, {"<-->", "←→"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const SymbolSequenceSet set(std::vector<SymbolRule>{sequence(c.input, "X")});
+    ASSERT_EQ(set.forms().size(), 7u);
+    bool found = false;
+    for (const Form& form : set.forms()) found = found || form == Form{c.form, "X"};
+    EXPECT_TRUE(found);
+  }
+}
+
+TEST(SymbolSequenceSet, LongerFormsMatchFirst) {
+  const SymbolSequenceSet set(std::vector<SymbolRule>{sequence("<-->", "⟷")});
+  // As long as the arrows' forms, so after them: equal lengths keep the order made.
+  EXPECT_EQ(set.forms().back(), (Form{"←→", "⟷"}));
+  EXPECT_EQ(set.longestFormLength(), 2);
+  const SymbolSequenceSet longer(std::vector<SymbolRule>{sequence("=:=", "≡")});
+  EXPECT_EQ(longer.forms().front(), (Form{"＝：＝", "≡"}));
+  EXPECT_EQ(longer.longestFormLength(), 3);
+  EXPECT_EQ(longer.match("か＝：＝"), (SymbolSequenceSet::Match{3, "≡"}));
+}
+
+TEST(SymbolSequenceSet, DuplicateAndSingleCharacterInputsAreDropped) {
+  const SymbolSequenceSet set(
+      std::vector<SymbolRule>{sequence("<<", "《"), sequence("<<", "≪"), sequence("!", "！！")});
+  EXPECT_EQ(set.forms().size(), 7u);
+  EXPECT_EQ(set.match("＜＜"), (SymbolSequenceSet::Match{2, "《"}));
+  EXPECT_EQ(set.match("！"), std::nullopt);
+}
+
+TEST(SymbolSequenceSet, MatchLooksAtTheEndOnly) {
+  const SymbolSequenceSet& set = *SymbolSequenceSet::standard();
+  EXPECT_EQ(set.match("やー＞"), (SymbolSequenceSet::Match{2, "→"}));
+  EXPECT_EQ(set.match("ー＞や"), std::nullopt);
+  EXPECT_EQ(set.match(""), std::nullopt);
+  EXPECT_EQ(set.match("＞"), std::nullopt);
+}
+
+TEST(SymbolRuleValidity, ChecksInputOutputAndKind) {
+  struct Case {
+    SymbolRule rule;
+    bool valid;
+  };
+  const Case cases[] = {
+      {sequence("ab", "x"), false},
+      {sequence("a", "x"), false},
+      {sequence("1-", "x"), false},
+      {sequence("- ", "x"), false},
+      {sequence("-\t", "x"), false},
+      {sequence("＜＜", "x"), false},
+      {sequence("<<", "《"), true},
+      {sequence("<<<<<<<<<<<<", "《"), true},
+      {sequence("<<<<<<<<<<<<<", "《"), false},
+      {sequence("<<", ""), false},
+      {sequence("<<", "", false), true},
+      {sequence("<<", std::string(200, 'x')), true},
+      {sequence("<<", std::string(201, 'x')), false},
+      {SymbolRule{SymbolRule::Kind::reading, "やじるし", "→ ⇒", true}, true},
+      {SymbolRule{SymbolRule::Kind::reading, "や", "→", true}, true},
+      {SymbolRule{SymbolRule::Kind::reading, "", "→", true}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(description(c.rule));
+    EXPECT_EQ(c.rule.isValid(), c.valid);
+  }
+}
+
+TEST(SymbolRule, OutputsSplitAtSpaces) {
+  SymbolRule rule{SymbolRule::Kind::reading, "やじるし", "→ ⇒", true};
+  EXPECT_EQ(rule.outputs(), (std::vector<std::string>{"→", "⇒"}));
+  rule.output = "  ";
+  EXPECT_TRUE(rule.outputs().empty());
+  rule.output = " ← →  ↑ ";
+  EXPECT_EQ(rule.outputs(), (std::vector<std::string>{"←", "→", "↑"}));
+}
+
+TEST(SymbolRuleCoding, DecodesWholeAndEncodesAllMembers) {
+  const SymbolRule rule = SymbolRule::decode(JSONValue::parse(
+      R"({"kind": "reading", "input": "やじるし", "output": "→", "isEnabled": false, "x": 0})"));
+  EXPECT_EQ(rule, (SymbolRule{SymbolRule::Kind::reading, "やじるし", "→", false}));
+  EXPECT_EQ(rule.encode().compactText(),
+            R"({"input":"やじるし","isEnabled":false,"kind":"reading","output":"→"})");
+  EXPECT_EQ(SymbolRule::decode(sequence("->", "→").encode()), sequence("->", "→"));
+}
+
+TEST(SymbolRuleCoding, FailsOnAnUnknownKindOrAMissingMember) {
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"kind": "other", "input": "->", "output": "→", "isEnabled": true})",
+       "Cannot initialize Kind from invalid String value."},
+      {R"({"kind": "sequence", "input": "->", "output": "→"})",
+       "No value associated with key \"isEnabled\"."},
+      {R"({"input": "->", "output": "→", "isEnabled": true})",
+       "No value associated with key \"kind\"."},
+      {R"({"kind": "sequence", "input": "->", "output": "→", "isEnabled": 1})",
+       "Expected to decode Bool but found number instead."},
+      {R"({"kind": "sequence", "input": null, "output": "→", "isEnabled": true})",
+       "Expected to decode String but found null instead."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    try {
+      SymbolRule::decode(JSONValue::parse(c.json));
+      ADD_FAILURE() << "decoded";
+    } catch (const DecodingError& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
+}
+
+TEST(SymbolRule, ComparesAndHashesTextsCanonically) {
+  const SymbolRule composed{SymbolRule::Kind::reading, "\u304C", "x", true};
+  const SymbolRule decomposed{SymbolRule::Kind::reading, "\u304B\u3099", "x", true};
+  EXPECT_EQ(composed, decomposed);
+  EXPECT_EQ(std::hash<SymbolRule>{}(composed), std::hash<SymbolRule>{}(decomposed));
+  EXPECT_NE(composed, (SymbolRule{SymbolRule::Kind::sequence, "\u304C", "x", true}));
+}
+
+TEST(SymbolRule, DescriptionShowsNoText) {
+  EXPECT_EQ(description(sequence("->", "→")),
+            "SymbolRule(kind: sequence, inputLength: 2, outputLength: 1, isEnabled: true)");
+}
+
+}  // namespace
+}  // namespace yorune
