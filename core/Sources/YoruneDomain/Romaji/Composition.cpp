@@ -7,6 +7,7 @@
 
 #include "YoruneDomain/Correction/EditDistance.h"
 #include "YoruneDomain/Romaji/KanaLayout.h"
+#include "YoruneDomain/Romaji/SimpleScalar.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
@@ -15,18 +16,8 @@ namespace {
 // MARK: Text ends
 //
 // The buffer only ever works at the end of its kana and keys, so it finds the last characters
-// without segmenting the whole text. A character boundary lies between any two of the scalars
-// below (CR LF aside): none of them extends, joins or prepends, nor is it a regional indicator or
-// a Hangul jamo. Segmentation restarted at such a boundary gives the characters the whole text
-// has from there on.
-constexpr bool isSimpleScalar(char32_t c) {
-  if (c < 0x300) return true;
-  if (c < 0x3000) return false;
-  if (c < 0x3100) return c < 0x302A || (c >= 0x3030 && c < 0x3099) || c >= 0x309B;
-  if (c >= 0x3400 && c < 0x4DC0) return true;
-  if (c >= 0x4E00 && c < 0xA000) return true;
-  return c >= 0xFF01 && c < 0xFF9E;
-}
+// without segmenting the whole text: a character boundary lies between two simple scalars, and
+// segmentation may restart there.
 
 constexpr char32_t kNotSimple = 0xFFFD;
 
@@ -538,53 +529,75 @@ std::vector<Composition::Tail> Composition::tails(const TailOptions& options) co
   std::vector<Tail> result;
   if (!rawKeys_) return result;
   const std::string& raw = *rawKeys_;
-  const std::vector<std::size_t> rawEnds = text::characterBoundaries(raw);
-  const std::int64_t r = static_cast<std::int64_t>(rawEnds.size()) - 1;
+  // Byte offsets of the keys; keys of one byte each (the usual case) need no segmentation.
+  const bool keysAreBytes = rawKeysLength_ == static_cast<std::int64_t>(raw.size());
+  const std::vector<std::size_t> rawEnds =
+      keysAreBytes ? std::vector<std::size_t>() : text::characterBoundaries(raw);
+  const std::int64_t r =
+      keysAreBytes ? rawKeysLength_ : static_cast<std::int64_t>(rawEnds.size()) - 1;
+  const auto rawOffset = [&](std::int64_t q) {
+    return keysAreBytes ? static_cast<std::size_t>(q) : rawEnds[static_cast<std::size_t>(q)];
+  };
 
-  // letterFrom(p): a kana character at a position >= p is an ASCII letter.
-  std::vector<char> isLetter;
-  isLetter.reserve(static_cast<std::size_t>(kanaLength_));
-  for (std::string_view character : text::Characters(kana_)) {
-    isLetter.push_back(character.size() == 1 &&
-                       ((character.front() >= 'a' && character.front() <= 'z') ||
-                        (character.front() >= 'A' && character.front() <= 'Z')));
+  // Per kana position p: bit 0, the character at p is an ASCII letter; bit 1, letterFrom(p),
+  // some character at a position >= p is.
+  constexpr std::uint8_t kIsLetter = 1;
+  constexpr std::uint8_t kLetterFrom = 2;
+  std::vector<std::uint8_t> kanaFlags;
+  kanaFlags.reserve(static_cast<std::size_t>(kanaLength_) + 1);
+  const auto isLetterByte = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (kanaLength_ == static_cast<std::int64_t>(text::scalarCount(kana_))) {
+    // Every scalar is a character of its own: step by scalars.
+    std::size_t offset = 0;
+    while (offset < kana_.size()) {
+      const std::size_t start = offset;
+      text::decodeScalar(kana_, offset);
+      kanaFlags.push_back(offset - start == 1 && isLetterByte(kana_[start]) ? kIsLetter : 0);
+    }
+  } else {
+    for (std::string_view character : text::Characters(kana_)) {
+      kanaFlags.push_back(character.size() == 1 && isLetterByte(character.front()) ? kIsLetter : 0);
+    }
   }
-  const std::int64_t k = static_cast<std::int64_t>(isLetter.size());
-  std::vector<char> letterFrom(isLetter.size() + 1, 0);
+  const std::int64_t k = static_cast<std::int64_t>(kanaFlags.size());
+  kanaFlags.push_back(0);
   for (std::int64_t p = k - 1; p >= 0; --p) {
-    letterFrom[static_cast<std::size_t>(p)] =
-        isLetter[static_cast<std::size_t>(p)] || letterFrom[static_cast<std::size_t>(p + 1)];
+    const auto at = static_cast<std::size_t>(p);
+    if ((kanaFlags[at] & kIsLetter) || (kanaFlags[at + 1] & kLetterFrom))
+      kanaFlags[at] |= kLetterFrom;
   }
 
   // lowercaseFrom(q): every key at a position >= q is "a" to "z".
-  std::vector<char> lowercaseFrom(rawEnds.size(), 1);
+  std::vector<std::uint8_t> lowercaseFrom;
   if (options.requiresLowercaseLetters) {
+    lowercaseFrom.assign(static_cast<std::size_t>(r) + 1, 1);
     for (std::int64_t q = r - 1; q >= 0; --q) {
-      const std::size_t start = rawEnds[static_cast<std::size_t>(q)];
-      const std::string_view key =
-          std::string_view(raw).substr(start, rawEnds[static_cast<std::size_t>(q + 1)] - start);
+      const std::size_t start = rawOffset(q);
+      const std::string_view key = std::string_view(raw).substr(start, rawOffset(q + 1) - start);
       lowercaseFrom[static_cast<std::size_t>(q)] =
           isASCIILowercaseLetter(key) && lowercaseFrom[static_cast<std::size_t>(q + 1)];
     }
   }
 
+  result.reserve(boundaries_.size());
   for (const Boundary& boundary : boundaries_) {
     const std::int64_t rawStart = boundary.rawCount;
     const std::int64_t kanaStart = boundary.kanaCount;
     if (rawStart < 0 || rawStart >= r) continue;
     if (kanaStart < frozenKanaEnd_ || kanaStart < 0 || kanaStart > k) continue;
     if (options.maximumKeyCount && r - rawStart > *options.maximumKeyCount) continue;
-    const bool containsLetter = letterFrom[static_cast<std::size_t>(kanaStart)] != 0;
+    const std::uint8_t flags = kanaFlags[static_cast<std::size_t>(kanaStart)];
+    const bool containsLetter = (flags & kLetterFrom) != 0;
     if (options.requiresInvalidRomaji && !containsLetter) continue;
     if (options.requiresLowercaseLetters && !lowercaseFrom[static_cast<std::size_t>(rawStart)]) {
       continue;
     }
     result.push_back(Tail{
-        raw.substr(rawEnds[static_cast<std::size_t>(rawStart)]),
+        raw.substr(rawOffset(rawStart)),
         rawStart,
         kanaStart,
         containsLetter,
-        kanaStart < k && isLetter[static_cast<std::size_t>(kanaStart)] != 0,
+        (flags & kIsLetter) != 0,
         kanaStart == frozenKanaEnd_,
     });
   }
