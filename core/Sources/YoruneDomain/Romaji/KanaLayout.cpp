@@ -9,20 +9,7 @@
 namespace yorune {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kVoiced{{
-    {"か", "が"}, {"き", "ぎ"}, {"く", "ぐ"}, {"け", "げ"}, {"こ", "ご"}, {"さ", "ざ"},
-    {"し", "じ"}, {"す", "ず"}, {"せ", "ぜ"}, {"そ", "ぞ"}, {"た", "だ"}, {"ち", "ぢ"},
-    {"つ", "づ"}, {"て", "で"}, {"と", "ど"}, {"は", "ば"}, {"ひ", "び"}, {"ふ", "ぶ"},
-    {"へ", "べ"}, {"ほ", "ぼ"}, {"う", "ゔ"},
-}};
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kSemiVoiced{{
-    {"は", "ぱ"},
-    {"ひ", "ぴ"},
-    {"ふ", "ぷ"},
-    {"へ", "ぺ"},
-    {"ほ", "ぽ"},
-}};
+#include "YoruneDomain/Romaji/KanaMarks.inc"
 
 struct JISRow {
   std::string_view key;
