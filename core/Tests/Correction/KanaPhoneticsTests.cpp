@@ -20,6 +20,7 @@ TEST(KanaPhonetics, DistanceComesFromConsonantAndVowel) {
       {"は", "ぱ", 0.5},
       {"ば", "ぱ", 0.5},
       {"し", "じ", 0.5},
+      {"た", "だ", 0.5},
       {"あ", "や", 0.5},
       {"あ", "わ", 0.5},
       {"か", "き", 1.0},

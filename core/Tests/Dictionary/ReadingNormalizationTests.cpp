@@ -62,6 +62,13 @@ TEST(ReadingNormalization, EveryReadingItGivesIsNormalized) {
   EXPECT_EQ(ReadingNormalization::normalized("ときょ2"), std::nullopt);
 }
 
+TEST(ReadingNormalization, RomajiThatTypesSymbolsHasNoReading) {
+  for (const char* text : {"zh", "tozl", "z-", "zk"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ReadingNormalization::normalized(text), std::nullopt);
+  }
+}
+
 TEST(ReadingNormalization, IsNormalizedReadingChecksEveryScalar) {
   struct Case {
     std::string text;

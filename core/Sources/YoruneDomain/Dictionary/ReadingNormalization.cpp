@@ -59,7 +59,9 @@ std::optional<std::string> ReadingNormalization::normalized(std::string_view tex
     return std::nullopt;
   }
   std::string reading = KeyEditSearch::rawReading(lowered, RomajiTable::standard());
-  if (reading.empty()) return std::nullopt;
+  // A few standard keys type symbols ("zh" is "←", "z-" is "〜"); a reading holding one is no
+  // dictionary reading, so it is refused rather than stored.
+  if (!isNormalizedReading(reading)) return std::nullopt;
   return reading;
 }
 
