@@ -12,34 +12,103 @@ std::string repeated(std::string_view unit, std::size_t bytes) {
   return text;
 }
 
+// The baseline: counting scalars by their lead bytes, the least any character count can do.
 std::size_t plainScalarCount(std::string_view text) {
   std::size_t count = 0;
   for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return count;
 }
 
+const std::string& kanaText() {
+  static const std::string text = repeated("にほんごのにゅうりょく", 1024);
+  return text;
+}
+
+const std::string& asciiText() {
+  static const std::string text = repeated("romaji input method ", 1024);
+  return text;
+}
+
+// Kanji, kana and punctuation as a sentence has them: still all on the fast path.
+const std::string& japaneseText() {
+  static const std::string text = repeated("「変換候補」を選んで、確定する…次へ。", 1024);
+  return text;
+}
+
+// An emoji sequence now and then sends a short stretch to the break iterator.
+const std::string& kanaWithEmojiText() {
+  static const std::string text =
+      repeated("にほんごのにゅうりょく👍🏽ですね", 1024);
+  return text;
+}
+
 void BM_PlainScalarCountKana(benchmark::State& state) {
-  const std::string text = repeated("にほんごのにゅうりょく", 1024);
+  const std::string& text = kanaText();
   for (auto _ : state) benchmark::DoNotOptimize(plainScalarCount(text));
 }
 BENCHMARK(BM_PlainScalarCountKana);
 
 void BM_CharacterCountKana(benchmark::State& state) {
-  const std::string text = repeated("にほんごのにゅうりょく", 1024);
+  const std::string& text = kanaText();
   for (auto _ : state) benchmark::DoNotOptimize(yorune::text::characterCount(text));
 }
 BENCHMARK(BM_CharacterCountKana);
 
 void BM_PlainScalarCountASCII(benchmark::State& state) {
-  const std::string text = repeated("romaji input method ", 1024);
+  const std::string& text = asciiText();
   for (auto _ : state) benchmark::DoNotOptimize(plainScalarCount(text));
 }
 BENCHMARK(BM_PlainScalarCountASCII);
 
 void BM_CharacterCountASCII(benchmark::State& state) {
-  const std::string text = repeated("romaji input method ", 1024);
+  const std::string& text = asciiText();
   for (auto _ : state) benchmark::DoNotOptimize(yorune::text::characterCount(text));
 }
 BENCHMARK(BM_CharacterCountASCII);
+
+void BM_PlainScalarCountJapanese(benchmark::State& state) {
+  const std::string& text = japaneseText();
+  for (auto _ : state) benchmark::DoNotOptimize(plainScalarCount(text));
+}
+BENCHMARK(BM_PlainScalarCountJapanese);
+
+void BM_CharacterCountJapanese(benchmark::State& state) {
+  const std::string& text = japaneseText();
+  for (auto _ : state) benchmark::DoNotOptimize(yorune::text::characterCount(text));
+}
+BENCHMARK(BM_CharacterCountJapanese);
+
+void BM_PlainScalarCountKanaWithEmoji(benchmark::State& state) {
+  const std::string& text = kanaWithEmojiText();
+  for (auto _ : state) benchmark::DoNotOptimize(plainScalarCount(text));
+}
+BENCHMARK(BM_PlainScalarCountKanaWithEmoji);
+
+void BM_CharacterCountKanaWithEmoji(benchmark::State& state) {
+  const std::string& text = kanaWithEmojiText();
+  for (auto _ : state) benchmark::DoNotOptimize(yorune::text::characterCount(text));
+}
+BENCHMARK(BM_CharacterCountKanaWithEmoji);
+
+// Iterating characters one by one, against the same baseline.
+void BM_CharactersKana(benchmark::State& state) {
+  const std::string& text = kanaText();
+  for (auto _ : state) {
+    std::size_t count = 0;
+    for (std::string_view character : yorune::text::Characters(text)) {
+      benchmark::DoNotOptimize(character);
+      ++count;
+    }
+    benchmark::DoNotOptimize(count);
+  }
+}
+BENCHMARK(BM_CharactersKana);
+
+// The last few characters of a long text cost no pass over the whole of it.
+void BM_SuffixKana(benchmark::State& state) {
+  const std::string& text = kanaText();
+  for (auto _ : state) benchmark::DoNotOptimize(yorune::text::suffix(text, 3));
+}
+BENCHMARK(BM_SuffixKana);
 
 }  // namespace

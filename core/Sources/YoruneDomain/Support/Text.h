@@ -39,6 +39,8 @@ std::optional<char32_t> firstScalar(std::string_view text);
 
 // MARK: Characters
 
+// Characters of ill-formed UTF-8 are found as if each ill-formed byte were one U+FFFD.
+
 /// Byte length of the character that starts at byte `offset` of `text` (0 at the end).
 std::size_t characterLength(std::string_view text, std::size_t offset);
 
@@ -122,6 +124,18 @@ std::optional<std::string_view> firstCharacter(std::string_view text);
 
 /// The last character (none for an empty text).
 std::optional<std::string_view> lastCharacter(std::string_view text);
+
+// MARK: Fast path
+
+/// True when `scalar` belongs to the set that texts take the fast path through: a scalar that is
+/// a character on its own between any two such scalars (CR LF aside) and that NFC leaves alone.
+/// It covers ASCII, Latin-1, common punctuation and symbols, kana, CJK ideographs and the
+/// half-width and full-width forms, but none of their combining or voicing marks.
+bool isSimpleScalar(char32_t scalar);
+
+/// True when `text` is well-formed UTF-8 made only of simple scalars: it is in NFC and each of
+/// its scalars is one character, except that CR LF is one.
+bool isSimpleText(std::string_view text);
 
 // MARK: Canonical equivalence
 
