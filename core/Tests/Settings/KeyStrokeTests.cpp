@@ -188,8 +188,11 @@ TEST(KeyStrokeNotation, ReadsBackEveryStrokeItWrites) {
   for (const auto kind : allCases<KeyStroke::Key::Kind>()) {
     std::vector<KeyStroke::Key> keys;
     if (kind == Kind::character) {
+      // A lone combining mark is a character too; written after a modifier it joins the
+      // separating space into one character, which must not keep it from reading back.
       keys = {KeyStroke::Key::character("a"), KeyStroke::Key::character(";"),
-              KeyStroke::Key::character("é"), KeyStroke::Key::character("あ")};
+              KeyStroke::Key::character("é"), KeyStroke::Key::character("あ"),
+              KeyStroke::Key::character("\u0301")};
     } else if (kind == Kind::function) {
       keys = {KeyStroke::Key::function(1), KeyStroke::Key::function(20)};
     } else {
@@ -204,7 +207,7 @@ TEST(KeyStrokeNotation, ReadsBackEveryStrokeItWrites) {
   }
   for (const KeyStroke& stroke : strokes) {
     // Shift is meaningless on a character that is not a letter and does not survive.
-    if (stroke.shift && stroke.key.text == ";") continue;
+    if (stroke.shift && (stroke.key.text == ";" || stroke.key.text == "\u0301")) continue;
     SCOPED_TRACE(stroke.notation());
     EXPECT_EQ(KeyStroke::fromNotation(stroke.notation()), stroke);
   }

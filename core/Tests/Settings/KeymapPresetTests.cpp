@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "YoruneDomain/Settings/KeymapPreset.h"
+#include "YoruneDomain/Settings/Settings.h"
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Sync/JSONValue.h"
 
@@ -117,6 +118,16 @@ TEST(KeymapPresetTests, EachPresetSurvivesTheStoredForm) {
     EXPECT_TRUE(decoded.unknownEntries().empty());
     EXPECT_EQ(matchingKeymapPreset(decoded), preset);
   }
+}
+
+TEST(KeymapPresetTests, StandardIsTheDefaultKeymap) {
+  const Settings settings;
+  EXPECT_EQ(settings.keymap, keymap(KeymapPreset::standard));
+  EXPECT_EQ(settings.keymap.entries().size(), 78U);
+  EXPECT_TRUE(settings.keymap.unknownEntries().empty());
+  EXPECT_EQ(matchingKeymapPreset(settings.keymap), KeymapPreset::standard);
+  EXPECT_EQ(settings.keymap.command(KeyStroke::fromNotation("Space").value(), State::composing),
+            Command::convert);
 }
 
 TEST(KeymapPresetTests, MatchingRecognisesOnlyAnUnchangedPreset) {

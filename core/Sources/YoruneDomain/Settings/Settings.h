@@ -3,6 +3,8 @@
 // The user's whole configuration as one value.
 
 #include "YoruneDomain/Input/InputMode.h"
+#include "YoruneDomain/Settings/Keymap.h"
+#include "YoruneDomain/Settings/KeymapPreset.h"
 #include "YoruneDomain/Settings/TextStyle.h"
 
 namespace yorune {
@@ -19,6 +21,8 @@ struct Settings {
   CharacterWidth spaceWidth = CharacterWidth::halfwidth;
   CharacterWidth numberWidth = CharacterWidth::halfwidth;
   CharacterWidth alphabetWidth = CharacterWidth::halfwidth;
+  /// The user's bindings; by default the standard preset's, sharing its index.
+  Keymap keymap = yorune::keymap(KeymapPreset::standard);
   OkuriganaStyle okuriganaStyle = OkuriganaStyle::standard;
 
   bool operator==(const Settings&) const = default;
