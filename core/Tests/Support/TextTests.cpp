@@ -445,6 +445,56 @@ TEST(TextCharacters, CountsGraphemeClusters) {
   }
 }
 
+// Runs of scalars that need the break iterator, longer than the stretch it is handed at a time,
+// and one character longer than that.
+TEST(TextCharacters, SegmentsLongStretchesOfOtherScalars) {
+  const auto repeat = [](std::string_view unit, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += unit;
+    return text;
+  };
+  const std::string flags = repeat("🇯🇵", 40);
+  const std::string family = "👩" + repeat("\u200D👩", 30);
+  const std::string accents = "e" + repeat("\u0301", 300);
+  const struct {
+    std::string text;
+    std::vector<std::string> characters;
+  } cases[] = {
+      {repeat("한", 200), std::vector<std::string>(200, "한")},
+      {"あ" + repeat("한", 50) + "あ",
+       [&] {
+         std::vector<std::string> expected{"あ"};
+         expected.insert(expected.end(), 50, "한");
+         expected.push_back("あ");
+         return expected;
+       }()},
+      {flags + "🇺",
+       [&] {
+         std::vector<std::string> expected(40, "🇯🇵");
+         expected.push_back("🇺");
+         return expected;
+       }()},
+      {"か" + family + "な", {"か", family, "な"}},
+      {accents + "x", {accents, "x"}},
+      {"x" + accents.substr(1), {"x" + accents.substr(1)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    const std::vector<std::string_view> expected(c.characters.begin(), c.characters.end());
+    EXPECT_EQ(characters(c.text), expected);
+    EXPECT_EQ(characterCount(c.text), expected.size());
+    std::vector<std::string_view> iterated;
+    for (std::string_view character : Characters(c.text)) iterated.push_back(character);
+    EXPECT_EQ(iterated, expected);
+    EXPECT_EQ(lastCharacter(c.text), expected.back());
+    if (expected.size() >= 2) {
+      EXPECT_EQ(suffix(c.text, 2),
+                std::string(expected[expected.size() - 2]) + c.characters.back());
+    }
+    EXPECT_EQ(prefix(c.text, 1), expected.front());
+  }
+}
+
 TEST(TextCharacters, CountsClampAtBothEnds) {
   const std::string_view text = "aが👨‍👩‍👧\r\n";
   EXPECT_EQ(prefix(text, 2), "aが");

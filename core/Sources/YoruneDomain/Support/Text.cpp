@@ -68,14 +68,14 @@ std::size_t decodeStrict(std::string_view text, std::size_t offset, char32_t& sc
 // Scalars whose grapheme-break class is Other, Control, CR or LF, whose canonical combining class
 // is 0 and whose NFC quick check is Yes. Between two of them there is always a character
 // boundary (CR LF aside), and a text made only of them is already in NFC, so counting, slicing
-// and comparing it needs neither a break iterator nor a normaliser. The set covers Latin-1 and
-// the spacing modifiers, general punctuation, letterlike symbols, arrows, mathematical operators,
-// box drawing, geometric shapes and the miscellaneous symbols, all of CJK from U+3000 to U+9FFF,
-// and the half-width and full-width forms. It leaves out the combining marks inside those ranges
-// (U+20D0..U+20F0, U+302A..U+302F, the kana voicing marks U+3099 and U+309A, the half-width
-// voicing marks U+FF9E and U+FF9F), the scalars with a singleton decomposition (U+2000, U+2001,
-// U+2126, U+212A, U+212B, U+2329, U+232A) and the joiners U+200C and U+200D. The block scanner
-// below tests the same set on UTF-8 bytes; the two must change together.
+// and comparing it needs neither a break iterator nor a normaliser. The set: U+0000..U+02FF
+// (ASCII, Latin-1, the spacing modifiers), U+2010..U+20BF (punctuation, currency signs),
+// U+2100..U+2ABF (letterlike symbols, arrows, mathematical operators, box drawing, shapes,
+// miscellaneous symbols), U+3000..U+9FFF (CJK punctuation, kana, ideographs) and U+FF00..U+FFFF
+// (half-width and full-width forms), less the combining marks U+302A..U+302F, the kana voicing
+// marks U+3099 and U+309A, the half-width voicing marks U+FF9E and U+FF9F, and the scalars with
+// a singleton decomposition U+2126, U+212A, U+212B, U+2329 and U+232A. The block scanner below
+// tests the same set on UTF-8 bytes; the two must change together.
 [[gnu::always_inline]] constexpr bool isSimple(char32_t c) {
   if (c < 0x300) return true;
   if (c < 0x2010) return false;
@@ -184,11 +184,12 @@ std::size_t laneSum(Lanes lanes) {
                        ((p1 == v(0x82)) & ((b == v(0x99)) | (b == v(0x9A))));
   wrong |= (p2 == v(0xE3)) & markE3;
   // Japanese text is ASCII, kana and CJK (leads 0xE3..0xE9); the rest is checked only where a
-  // lead byte or a third byte in the block calls for it.
+  // lead byte in the block, or one of the two bytes before it, calls for it.
   const Lanes common = (b >= 0) | continuation | ((b >= v(0xE3)) & (b <= v(0xE9)));
-  const Lanes afterE2 = p2 == v(0xE2);
-  const Lanes afterEF = p2 == v(0xEF);
-  if (anySign(~common | afterE2 | afterEF)) {
+  const auto rareLead = [](unsigned char byte) { return byte == 0xE2 || byte == 0xEF; };
+  if (rareLead(bytes[-2]) || rareLead(bytes[-1]) || anySign(~common)) {
+    const Lanes afterE2 = p2 == v(0xE2);
+    const Lanes afterEF = p2 == v(0xEF);
     // Lead bytes of simple scalars: two-byte ones below U+0300, three-byte ones in
     // U+2000..U+9FFF and U+F000..U+FFFF.
     const Lanes lead2 = (b >= v(0xC2)) & (b <= v(0xCB));
@@ -375,7 +376,7 @@ Stretch complexStretch(std::string_view text, std::size_t start, std::size_t lim
 // simple scalars settle again, and returns that one; none when `boundary` asked to stop.
 [[gnu::noinline]] std::optional<std::size_t> visitComplexBoundaries(
     std::string_view text, std::size_t start, FunctionRef<bool(std::size_t)> boundary) {
-  for (std::size_t limit = 256;; limit *= 2) {
+  for (std::size_t limit = 64;; limit *= 2) {
     const Stretch stretch = complexStretch(text, start, limit);
     std::size_t last = start;
     bool stopped = false;
@@ -765,11 +766,12 @@ bool hasPrefix(std::string_view text, std::string_view prefix) {
 bool hasSuffix(std::string_view text, std::string_view suffix) {
   if (suffix.empty()) return true;
   const std::size_t size = suffix.size();
+  // As for `hasPrefix`, with the scalar before the part `suffix` would cover.
   if (size <= text.size()) {
     const std::size_t start = text.size() - size;
+    const std::size_t before = start > 0 ? scalarStartBefore(text, start) : 0;
     if (isAllSimple(suffix) && isAllSimple(text.substr(start)) &&
-        (start == 0 || simpleLength(text, scalarStartBefore(text, start)) ==
-                           start - scalarStartBefore(text, start))) {
+        (start == 0 || simpleLength(text, before) == start - before)) {
       if (text.compare(start, size, suffix) != 0) return false;
       return !(suffix.front() == '\n' && start > 0 && text[start - 1] == '\r');
     }

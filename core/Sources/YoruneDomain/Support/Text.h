@@ -139,10 +139,11 @@ bool isSimpleText(std::string_view text);
 
 // MARK: Canonical equivalence
 
-/// The NFC form of `text`. Ill-formed UTF-8 is replaced by U+FFFD first.
+/// The NFC form of `text`. Each ill-formed byte is replaced by U+FFFD first.
 std::string nfc(std::string_view text);
 
-/// True when `text` is already in NFC (a fast check for ASCII and kana).
+/// True when `text` is already in NFC (a fast check for ASCII and kana); false for ill-formed
+/// UTF-8, which `nfc` changes.
 bool isNFC(std::string_view text);
 
 /// True when the texts are canonically equivalent.
@@ -184,10 +185,11 @@ bool contains(std::string_view text, std::string_view needle);
 
 // MARK: Case
 
-/// Full lowercase mapping in the root locale.
+/// Full lowercase mapping in the root locale. Each ill-formed byte becomes U+FFFD.
 std::string lowercased(std::string_view text);
 
-/// Full uppercase mapping in the root locale ("ß" becomes "SS").
+/// Full uppercase mapping in the root locale ("ß" becomes "SS"). Each ill-formed byte becomes
+/// U+FFFD.
 std::string uppercased(std::string_view text);
 
 // MARK: Character tests (of one character; false for an empty text)
