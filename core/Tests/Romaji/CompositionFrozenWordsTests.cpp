@@ -40,6 +40,21 @@ TEST(CompositionFreeze, AnEnglishWordKeepsTheKanaOfItsKeys) {
   EXPECT_EQ(composition.correctedWordKeyEdits(), std::nullopt);
 }
 
+TEST(CompositionFreeze, AnEnglishWordReadsAsRomajiOnlyWhenItsKeysResolve) {
+  struct Case {
+    const char* keys;
+    std::optional<std::string> reading;
+  };
+  const Case cases[] = {
+      {"kanji", "かんじ"},  {"kan", "かん"},          {"kanj", std::nullopt},
+      {"kz", std::nullopt}, {"script", std::nullopt}, {"n", "ん"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EXPECT_EQ(frozen(c.keys, c.keys).conversionReadingWithFrozenWordsAsKana(), c.reading);
+  }
+}
+
 TEST(CompositionFreeze, CaseDoesNotMatterForTheWordButDoesForTheKeys) {
   EXPECT_EQ(frozen("kanji", "Kanji").conversionReadingWithFrozenWordsAsKana(), "かんじ");
   const Composition capital = frozen("Kanji", "Kanji");
@@ -202,13 +217,36 @@ TEST(CompositionReadingPrefix, DropsCommittedReading) {
   EXPECT_EQ(intoPending.rawKeys(), std::nullopt);
 
   const auto table = RomajiTable::standard(std::vector<RomajiRule>{{"ka", "カ"}});
-  Composition whole(table, SymbolSequenceSet::standard());
+  const auto sequences = std::make_shared<const SymbolSequenceSet>(
+      std::vector<SymbolRule>{{SymbolRule::Kind::sequence, "->", "⇨", true}});
+  Composition whole(table, sequences);
   whole.insertRomaji("kaky");
   whole.dropReadingPrefix(3);
   EXPECT_EQ(whole, fresh());
   EXPECT_EQ(whole.table().get(), table.get());
+  EXPECT_EQ(whole.symbolSequences().get(), sequences.get());
   whole.insertRomaji("ka");
   EXPECT_EQ(whole.kana(), "カ");
+}
+
+TEST(CompositionReadingPrefix, ADoubledNStillWaitingKeepsItsPlace) {
+  // "か" is committed while "nn" waits for its vowel.
+  Composition composition = typed("kakann");
+  composition.dropReadingPrefix(1);
+  composition.insertRomaji("a");
+  EXPECT_EQ(composition.kana(), "かんあ");
+  EXPECT_EQ(composition.nasalAmbiguities(),
+            (std::vector<Composition::NasalAmbiguity>{{2, "あ", "な", false, std::nullopt}}));
+
+  // Dropping into the pending letters takes the "ん" with it, so the kana typed next follows no
+  // "ん" and holds no ambiguity.
+  const auto table = RomajiTable::standard(std::vector<RomajiRule>{{"kyq", "かあいう"}});
+  Composition gone(table, SymbolSequenceSet::standard());
+  gone.insertRomaji("kannky");
+  gone.dropReadingPrefix(3);
+  gone.insertRomaji("kyq");
+  EXPECT_EQ(gone.kana(), "かあいう");
+  EXPECT_TRUE(gone.nasalAmbiguities().empty());
 }
 
 TEST(CompositionReadingPrefix, MovesWordsAndAmbiguities) {

@@ -323,6 +323,19 @@ TEST(CompositionNasal, LaterAmbiguitiesMoveWithAnEarlierOne) {
   EXPECT_EQ(composition.kana(), "かんにゃかんな");
 }
 
+TEST(CompositionNasal, ASwitchWhileADoubledNWaitsKeepsTheWatchAfterIt) {
+  // The application may judge the first ambiguity while "nn" still waits for its vowel.
+  Composition composition = typed("kannyakann");
+  composition.setNasalReading(0, true);
+  composition.insertRomaji("a");
+  EXPECT_EQ(composition.kana(), "かんにゃかんあ");
+  EXPECT_EQ(composition.nasalAmbiguities(),
+            (std::vector<NasalAmbiguity>{{2, "や", "にゃ", true, std::nullopt},
+                                         {6, "あ", "な", false, std::nullopt}}));
+  composition.setNasalReading(1, true);
+  EXPECT_EQ(composition.kana(), "かんにゃかんな");
+}
+
 TEST(CompositionNasal, SetNasalReadingLeavesAFormNoLongerInPlace) {
   Composition composition = typed("kannu");
   ASSERT_EQ(composition.nasalAmbiguities().size(), 1u);

@@ -477,6 +477,9 @@ void Composition::setNasalReading(std::int64_t at, bool usesNaRow) {
   move(frozenKanaEnd_);
   for (FrozenWord& word : frozenWords_) move(word.kanaStart);
   move(englishKanaEnd_);
+  // A watch still running sits right after its "ん" at the end of the kana, and must stay there
+  // for the vowel that follows to be recorded.
+  if (nasalWatchIndex_) move(*nasalWatchIndex_);
 }
 
 void Composition::markNasalEvaluated(std::int64_t at, std::string_view followingText) {
@@ -699,12 +702,17 @@ void Composition::dropReadingPrefix(std::int64_t count) {
     pending_.clear();
     frozenWords_.clear();
     nasalAmbiguities_.clear();
+    // The "ん" a running watch follows is gone with the rest.
+    nasalWatchIndex_.reset();
   } else {
     setKana(std::string(text::dropFirst(kana_, static_cast<std::size_t>(count))));
     std::erase_if(frozenWords_, [&](const FrozenWord& w) { return w.kanaStart < count; });
     for (FrozenWord& word : frozenWords_) word.kanaStart -= count;
     std::erase_if(nasalAmbiguities_, [&](const NasalAmbiguity& a) { return a.kanaIndex < count; });
     for (NasalAmbiguity& ambiguity : nasalAmbiguities_) ambiguity.kanaIndex -= count;
+    // A running watch is a kana position like the ambiguities, and moves with them.
+    if (nasalWatchIndex_ && *nasalWatchIndex_ < count) nasalWatchIndex_.reset();
+    if (nasalWatchIndex_) *nasalWatchIndex_ -= count;
   }
   setRawKeys(std::nullopt);
   containsInvalidRomaji_ = false;
