@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "YoruneDomain/Romaji/SimpleScalar.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
@@ -57,7 +56,7 @@ std::optional<std::vector<std::uint32_t>> simpleCodes(std::string_view text) {
   std::vector<std::uint32_t> result;
   result.reserve(scalars.size());
   for (const char32_t scalar : scalars) {
-    if (!isSimpleScalar(scalar)) return std::nullopt;
+    if (!text::isSimpleScalar(scalar)) return std::nullopt;
     if (scalar == '\n' && !result.empty() && result.back() == '\r') {
       result.back() = kCarriageReturnLineFeed;
     } else {

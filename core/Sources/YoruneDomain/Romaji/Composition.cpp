@@ -7,7 +7,6 @@
 
 #include "YoruneDomain/Correction/EditDistance.h"
 #include "YoruneDomain/Romaji/KanaLayout.h"
-#include "YoruneDomain/Romaji/SimpleScalar.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
@@ -46,7 +45,7 @@ std::size_t restartPoint(std::string_view text, std::size_t end) {
     const char32_t previous = scalarBefore(text, point, before);
     std::size_t next = point;
     const char32_t current = text::decodeScalar(text, next);
-    if (isSimpleScalar(previous) && isSimpleScalar(current) &&
+    if (text::isSimpleScalar(previous) && text::isSimpleScalar(current) &&
         !(previous == '\r' && current == '\n')) {
       return point;
     }
@@ -84,7 +83,8 @@ void appendCounted(std::string& text, std::int64_t& count, std::string_view adde
   const char32_t last = scalarBefore(text, text.size(), start);
   std::size_t next = 0;
   const char32_t first = text::decodeScalar(added, next);
-  if (isSimpleScalar(last) && isSimpleScalar(first) && !(last == '\r' && first == '\n')) {
+  if (text::isSimpleScalar(last) && text::isSimpleScalar(first) &&
+      !(last == '\r' && first == '\n')) {
     // A boundary lies between them, so the added characters stand on their own.
     text.append(added);
     count += static_cast<std::int64_t>(text::characterCount(added));

@@ -76,19 +76,7 @@ std::size_t decodeStrict(std::string_view text, std::size_t offset, char32_t& sc
 // marks U+3099 and U+309A, the half-width voicing marks U+FF9E and U+FF9F, and the scalars with
 // a singleton decomposition U+2126, U+212A, U+212B, U+2329 and U+232A. The block scanner below
 // tests the same set on UTF-8 bytes; the two must change together.
-[[gnu::always_inline]] constexpr bool isSimple(char32_t c) {
-  if (c < 0x300) return true;
-  if (c < 0x2010) return false;
-  if (c < 0x20C0) return true;
-  if (c < 0x2100) return false;
-  if (c < 0x2AC0) {
-    return c != 0x2126 && c != 0x212A && c != 0x212B && c != 0x2329 && c != 0x232A;
-  }
-  if (c < 0x3000) return false;
-  if (c < 0xA000) return (c < 0x302A || c > 0x302F) && c != 0x3099 && c != 0x309A;
-  if (c < 0xFF00) return false;
-  return c <= 0xFFFF && c != 0xFF9E && c != 0xFF9F;
-}
+[[gnu::always_inline]] constexpr bool isSimple(char32_t c) { return isSimpleScalar(c); }
 
 // Byte length of the scalar at `offset` when it is well-formed and simple; 0 otherwise. Simple
 // scalars take one byte, two with a lead up to 0xCB (below U+0300), or three with a lead from
@@ -695,8 +683,6 @@ std::optional<std::string_view> lastCharacter(std::string_view text) {
 }
 
 // MARK: Fast path
-
-bool isSimpleScalar(char32_t scalar) { return isSimple(scalar); }
 
 bool isSimpleText(std::string_view text) { return isAllSimple(text); }
 

@@ -130,8 +130,25 @@ std::optional<std::string_view> lastCharacter(std::string_view text);
 /// True when `scalar` belongs to the set that texts take the fast path through: a scalar that is
 /// a character on its own between any two such scalars (CR LF aside) and that NFC leaves alone.
 /// It covers ASCII, Latin-1, common punctuation and symbols, kana, CJK ideographs and the
-/// half-width and full-width forms, but none of their combining or voicing marks.
-bool isSimpleScalar(char32_t scalar);
+/// half-width and full-width forms, but none of their combining or voicing marks. Inline, since
+/// the composition buffer and the edit distance test it per scalar on their hot paths.
+constexpr bool isSimpleScalar(char32_t c) {
+  // U+0000..U+02FF, U+2010..U+20BF, U+2100..U+2ABF, U+3000..U+9FFF and U+FF00..U+FFFF, less the
+  // combining marks U+302A..U+302F, the voicing marks U+3099, U+309A, U+FF9E and U+FF9F, and the
+  // scalars with a singleton decomposition U+2126, U+212A, U+212B, U+2329 and U+232A. The block
+  // scanner in Text.cpp tests the same set on UTF-8 bytes; the two must change together.
+  if (c < 0x300) return true;
+  if (c < 0x2010) return false;
+  if (c < 0x20C0) return true;
+  if (c < 0x2100) return false;
+  if (c < 0x2AC0) {
+    return c != 0x2126 && c != 0x212A && c != 0x212B && c != 0x2329 && c != 0x232A;
+  }
+  if (c < 0x3000) return false;
+  if (c < 0xA000) return (c < 0x302A || c > 0x302F) && c != 0x3099 && c != 0x309A;
+  if (c < 0xFF00) return false;
+  return c <= 0xFFFF && c != 0xFF9E && c != 0xFF9F;
+}
 
 /// True when `text` is well-formed UTF-8 made only of simple scalars: it is in NFC and each of
 /// its scalars is one character, except that CR LF is one.
