@@ -82,7 +82,8 @@ class JSONValue {
   std::string compactText() const;
 
   /// Pretty-printed JSON text (two-space indentation, one member per line, sorted keys); the
-  /// same rules as `compactText`. Equal values give identical bytes.
+  /// same rules as `compactText`. Values holding the same texts give identical bytes; texts are
+  /// written as stored, so canonically equivalent spellings stay apart.
   std::string prettyText() const;
 
   /// Structural equality: numbers as doubles (1 == 1.0, 0 == -0, NaN equals nothing), strings
