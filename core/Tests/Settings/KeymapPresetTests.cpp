@@ -12,15 +12,15 @@
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Sync/JSONValue.h"
 
+#include "KeymapTestSupport.h"
+
 namespace yorune {
 namespace {
 
 using Command = KeymapCommand;
 using State = KeymapState;
 
-KeymapEntry bind(State state, std::string_view notation, Command command) {
-  return KeymapEntry{state, KeyStroke::fromNotation(notation).value(), command};
-}
+using keymaptest::bind;
 
 std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> lines;

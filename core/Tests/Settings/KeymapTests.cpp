@@ -14,6 +14,8 @@
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Sync/JSONValue.h"
 
+#include "KeymapTestSupport.h"
+
 namespace yorune {
 namespace {
 
@@ -21,15 +23,8 @@ using Command = KeymapCommand;
 using State = KeymapState;
 using Overlap = Keymap::Overlap;
 
-KeyStroke stroke(std::string_view notation) {
-  const auto parsed = KeyStroke::fromNotation(notation);
-  EXPECT_TRUE(parsed.has_value()) << notation;
-  return parsed.value_or(KeyStroke{});
-}
-
-KeymapEntry bind(State state, std::string_view notation, Command command) {
-  return KeymapEntry{state, stroke(notation), command};
-}
+using keymaptest::bind;
+using keymaptest::stroke;
 
 std::vector<std::string> notations(const std::vector<KeyStroke>& strokes) {
   std::vector<std::string> result;

@@ -9,15 +9,15 @@
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Sync/JSONValue.h"
 
+#include "KeymapTestSupport.h"
+
 namespace yorune {
 namespace {
 
 using Command = KeymapCommand;
 using State = KeymapState;
 
-KeymapEntry bind(State state, std::string_view notation, Command command) {
-  return KeymapEntry{state, KeyStroke::fromNotation(notation).value(), command};
-}
+using keymaptest::bind;
 
 TEST(ModeSwitchStyleTests, SwitchingTheStandardPresetToSingle) {
   const Keymap standard = keymap(KeymapPreset::standard);
