@@ -10,10 +10,7 @@
 
 namespace yorune::KeyEditSearch {
 
-/// The kana that the keys `of` type, character by character, into a fresh composition with
-/// `table` and the standard symbol sequences, with any still-pending romaji appended (a pending
-/// lone "n" as "ん"): "kan" gives "かん", "kak" gives "かk". Letters that resolve to nothing stay
-/// as letters. A null table stands for the standard one.
+/// The kana that the keys `of` type into a fresh composition with `table`; see `typedReading`.
 std::string rawReading(std::string_view of, const std::shared_ptr<const RomajiTable>& table);
 
 }  // namespace yorune::KeyEditSearch

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "YoruneDomain/Correction/KeyEditSearch.h"
+#include "YoruneDomain/Romaji/Composition.h"
 #include "YoruneDomain/Romaji/RomajiTable.h"
 #include "YoruneDomain/Script/KanaWidth.h"
 #include "YoruneDomain/Support/Text.h"
@@ -58,7 +58,7 @@ std::optional<std::string> ReadingNormalization::normalized(std::string_view tex
   if (allScalars(lowered, [](char32_t s) { return !isLowercaseASCIILetter(s); })) {
     return std::nullopt;
   }
-  std::string reading = KeyEditSearch::rawReading(lowered, RomajiTable::standard());
+  std::string reading = typedReading(lowered, RomajiTable::standard());
   // A few standard keys type symbols ("zh" is "←", "z-" is "〜"); a reading holding one is no
   // dictionary reading, so it is refused rather than stored.
   if (!isNormalizedReading(reading)) return std::nullopt;

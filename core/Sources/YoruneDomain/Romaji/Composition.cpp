@@ -907,4 +907,10 @@ std::ostream& operator<<(std::ostream& out, const Composition::Boundary& boundar
              << ")";
 }
 
+std::string typedReading(std::string_view keys, const std::shared_ptr<const RomajiTable>& table) {
+  Composition composition(table, SymbolSequenceSet::standard());
+  for (const std::string_view key : text::Characters(keys)) composition.insertRomaji(key);
+  return composition.conversionReading();
+}
+
 }  // namespace yorune

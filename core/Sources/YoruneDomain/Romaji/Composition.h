@@ -244,6 +244,12 @@ class Composition {
   std::int64_t rawKeysLength_ = 0;
 };
 
+/// The kana that the keys type, character by character, into a fresh composition with `table`
+/// and the standard symbol sequences, with any still-pending romaji appended (a pending lone "n"
+/// as "ん"): "kan" gives "かん", "kak" gives "かk". Letters that resolve to nothing stay as
+/// letters. A null table stands for the standard one.
+std::string typedReading(std::string_view keys, const std::shared_ptr<const RomajiTable>& table);
+
 /// "Composition(length: N)", N the characters of `displayReading`.
 std::string description(const Composition& composition);
 std::ostream& operator<<(std::ostream& out, const Composition& composition);

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <unordered_map>
 
-#include "YoruneDomain/Correction/KeyEditSearch.h"
+#include "YoruneDomain/Romaji/Composition.h"
 #include "YoruneDomain/Romaji/RomajiTable.h"
 #include "YoruneDomain/Support/Text.h"
 
@@ -152,7 +152,7 @@ std::optional<std::string> KanaRomanizer::keys(std::string_view kana) {
   if (smallTsu) result += "xtu";
   // The greedy spelling can still type something else (a symbol sequence, a doubled letter the
   // buffer does not double), so only keys that type the text back count.
-  if (!text::canonicallyEqual(KeyEditSearch::rawReading(result, RomajiTable::standard()), kana)) {
+  if (!text::canonicallyEqual(typedReading(result, RomajiTable::standard()), kana)) {
     return std::nullopt;
   }
   return result;
