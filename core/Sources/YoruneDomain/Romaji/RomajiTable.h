@@ -15,7 +15,7 @@
 #include <unordered_set>
 
 #include "YoruneDomain/Support/Text.h"
-#include "YoruneDomain/Sync/JSONValue.h"
+#include "YoruneDomain/Support/JSONValue.h"
 
 namespace yorune {
 

@@ -1,4 +1,4 @@
-#include "YoruneDomain/Sync/JSONValue.h"
+#include "YoruneDomain/Support/JSONValue.h"
 
 #include <charconv>
 #include <cmath>

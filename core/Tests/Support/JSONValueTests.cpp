@@ -6,20 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include "YoruneDomain/Support/DecodingError.h"
 #include "YoruneDomain/Support/Enumeration.h"
-#include "YoruneDomain/Sync/JSONValue.h"
+#include "YoruneDomain/Support/JSONValue.h"
+
+#include "Support/DecodingAssertions.h"
 
 namespace yorune {
 namespace {
 
-std::string decodingErrorOf(std::string_view text) {
-  try {
-    JSONValue::parse(text);
-  } catch (const DecodingError& error) {
-    return error.what();
-  }
-  return "(no error)";
+::testing::AssertionResult refuses(std::string_view text, std::string_view message) {
+  return test::failsDecoding([&] { return JSONValue::parse(text); }, message);
 }
 
 std::string nested(std::size_t depth, std::string_view open, std::string_view inner,
@@ -169,7 +165,7 @@ TEST(JSONValueTests, RefusesBadTextWithAClearMessage) {
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(decodingErrorOf(text), message);
+    EXPECT_TRUE(refuses(text, message));
   }
 }
 
@@ -184,11 +180,9 @@ TEST(JSONValueTests, ReadsNestingOf512LevelsAndRefusesDeeper) {
     EXPECT_EQ(JSONValue::parse(value.prettyText()), value);
     const JSONValue copy = value;
     EXPECT_EQ(copy, value);
-    EXPECT_EQ(decodingErrorOf(nested(513, open, "1", close)),
-              "JSON nesting is deeper than 512 levels");
+    EXPECT_TRUE(refuses(nested(513, open, "1", close), "JSON nesting is deeper than 512 levels"));
   }
-  EXPECT_EQ(decodingErrorOf(nested(100000, "[", "", "]")),
-            "JSON nesting is deeper than 512 levels");
+  EXPECT_TRUE(refuses(nested(100000, "[", "", "]"), "JSON nesting is deeper than 512 levels"));
 }
 
 // Values built in code are not limited to what the reader accepts; writing, comparing and
