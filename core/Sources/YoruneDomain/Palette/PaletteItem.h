@@ -12,9 +12,20 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "YoruneDomain/Support/Text.h"
+
 namespace yorune {
+
+/// A set of texts under canonical equivalence, as the palette's rankings and history hold them.
+using PaletteTextSet = std::unordered_set<std::string, text::CanonicalHash, text::CanonicalEqual>;
+/// A map from texts under canonical equivalence.
+template <class Value>
+using PaletteTextMap =
+    std::unordered_map<std::string, Value, text::CanonicalHash, text::CanonicalEqual>;
 
 /// The size of an item's cell in the palette grid; stored by case name.
 enum class PaletteCellShape { square, wide };
