@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "YoruneDomain/Symbols/Calculator.h"
 #include "YoruneDomain/Symbols/CalendarDate.h"
 #include "YoruneDomain/Symbols/DateTimeFormat.h"
 #include "YoruneDomain/Symbols/JapaneseCalendar.h"
@@ -59,5 +60,23 @@ void HolidayOn(benchmark::State& state) {
   }
 }
 BENCHMARK(HolidayOn);
+
+// 40 characters, two levels of parentheses.
+const std::string wideReading =
+    "（（１２＋３４）×５６－７８）÷（９＋１０）＋１２３４×２－５６７８＋１２３４＝";
+
+void CalculatorReading(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(yorune::Calculator::evaluate(wideReading));
+}
+BENCHMARK(CalculatorReading);
+
+// Baseline: the same expression already in ASCII, parsed without normalising.
+void CalculatorExpression(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        yorune::Calculator::evaluateExpression("((12+34)*56-78)/(9+10)+1234*2-5678+1234"));
+  }
+}
+BENCHMARK(CalculatorExpression);
 
 }  // namespace
