@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "YoruneDomain/Romaji/RomajiTable.h"
-#include "YoruneDomain/Support/DecodingError.h"
-#include "YoruneDomain/Sync/JSONValue.h"
+#include "YoruneDomain/Support/JSONValue.h"
+
+#include "Support/DecodingAssertions.h"
 
 namespace yorune {
 namespace {
@@ -144,12 +145,8 @@ TEST(RomajiRuleCoding, FailsOnMissingOrMistypedMembers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
-    try {
-      RomajiRule::decode(JSONValue::parse(c.json));
-      ADD_FAILURE() << "decoded";
-    } catch (const DecodingError& error) {
-      EXPECT_STREQ(error.what(), c.message);
-    }
+    EXPECT_TRUE(test::failsDecoding([&] { return RomajiRule::decode(JSONValue::parse(c.json)); },
+                                    c.message));
   }
 }
 

@@ -6,9 +6,10 @@
 #include "YoruneDomain/Romaji/Composition.h"
 #include "YoruneDomain/Romaji/RomajiTable.h"
 #include "YoruneDomain/Script/ScriptVariant.h"
-#include "YoruneDomain/Support/DecodingError.h"
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Symbols/SymbolRule.h"
+
+#include "Support/DecodingAssertions.h"
 
 namespace yorune {
 namespace {
@@ -35,18 +36,10 @@ TEST(ScriptVariantCases, HaveLabelsAndKindsInDisplayOrder) {
 }
 
 TEST(ScriptVariantCases, DecodingRejectsOtherValues) {
-  try {
-    decodeScriptVariant(JSONValue::string("Katakana"));
-    FAIL() << "decoded an unknown case";
-  } catch (const DecodingError& error) {
-    EXPECT_STREQ(error.what(), "Cannot initialize ScriptVariant from invalid String value.");
-  }
-  try {
-    decodeScriptVariant(JSONValue::number(1));
-    FAIL() << "decoded a number";
-  } catch (const DecodingError& error) {
-    EXPECT_STREQ(error.what(), "Expected to decode String but found number instead.");
-  }
+  EXPECT_TRUE(test::failsDecoding([] { return decodeScriptVariant(JSONValue::string("Katakana")); },
+                                  "Cannot initialize ScriptVariant from invalid String value."));
+  EXPECT_TRUE(test::failsDecoding([] { return decodeScriptVariant(JSONValue::number(1)); },
+                                  "Expected to decode String but found number instead."));
 }
 
 TEST(ScriptVariantApply, RendersTheReadingOrTheKeys) {

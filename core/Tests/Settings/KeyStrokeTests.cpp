@@ -9,9 +9,10 @@
 
 #include "YoruneDomain/Input/KeyEvent.h"
 #include "YoruneDomain/Settings/KeyStroke.h"
-#include "YoruneDomain/Support/DecodingError.h"
 #include "YoruneDomain/Support/Enumeration.h"
-#include "YoruneDomain/Sync/JSONValue.h"
+#include "YoruneDomain/Support/JSONValue.h"
+
+#include "Support/DecodingAssertions.h"
 
 namespace yorune {
 namespace {
@@ -370,22 +371,13 @@ TEST(KeyStrokeCoding, EncodesAndDecodesTheNotation) {
 TEST(KeyStrokeCoding, RejectsUnreadableNotations) {
   for (const char* text : {"Hyper q", "", "F21", "Ctrl"}) {
     SCOPED_TRACE(text);
-    try {
-      (void)KeyStroke::decode(JSONValue::string(text));
-      FAIL() << "decoded";
-    } catch (const DecodingError& error) {
-      EXPECT_STREQ(error.what(), "読めないキー");
-    }
+    EXPECT_TRUE(test::failsDecoding([&] { return KeyStroke::decode(JSONValue::string(text)); },
+                                    "読めないキー"));
   }
-  for (const JSONValue& value : {JSONValue::number(1), JSONValue::null(), JSONValue::array()}) {
-    SCOPED_TRACE(description(value));
-    try {
-      (void)KeyStroke::decode(value);
-      FAIL() << "decoded";
-    } catch (const DecodingError& error) {
-      EXPECT_NE(std::string(error.what()), "読めないキー");
-    }
-  }
+  EXPECT_TRUE(test::failsDecoding([] { return KeyStroke::decode(JSONValue::number(1)); },
+                                  "Expected to decode String but found number instead."));
+  EXPECT_TRUE(test::failsDecoding([] { return KeyStroke::decode(JSONValue::array()); },
+                                  "Expected to decode String but found array(0) instead."));
 }
 
 TEST(KeyStrokeDescription, NeverShowsTheCharacter) {

@@ -10,7 +10,7 @@
 #include "YoruneDomain/Settings/KeymapPreset.h"
 #include "YoruneDomain/Settings/Settings.h"
 #include "YoruneDomain/Support/Enumeration.h"
-#include "YoruneDomain/Sync/JSONValue.h"
+#include "YoruneDomain/Support/JSONValue.h"
 
 #include "KeymapTestSupport.h"
 

@@ -10,11 +10,11 @@
 
 #include "YoruneDomain/Input/KeyEvent.h"
 #include "YoruneDomain/Settings/Keymap.h"
-#include "YoruneDomain/Support/DecodingError.h"
 #include "YoruneDomain/Support/Enumeration.h"
-#include "YoruneDomain/Sync/JSONValue.h"
+#include "YoruneDomain/Support/JSONValue.h"
 
 #include "KeymapTestSupport.h"
+#include "Support/DecodingAssertions.h"
 
 namespace yorune {
 namespace {
@@ -349,12 +349,8 @@ TEST(KeymapTests, DecodingFailures) {
   };
   for (const Case& c : keymapCases) {
     SCOPED_TRACE(c.json);
-    try {
-      (void)Keymap::decode(JSONValue::parse(c.json));
-      ADD_FAILURE() << "decoded";
-    } catch (const DecodingError& error) {
-      EXPECT_EQ(std::string_view(error.what()), c.message);
-    }
+    EXPECT_TRUE(
+        test::failsDecoding([&] { return Keymap::decode(JSONValue::parse(c.json)); }, c.message));
   }
   const Case entryCases[] = {
       {R"([])", "Expected to decode Dictionary<String, Any> but found array(0) instead."},
@@ -371,12 +367,8 @@ TEST(KeymapTests, DecodingFailures) {
   };
   for (const Case& c : entryCases) {
     SCOPED_TRACE(c.json);
-    try {
-      (void)KeymapEntry::decode(JSONValue::parse(c.json));
-      ADD_FAILURE() << "decoded";
-    } catch (const DecodingError& error) {
-      EXPECT_EQ(std::string_view(error.what()), c.message);
-    }
+    EXPECT_TRUE(test::failsDecoding([&] { return KeymapEntry::decode(JSONValue::parse(c.json)); },
+                                    c.message));
   }
   // A binding unavailable in its state is still a binding.
   EXPECT_EQ(KeymapEntry::decode(

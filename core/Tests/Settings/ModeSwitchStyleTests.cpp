@@ -7,7 +7,7 @@
 #include "YoruneDomain/Settings/KeymapPreset.h"
 #include "YoruneDomain/Settings/ModeSwitchStyle.h"
 #include "YoruneDomain/Support/Enumeration.h"
-#include "YoruneDomain/Sync/JSONValue.h"
+#include "YoruneDomain/Support/JSONValue.h"
 
 #include "KeymapTestSupport.h"
 

@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "YoruneDomain/Support/DecodingError.h"
+#include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Symbols/SymbolRule.h"
-#include "YoruneDomain/Sync/JSONValue.h"
+
+#include "Support/DecodingAssertions.h"
 
 namespace yorune {
 namespace {
@@ -153,12 +154,8 @@ TEST(SymbolRuleCoding, FailsOnAnUnknownKindOrAMissingMember) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
-    try {
-      SymbolRule::decode(JSONValue::parse(c.json));
-      ADD_FAILURE() << "decoded";
-    } catch (const DecodingError& error) {
-      EXPECT_STREQ(error.what(), c.message);
-    }
+    EXPECT_TRUE(test::failsDecoding([&] { return SymbolRule::decode(JSONValue::parse(c.json)); },
+                                    c.message));
   }
 }
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "YoruneDomain/Settings/DefaultSettings.h"
-#include "YoruneDomain/Support/DecodingError.h"
+#include "YoruneDomain/Support/Decoding.h"
 
 namespace yorune {
 namespace {
@@ -62,19 +62,6 @@ void setEntry(RomajiTable::Entries& entries, const std::string& keys, const std:
   }
 }
 
-const std::string& requiredString(const JSONValue::Object& object, std::string_view key) {
-  const auto found = object.find(key);
-  if (found == object.end()) {
-    throw DecodingError("No value associated with key \"" + std::string(key) + "\".");
-  }
-  const std::string* value = found->second.stringValue();
-  if (!value) {
-    throw DecodingError("Expected to decode String but found " + description(found->second) +
-                        " instead.");
-  }
-  return *value;
-}
-
 }  // namespace
 
 bool RomajiRule::isValidKeyCharacter(std::string_view character) {
@@ -98,19 +85,12 @@ bool RomajiRule::isValid() const {
 }
 
 RomajiRule RomajiRule::decode(const JSONValue& value) {
-  const JSONValue::Object* object = value.objectValue();
-  if (!object) {
-    throw DecodingError("Expected to decode Dictionary<String, Any> but found " +
-                        description(value) + " instead.");
-  }
-  RomajiRule rule;
-  rule.keys = requiredString(*object, "keys");
-  rule.kana = requiredString(*object, "kana");
-  return rule;
+  const decoding::Record record(value);
+  return RomajiRule{.keys = record.string("keys"), .kana = record.string("kana")};
 }
 
 JSONValue RomajiRule::encode() const {
-  return JSONValue::object({{"keys", JSONValue::string(keys)}, {"kana", JSONValue::string(kana)}});
+  return decoding::ObjectBuilder().set("keys", keys).set("kana", kana).build();
 }
 
 bool RomajiRule::operator==(const RomajiRule& other) const {

@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/Text.h"
-#include "YoruneDomain/Sync/JSONValue.h"
 
 namespace yorune {
 

@@ -2,7 +2,7 @@
 
 #include "YoruneDomain/Romaji/Composition.h"
 #include "YoruneDomain/Script/KanaWidth.h"
-#include "YoruneDomain/Support/DecodingError.h"
+#include "YoruneDomain/Support/Decoding.h"
 #include "YoruneDomain/Support/Enumeration.h"
 
 namespace yorune {
@@ -54,16 +54,10 @@ std::optional<std::string> apply(ScriptVariant variant, const Composition& to) {
   return std::nullopt;
 }
 
-JSONValue encode(ScriptVariant variant) { return JSONValue::string(std::string(name(variant))); }
+JSONValue encode(ScriptVariant variant) { return decoding::encodeCase(variant); }
 
 ScriptVariant decodeScriptVariant(const JSONValue& value) {
-  const std::string* raw = value.stringValue();
-  if (raw == nullptr) {
-    throw DecodingError("Expected to decode String but found " + description(value) + " instead.");
-  }
-  const std::optional<ScriptVariant> variant = parse<ScriptVariant>(*raw);
-  if (!variant) throw DecodingError("Cannot initialize ScriptVariant from invalid String value.");
-  return *variant;
+  return decoding::enumeration<ScriptVariant>(value, "ScriptVariant");
 }
 
 std::ostream& operator<<(std::ostream& out, ScriptVariant variant) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "YoruneDomain/Sync/JSONValue.h"
+#include "YoruneDomain/Support/JSONValue.h"
 
 namespace yorune {
 

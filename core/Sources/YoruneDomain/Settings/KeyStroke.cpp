@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "YoruneDomain/Support/DecodingError.h"
+#include "YoruneDomain/Support/Decoding.h"
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/Text.h"
 
@@ -327,12 +327,8 @@ bool KeyStroke::isPlainCharacter() const {
 }
 
 KeyStroke KeyStroke::decode(const JSONValue& value) {
-  const std::string* notation = value.stringValue();
-  if (notation == nullptr) {
-    throw DecodingError("Expected to decode String but found " + description(value) + " instead.");
-  }
-  auto stroke = fromNotation(*notation);
-  if (!stroke) throw DecodingError(std::string(kUnreadableKey));
+  auto stroke = fromNotation(decoding::string(value));
+  if (!stroke) decoding::fail(std::string(kUnreadableKey));
   return std::move(*stroke);
 }
 

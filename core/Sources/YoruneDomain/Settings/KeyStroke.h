@@ -16,7 +16,7 @@
 
 #include "YoruneDomain/Input/KeyEvent.h"
 #include "YoruneDomain/Support/ClosedRange.h"
-#include "YoruneDomain/Sync/JSONValue.h"
+#include "YoruneDomain/Support/JSONValue.h"
 
 namespace yorune {
 

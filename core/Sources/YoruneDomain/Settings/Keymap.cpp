@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "YoruneDomain/Settings/DefaultSettings.h"
-#include "YoruneDomain/Support/DecodingError.h"
+#include "YoruneDomain/Support/Decoding.h"
 #include "YoruneDomain/Support/Enumeration.h"
 
 namespace yorune {
@@ -32,58 +32,6 @@ struct Keymap::WinnerIndex {
 };
 
 namespace {
-
-constexpr std::string_view kUnreadableKey = "読めないキー";
-
-void fail(std::string* failure, std::string message) {
-  if (failure != nullptr) *failure = std::move(message);
-}
-
-const std::string* stringField(const JSONValue& object, std::string_view key,
-                               std::string* failure) {
-  const JSONValue* value = object.member(key);
-  if (value == nullptr) {
-    fail(failure, "No value associated with key \"" + std::string(key) + "\".");
-    return nullptr;
-  }
-  const std::string* text = value->stringValue();
-  if (text == nullptr && failure != nullptr) {
-    fail(failure, "Expected to decode String but found " + description(*value) + " instead.");
-  }
-  return text;
-}
-
-// The binding an element holds; none otherwise, with the reason in `failure` when it is given
-// (the tolerant reading of a whole keymap asks for no reason).
-std::optional<KeymapEntry> readEntry(const JSONValue& value, std::string* failure) {
-  if (value.objectValue() == nullptr) {
-    fail(failure, "Expected to decode Dictionary<String, Any> but found " + description(value) +
-                      " instead.");
-    return std::nullopt;
-  }
-  const std::string* stateName = stringField(value, "state", failure);
-  if (stateName == nullptr) return std::nullopt;
-  const auto state = parse<KeymapState>(*stateName);
-  if (!state) {
-    fail(failure, "Cannot initialize KeymapState from invalid String value.");
-    return std::nullopt;
-  }
-  const std::string* notation = stringField(value, "key", failure);
-  if (notation == nullptr) return std::nullopt;
-  auto stroke = KeyStroke::fromNotation(*notation);
-  if (!stroke) {
-    fail(failure, std::string(kUnreadableKey));
-    return std::nullopt;
-  }
-  const std::string* commandName = stringField(value, "command", failure);
-  if (commandName == nullptr) return std::nullopt;
-  const auto command = parse<KeymapCommand>(*commandName);
-  if (!command) {
-    fail(failure, "Cannot initialize KeymapCommand from invalid String value.");
-    return std::nullopt;
-  }
-  return KeymapEntry{*state, std::move(*stroke), *command};
-}
 
 // In converting, undoing the last conversion edit is as good a way out as cancelling.
 std::vector<KeymapCommand> substitutes(KeymapCommand command, KeymapState state) {
@@ -139,18 +87,19 @@ bool KeymapEntry::blocksTyping() const {
 }
 
 KeymapEntry KeymapEntry::decode(const JSONValue& value) {
-  std::string failure;
-  auto entry = readEntry(value, &failure);
-  if (!entry) throw DecodingError(failure);
-  return std::move(*entry);
+  const decoding::Record record(value);
+  const auto state = record.enumeration<KeymapState>("state", "KeymapState");
+  KeyStroke stroke = record.decode("key", KeyStroke::decode);
+  const auto command = record.enumeration<KeymapCommand>("command", "KeymapCommand");
+  return KeymapEntry{state, std::move(stroke), command};
 }
 
 JSONValue KeymapEntry::encode() const {
-  JSONValue::Object object;
-  object.emplace("state", JSONValue::string(std::string(name(state))));
-  object.emplace("key", stroke.encode());
-  object.emplace("command", JSONValue::string(std::string(name(command))));
-  return JSONValue::object(std::move(object));
+  return decoding::ObjectBuilder()
+      .set("state", state)
+      .set("key", stroke.encode())
+      .set("command", command)
+      .build();
 }
 
 std::size_t KeymapEntry::Hash::operator()(const KeymapEntry& entry) const {
@@ -327,15 +276,10 @@ void Keymap::clampToValidRanges() {
 }
 
 Keymap Keymap::decode(const JSONValue& value) {
-  const JSONValue::Array* elements = value.arrayValue();
-  if (elements == nullptr) {
-    throw DecodingError("Expected to decode Array<Any> but found " + description(value) +
-                        " instead.");
-  }
   std::vector<KeymapEntry> entries;
   std::vector<JSONValue> unknownEntries;
-  for (const JSONValue& element : *elements) {
-    if (auto entry = readEntry(element, nullptr)) {
+  for (const JSONValue& element : decoding::array(value)) {
+    if (auto entry = decoding::attempt([&] { return KeymapEntry::decode(element); })) {
       entries.push_back(std::move(*entry));
     } else {
       unknownEntries.push_back(element);

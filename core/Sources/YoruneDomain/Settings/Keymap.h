@@ -14,7 +14,7 @@
 #include "YoruneDomain/Settings/KeyStroke.h"
 #include "YoruneDomain/Settings/KeymapCommand.h"
 #include "YoruneDomain/Support/FunctionRef.h"
-#include "YoruneDomain/Sync/JSONValue.h"
+#include "YoruneDomain/Support/JSONValue.h"
 
 namespace yorune {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "YoruneDomain/Settings/DefaultSettings.h"
-#include "YoruneDomain/Support/DecodingError.h"
+#include "YoruneDomain/Support/Decoding.h"
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/Text.h"
 
@@ -13,26 +13,6 @@ namespace yorune {
 namespace {
 
 #include "YoruneDomain/Symbols/SymbolSequenceDefaults.inc"
-
-const JSONValue& requiredMember(const JSONValue::Object& object, std::string_view key) {
-  const auto found = object.find(key);
-  if (found == object.end()) {
-    throw DecodingError("No value associated with key \"" + std::string(key) + "\".");
-  }
-  return found->second;
-}
-
-[[noreturn]] void typeMismatch(std::string_view expected, const JSONValue& found) {
-  throw DecodingError("Expected to decode " + std::string(expected) + " but found " +
-                      description(found) + " instead.");
-}
-
-const std::string& requiredString(const JSONValue::Object& object, std::string_view key) {
-  const JSONValue& value = requiredMember(object, key);
-  const std::string* string = value.stringValue();
-  if (!string) typeMismatch("String", value);
-  return *string;
-}
 
 // One form being compiled: its characters are counted once, and its last character (in NFC) is
 // kept so that most forms are ruled out of a suffix test by one short comparison.
@@ -93,29 +73,22 @@ std::vector<std::string> SymbolRule::outputs() const {
 }
 
 SymbolRule SymbolRule::decode(const JSONValue& value) {
-  const JSONValue::Object* object = value.objectValue();
-  if (!object) typeMismatch("Dictionary<String, Any>", value);
-  const std::string& kindName = requiredString(*object, "kind");
-  const auto kind = parse<Kind>(kindName);
-  if (!kind) throw DecodingError("Cannot initialize Kind from invalid String value.");
+  const decoding::Record record(value);
   SymbolRule rule;
-  rule.kind = *kind;
-  rule.input = requiredString(*object, "input");
-  rule.output = requiredString(*object, "output");
-  const JSONValue& enabled = requiredMember(*object, "isEnabled");
-  const bool* flag = enabled.boolValue();
-  if (!flag) typeMismatch("Bool", enabled);
-  rule.isEnabled = *flag;
+  rule.kind = record.enumeration<Kind>("kind", "Kind");
+  rule.input = record.string("input");
+  rule.output = record.string("output");
+  rule.isEnabled = record.boolean("isEnabled");
   return rule;
 }
 
 JSONValue SymbolRule::encode() const {
-  return JSONValue::object({
-      {"kind", JSONValue::string(std::string(name(kind)))},
-      {"input", JSONValue::string(input)},
-      {"output", JSONValue::string(output)},
-      {"isEnabled", JSONValue::boolean(isEnabled)},
-  });
+  return decoding::ObjectBuilder()
+      .set("kind", kind)
+      .set("input", input)
+      .set("output", output)
+      .set("isEnabled", isEnabled)
+      .build();
 }
 
 bool SymbolRule::operator==(const SymbolRule& other) const {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "YoruneDomain/Sync/JSONValue.h"
+#include "YoruneDomain/Support/JSONValue.h"
 
 namespace yorune {
 
