@@ -100,7 +100,7 @@ std::optional<std::string> readingFromRaw(std::string raw) {
 
 // MARK: Syllabic n
 
-bool isN(std::string_view character) { return character == "n"; }
+bool isN(std::string_view character) { return character.size() == 1 && character[0] == 'n'; }
 
 // Calls `visit(index)` for every position where a nasal variant inserts its extra "n".
 template <class Visit>
@@ -123,13 +123,14 @@ void join(std::span<const std::string_view> keys, std::string& into) {
 
 // Types candidate key sequences. When every typed key is one ASCII byte, a candidate continues
 // from the buffer state of the longest prefix it shares with the typed keys (or with one of their
-// nasal variants, which most candidates repeat), so only the keys after the edit are typed again.
-// Otherwise, and when asked to, each candidate is typed afresh.
+// nasal variants, which most candidates repeat), so only the keys after the edit are typed again;
+// a buffer is a function of the keys typed into it, so the reading is the same. Otherwise, and
+// when asked to, each candidate is typed afresh.
 class CandidateTyping {
  public:
   CandidateTyping(std::span<const std::string_view> keys,
                   const std::shared_ptr<const RomajiTable>& table, bool reusesPrefixes)
-      : table_(table) {
+      : table_(table), scratch_(table, SymbolSequenceSet::standard()) {
     const bool ascii = std::all_of(keys.begin(), keys.end(), [](std::string_view key) {
       return key.size() == 1 && static_cast<unsigned char>(key[0]) < 128;
     });
@@ -144,7 +145,7 @@ class CandidateTyping {
     });
   }
 
-  std::string rawReading(const std::string& candidate) const {
+  std::string rawReading(const std::string& candidate) {
     if (bases_.empty()) return typedReading(candidate, table_);
     std::size_t bestBase = 0;
     std::size_t bestLength = 0;
@@ -158,8 +159,10 @@ class CandidateTyping {
         bestBase = index;
       }
     }
-    return typedReading(bases_[bestBase].states[bestLength],
-                        std::string_view(candidate).substr(bestLength));
+    // Assigning into one scratch buffer reuses its storage instead of allocating a copy.
+    scratch_ = bases_[bestBase].states[bestLength];
+    scratch_.insertRomaji(std::string_view(candidate).substr(bestLength));
+    return scratch_.conversionReading();
   }
 
  private:
@@ -183,7 +186,13 @@ class CandidateTyping {
 
   std::shared_ptr<const RomajiTable> table_;
   std::vector<Base> bases_;
+  Composition scratch_;
 };
+
+// A text in NFC, so that readings can be compared and hashed byte by byte.
+std::string normalized(std::string text) {
+  return text::isNFC(text) ? std::move(text) : text::nfc(text);
+}
 
 std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int64_t from,
                                                 const KeyEditSearch::Costs& costs,
@@ -193,14 +202,19 @@ std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int6
   using KeyEditSearch::isVowel;
   const std::vector<std::string_view> typedKeys = text::characters(keys);
   const std::size_t count = typedKeys.size();
-  const CandidateTyping typing(typedKeys, table, reusesPrefixes);
+  CandidateTyping typing(typedKeys, table, reusesPrefixes);
 
-  const std::optional<std::string> typed = KeyEditSearch::reading(keys, table);
+  std::optional<std::string> typed = KeyEditSearch::reading(keys, table);
+  if (typed) typed = normalized(std::move(*typed));
   const std::optional<std::string> typedPronunciation =
       typed ? std::optional<std::string>(KeyEditSearch::pronunciation(*typed)) : std::nullopt;
+  // The fold maps each character to one character, so only readings of the same length can
+  // sound alike.
+  const std::size_t typedLength = typed ? text::characterCount(*typed) : 0;
 
   std::vector<KeyEditSearch::Edit> results;
-  std::unordered_map<std::string, std::size_t, text::CanonicalHash, text::CanonicalEqual> byReading;
+  // Readings are in NFC here, so byte equality is canonical equivalence.
+  std::unordered_map<std::string, std::size_t> byReading;
   std::string joined;
   std::vector<std::string_view> candidate;
   std::vector<std::string_view> variant;
@@ -209,9 +223,12 @@ std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int6
     join(keysTried, joined);
     std::optional<std::string> reading = readingFromRaw(typing.rawReading(joined));
     if (!reading) return;
-    if (typed && text::canonicallyEqual(*reading, *typed)) return;
-    if (typedPronunciation && KeyEditSearch::pronunciation(*reading) == *typedPronunciation) {
-      cost = std::min(costs.samePronunciation, cost);
+    *reading = normalized(std::move(*reading));
+    if (typed && *reading == *typed) return;
+    if (typedPronunciation && cost > costs.samePronunciation &&
+        text::characterCount(*reading) == typedLength &&
+        KeyEditSearch::pronunciation(*reading) == *typedPronunciation) {
+      cost = costs.samePronunciation;
     }
     const auto found = byReading.find(*reading);
     if (found == byReading.end()) {

@@ -87,7 +87,8 @@ void appendCounted(std::string& text, std::int64_t& count, std::string_view adde
       !(last == '\r' && first == '\n')) {
     // A boundary lies between them, so the added characters stand on their own.
     text.append(added);
-    count += static_cast<std::int64_t>(text::characterCount(added));
+    // Most additions are one key or one kana: a lone simple scalar is one character.
+    count += next == added.size() ? 1 : static_cast<std::int64_t>(text::characterCount(added));
     return;
   }
   const std::size_t point = restartPoint(text, text.size());
@@ -908,12 +909,9 @@ std::ostream& operator<<(std::ostream& out, const Composition::Boundary& boundar
 }
 
 std::string typedReading(std::string_view keys, const std::shared_ptr<const RomajiTable>& table) {
-  return typedReading(Composition(table, SymbolSequenceSet::standard()), keys);
-}
-
-std::string typedReading(Composition state, std::string_view keys) {
-  for (const std::string_view key : text::Characters(keys)) state.insertRomaji(key);
-  return state.conversionReading();
+  Composition composition(table, SymbolSequenceSet::standard());
+  for (const std::string_view key : text::Characters(keys)) composition.insertRomaji(key);
+  return composition.conversionReading();
 }
 
 }  // namespace yorune
