@@ -45,7 +45,12 @@ const ReadingCorrection* best(std::span<const ReadingCorrection* const> changed,
 std::optional<ReadingCorrectionRule::Decision> ReadingCorrectionRule::decision(
     std::span<const ReadingCorrection> among, std::string_view reading) const {
   if (level != TypoCorrectionLevel::standard || among.empty()) return std::nullopt;
-  const std::string typed = KanaWidth::katakana(reading);
+  // In NFC, so that a reading in NFC equals it exactly when its bytes do.
+  const std::string typed = text::nfc(KanaWidth::katakana(reading));
+  const auto isTyped = [&](std::string_view candidate) {
+    if (candidate == typed) return true;
+    return !text::isNFC(candidate) && text::nfc(candidate) == typed;
+  };
 
   const ReadingCorrection* baseline = nullptr;
   for (const ReadingCorrection& correction : among) {
@@ -55,7 +60,7 @@ std::optional<ReadingCorrectionRule::Decision> ReadingCorrectionRule::decision(
     }
   }
   if (baseline != nullptr) {
-    if (!text::canonicallyEqual(baseline->reading, typed)) return std::nullopt;
+    if (!isTyped(baseline->reading)) return std::nullopt;
   } else {
     for (const ReadingCorrection& correction : among) {
       if (baseline == nullptr || correction.rank() < baseline->rank()) baseline = &correction;
@@ -67,7 +72,7 @@ std::optional<ReadingCorrectionRule::Decision> ReadingCorrectionRule::decision(
   std::vector<const ReadingCorrection*> changed;
   changed.reserve(among.size());
   for (const ReadingCorrection& correction : among) {
-    if (correction.cost != 0.0 && !text::canonicallyEqual(correction.reading, typed)) {
+    if (correction.cost != 0.0 && !isTyped(correction.reading)) {
       changed.push_back(&correction);
     }
   }

@@ -493,6 +493,12 @@ void Composition::markNasalEvaluated(std::int64_t at, std::string_view following
 
 void Composition::mergeSymbolSequence() {
   if (!pending_.empty() || kana_.empty()) return;
+  // Most keys end the kana with a scalar no form ends with; then the window is not looked at.
+  std::size_t lastStart = 0;
+  const char32_t last = scalarBefore(kana_, kana_.size(), lastStart);
+  if (last != kNotSimple && text::isSimpleScalar(last) && !symbolSequences_->mayEndWith(last)) {
+    return;
+  }
   const std::int64_t longest = symbolSequences_->longestFormLength();
   if (longest == 0) return;
   // Only the last characters can end with a form.
