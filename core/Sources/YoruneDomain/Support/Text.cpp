@@ -199,6 +199,12 @@ std::optional<std::size_t> simpleCharacterCount(std::string_view text) {
   const std::size_t size = text.size();
   if (size == 0) return 0;
   const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+  // Short printable ASCII, such as the romaji keys a buffer looks up on every key, is one
+  // character a byte; the block scan costs more than the answer for it.
+  if (size < 16 &&
+      std::all_of(data, data + size, [](unsigned char c) { return c >= 0x20 && c < 0x7F; })) {
+    return size;
+  }
   Lanes bad{};
   Lanes counted{};
   std::size_t total = 0;
