@@ -78,6 +78,16 @@ TEST(TextTemplate, Tokens) {
             (std::vector<Token>{Token::literal("{\u0301text}")}));
 }
 
+TEST(TextTemplate, ManyUnclosedBracesAreEachOneToken) {
+  std::string source;
+  for (int i = 0; i < 50'000; ++i) source += "{a";
+  source += "}";
+  const std::vector<Token> tokens = TextTemplate::tokens(source);
+  ASSERT_EQ(tokens.size(), 50'000u);
+  EXPECT_EQ(tokens.front(), Token::unclosed("{a"));
+  EXPECT_EQ(tokens.back(), Token::placeholder("a"));
+}
+
 TEST(TextTemplate, Parts) {
   const TextTemplate::Parts p = TextTemplate::parts("date+1M@end:hh:mm|upper||lower|");
   EXPECT_EQ(p.name, "date");

@@ -166,6 +166,14 @@ std::vector<Token> tokens(std::string_view source) {
     const char* end = c[to - 1].data() + c[to - 1].size();
     return std::string(begin, end);
   };
+  // The first "{" and "}" at or after each index, so that no brace is searched for twice and a
+  // run of unclosed braces stays linear.
+  std::vector<std::size_t> nextOpen(n + 1, n);
+  std::vector<std::size_t> nextClose(n + 1, n);
+  for (std::size_t index = n; index-- > 0;) {
+    nextOpen[index] = c[index] == "{" ? index : nextOpen[index + 1];
+    nextClose[index] = c[index] == "}" ? index : nextClose[index + 1];
+  }
   std::size_t i = 0;
   while (i < n) {
     if (c[i] == "{" && i + 1 < n && c[i + 1] == "{") {
@@ -175,19 +183,13 @@ std::vector<Token> tokens(std::string_view source) {
       buffer += '}';
       i += 2;
     } else if (c[i] == "{") {
-      std::size_t k = i + 1;
-      bool nested = false;
-      while (k < n && c[k] != "}") {
-        if (c[k] == "{") nested = true;
-        ++k;
-      }
+      const std::size_t k = nextClose[i + 1];
       closeBuffer();
-      if (k < n && !nested) {
+      if (k < n && nextOpen[i + 1] > k) {
         result.push_back(Token::placeholder(joined(i + 1, k)));
         i = k + 1;
       } else {
-        std::size_t j = i + 1;
-        while (j < n && c[j] != "{") ++j;
+        const std::size_t j = nextOpen[i + 1];
         result.push_back(Token::unclosed("{" + joined(i + 1, j)));
         i = j;
       }
