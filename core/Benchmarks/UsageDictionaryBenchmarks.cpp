@@ -65,6 +65,11 @@ void BM_NoteForInflectedWord(benchmark::State& state) {
   // An inflected verb of the file, a noun followed by する, and a word the file does not know.
   const std::vector<std::pair<std::string, std::string>> probes{
       {"書書いた", "ああいた"}, {"走書する", "うあする"}, {"猫", "あかさ"}};
+  if (!dictionary.note(probes[0].first, probes[0].second) ||
+      !dictionary.note(probes[1].first, probes[1].second)) {
+    state.SkipWithError("the probes do not find their entries");
+    return;
+  }
   std::size_t i = 0;
   for (auto _ : state) {
     const auto& [word, reading] = probes[i++ % probes.size()];
