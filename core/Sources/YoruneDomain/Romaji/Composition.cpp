@@ -908,9 +908,12 @@ std::ostream& operator<<(std::ostream& out, const Composition::Boundary& boundar
 }
 
 std::string typedReading(std::string_view keys, const std::shared_ptr<const RomajiTable>& table) {
-  Composition composition(table, SymbolSequenceSet::standard());
-  for (const std::string_view key : text::Characters(keys)) composition.insertRomaji(key);
-  return composition.conversionReading();
+  return typedReading(Composition(table, SymbolSequenceSet::standard()), keys);
+}
+
+std::string typedReading(Composition state, std::string_view keys) {
+  for (const std::string_view key : text::Characters(keys)) state.insertRomaji(key);
+  return state.conversionReading();
 }
 
 }  // namespace yorune

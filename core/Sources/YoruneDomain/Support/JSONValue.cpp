@@ -1,11 +1,15 @@
 #include "YoruneDomain/Support/JSONValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <simdjson.h>
 
 #include <nlohmann/json.hpp>
 
@@ -52,6 +56,88 @@ void moveContainerChildren(JSONValue& value, std::vector<JSONValue>& pending) {
 
 // MARK: Reading
 
+// The slot of a member being read, null and ready to be filled. A repeated key replaces the
+// earlier member, spelling included; the node is kept, so the slot stays where it is.
+JSONValue& memberSlot(JSONValue::Object& object, std::string key) {
+  const std::size_t countBefore = object.size();
+  // Writers emit keys in ascending order, so the end is nearly always the right place.
+  auto position = object.try_emplace(object.end(), std::move(key));
+  if (object.size() == countBefore) {
+    position->second = JSONValue();
+    auto node = object.extract(position);
+    node.key() = std::move(key);
+    position = object.insert(std::move(node)).position;
+  }
+  return position->second;
+}
+
+// The fast reader: simdjson's DOM parser, whose tape is then walked into a value. It answers
+// false for anything it does not read (a number beyond 64-bit integers among them), and the
+// careful reader below then gives the verdict and its message, so the two readers never disagree
+// on what is accepted.
+}  // namespace
+
+// Fills values in place, which only a friend of the value may do.
+struct JSONFastReader {
+  static bool read(simdjson::dom::element element, JSONValue& out, std::size_t depth);
+};
+
+bool JSONFastReader::read(simdjson::dom::element element, JSONValue& out, std::size_t depth) {
+  using simdjson::dom::element_type;
+  switch (element.type()) {
+    case element_type::ARRAY: {
+      if (depth == kMaximumDepth) return false;
+      const simdjson::dom::array array(element);
+      JSONValue::Array& elements = out.storage_.emplace<JSONValue::Array>();
+      elements.reserve(array.size());
+      for (const simdjson::dom::element child : array) {
+        if (!read(child, elements.emplace_back(), depth + 1)) return false;
+      }
+      return true;
+    }
+    case element_type::OBJECT: {
+      if (depth == kMaximumDepth) return false;
+      const simdjson::dom::object object(element);
+      JSONValue::Object& members = out.storage_.emplace<JSONValue::Object>();
+      for (const simdjson::dom::key_value_pair member : object) {
+        JSONValue& slot = memberSlot(members, std::string(member.key));
+        if (!read(member.value, slot, depth + 1)) return false;
+      }
+      return true;
+    }
+    case element_type::INT64:
+      out.storage_.emplace<double>(static_cast<double>(std::int64_t(element)));
+      return true;
+    case element_type::UINT64:
+      out.storage_.emplace<double>(static_cast<double>(std::uint64_t(element)));
+      return true;
+    case element_type::DOUBLE:
+      out.storage_.emplace<double>(double(element));
+      return true;
+    case element_type::STRING:
+      out.storage_.emplace<std::string>(std::string_view(element));
+      return true;
+    case element_type::BOOL:
+      out.storage_.emplace<bool>(bool(element));
+      return true;
+    case element_type::NULL_VALUE:
+      out = JSONValue();
+      return true;
+  }
+  return false;
+}
+
+namespace {
+
+std::optional<JSONValue> parseFast(std::string_view text) {
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  if (parser.parse(text.data(), text.size(), true).get(root)) return std::nullopt;
+  JSONValue value;
+  if (!JSONFastReader::read(root, value, 0)) return std::nullopt;
+  return value;
+}
+
 // Builds the value in place while nlohmann's parser (which keeps its own state on the heap, not
 // on the call stack) reports the tokens.
 class Builder {
@@ -87,19 +173,7 @@ class Builder {
   bool end_array() { return close(); }
 
   bool key(json::string_t& key) {
-    JSONValue::Object& object = *open_.back()->objectValue();
-    const std::size_t countBefore = object.size();
-    // Writers emit keys in ascending order, so the end is nearly always the right place.
-    auto position = object.try_emplace(object.end(), std::move(key));
-    if (object.size() == countBefore) {
-      // A repeated key: the later member replaces the earlier one, spelling included. The node is
-      // kept, so the slot stays where it is.
-      position->second = JSONValue();
-      auto node = object.extract(position);
-      node.key() = std::move(key);
-      position = object.insert(std::move(node)).position;
-    }
-    memberSlot_ = &position->second;
+    memberSlot_ = &memberSlot(*open_.back()->objectValue(), std::move(key));
     return true;
   }
 
@@ -171,15 +245,23 @@ constexpr double kIntegerLimit = 1e15;
 
 void writeNumber(double value, std::string& out) {
   if (!std::isfinite(value)) throw EncodingError("JSON text cannot hold a NaN or infinite number");
-  char buffer[32];
-  std::to_chars_result result;
   if (std::fabs(value) < kIntegerLimit && std::round(value) == value) {
     // Written as an integer: 3.0 as 3, and -0.0 as 0.
-    result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
+    char buffer[24];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
+    out.append(buffer, result.ptr);
   } else {
-    result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // The shortest form of a large whole number can be all digits (9007199254740992); it must
+    // still read as a double, not an integer, so it takes the exponent form then.
+    if (std::find_if(buffer, result.ptr, [](char c) { return c == '.' || c == 'e'; }) ==
+        result.ptr) {
+      result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    }
+    out.append(buffer, result.ptr);
   }
-  out.append(buffer, result.ptr);
 }
 
 void writeString(std::string_view text, std::string& out) {
@@ -356,9 +438,19 @@ std::optional<std::int64_t> JSONValue::integerValue() const {
 }
 
 JSONValue JSONValue::parse(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (auto value = parseFast(text.starts_with(kByteOrderMark) ? text.substr(3) : text)) {
+    return std::move(*value);
+  }
   if (!text::isValidUTF8(text)) throw DecodingError("JSON text is not valid UTF-8");
-  Builder builder(text.size());
-  const bool parsed = nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &builder);
+  // A NUL byte is malformed wherever it stands (outside a string, or unescaped inside one); as
+  // another control character the careful reader refuses it where it is and names its position
+  // instead of taking it for the end of the text.
+  std::string careful(text);
+  std::replace(careful.begin(), careful.end(), '\0', '\x01');
+  Builder builder(careful.size());
+  const bool parsed =
+      nlohmann::json::sax_parse(careful.data(), careful.data() + careful.size(), &builder);
   if (!parsed) {
     throw DecodingError(builder.error().empty() ? "JSON text is malformed" : builder.error());
   }

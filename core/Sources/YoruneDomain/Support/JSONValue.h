@@ -96,6 +96,7 @@ class JSONValue {
   }
 
  private:
+  friend struct JSONFastReader;
   std::variant<bool, double, std::string, Array, Object, std::monostate> storage_{std::monostate{}};
 };
 
