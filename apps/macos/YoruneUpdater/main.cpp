@@ -1,6 +1,8 @@
 #include "Platform/Application.h"
+#include "Platform/Dialogs.h"
+#include "Platform/Logger.h"
 #include "Platform/Network.h"
-#include "YoruneUpdater/UpdaterDelegate.h"
+#include "YoruneUpdater/Updater.h"
 #include "YoruneUpdater/UpdaterIdentity.h"
 
 int main() {
@@ -9,8 +11,12 @@ int main() {
   platform::Network::globalInit();
   platform::Application& application = platform::Application::shared();
   application.setActivationPolicy(platform::Application::ActivationPolicy::accessory);
-  static_cast<void>(updater::UpdaterIdentity::version());
-  updater::UpdaterDelegate delegate(application);
+  const auto updater =
+      updater::Updater::create(updater::UpdaterIdentity::version(),
+                               {application, platform::consolePanel(), platform::consoleAlerts(),
+                                platform::systemWorkspace(), platform::systemLog()},
+                               updater::Updater::Configuration());
+  updater::UpdaterDelegate delegate(updater, application);
   application.setDelegate(&delegate);
   application.run();
   return 0;
