@@ -35,7 +35,10 @@ class RecordingPanel final : public platform::ProgressPanel {
     ++animationStarts;
   }
   void stopAnimation() override { animating = false; }
-  void setCancelButtonHidden(bool hidden) override { cancelHidden = hidden; }
+  void setCancelButtonHidden(bool hidden) override {
+    cancelHidden = hidden;
+    if (!hidden && onCancelOffered) onCancelOffered(label);
+  }
   void setCancelHandler(std::function<void()> handler) override {
     cancelHandler = std::move(handler);
   }
@@ -62,6 +65,8 @@ class RecordingPanel final : public platform::ProgressPanel {
   int animationStarts = 0;
   bool cancelHidden = false;
   std::function<void()> cancelHandler;
+  /// Called with the label each time the cancel button is shown.
+  std::function<void(const std::string&)> onCancelOffered;
   double minimumWidth = 0;
   bool visible = false;
   int placements = 0;
