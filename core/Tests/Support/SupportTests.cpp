@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,19 @@ TEST(FunctionRef, CallsTheReferencedCallable) {
                 2),
             18);
   EXPECT_EQ(calls, 2);
+}
+
+TEST(RandomUUIDText, IsAnUpperCaseVersionFourUUID) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 64; ++i) {
+    const std::string text = randomUUIDText();
+    ASSERT_TRUE(isUUIDText(text)) << text;
+    EXPECT_EQ(text[14], '4');
+    EXPECT_NE(std::string("89AB").find(text[19]), std::string::npos);
+    EXPECT_EQ(text.find_first_of("abcdef"), std::string::npos);
+    seen.insert(text);
+  }
+  EXPECT_EQ(seen.size(), 64u);
 }
 
 }  // namespace
