@@ -442,6 +442,17 @@ std::size_t JSONObject::erase(std::string_view key) {
   return 1;
 }
 
+bool JSONObject::operator==(const JSONObject& other) const {
+  if (members_.size() != other.members_.size()) return false;
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    if (!text::canonicallyEqual(members_[i].first, other.members_[i].first) ||
+        !(members_[i].second == other.members_[i].second)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 JSONValue& JSONObject::appendReadMember(std::string_view key) {
   return members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>())
       .second;
@@ -470,15 +481,49 @@ void JSONObject::sortReadMembers() {
   members_.erase(kept, members_.end());
 }
 
-JSONValue::~JSONValue() {
-  if (!hasNonEmptyContainerChild(*this)) return;
+namespace {
+
+// Releases what lies below `value` through an explicit stack, for trees of any depth.
+void releaseIteratively(JSONValue& value) {
   std::vector<JSONValue> pending;
-  moveContainerChildren(*this, pending);
+  moveContainerChildren(value, pending);
   while (!pending.empty()) {
-    JSONValue value = std::move(pending.back());
+    JSONValue next = std::move(pending.back());
     pending.pop_back();
-    moveContainerChildren(value, pending);
+    moveContainerChildren(next, pending);
   }
+}
+
+// Empties the containers below `value`, deepest first, so that destroying it is shallow.
+// Ordinary documents are released by plain recursion; below `kRecursiveReleaseDepth` levels the
+// explicit stack takes over, so no depth of nesting exhausts the call stack.
+constexpr std::size_t kRecursiveReleaseDepth = 64;
+
+void release(JSONValue& value, std::size_t depth) {
+  const auto releaseChild = [depth](JSONValue& child) {
+    if (!isNonEmptyContainer(child)) return;
+    if (depth == kRecursiveReleaseDepth) {
+      releaseIteratively(child);
+      return;
+    }
+    release(child, depth + 1);
+    if (auto* array = child.arrayValue()) {
+      array->clear();
+    } else {
+      child.objectValue()->clear();
+    }
+  };
+  if (auto* array = value.arrayValue()) {
+    for (JSONValue& element : *array) releaseChild(element);
+  } else if (auto* object = value.objectValue()) {
+    for (auto& member : *object) releaseChild(member.second);
+  }
+}
+
+}  // namespace
+
+JSONValue::~JSONValue() {
+  if (isNonEmptyContainer(*this)) release(*this, 0);
 }
 
 JSONValue JSONValue::boolean(bool value) {
