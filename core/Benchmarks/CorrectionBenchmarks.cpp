@@ -13,6 +13,8 @@
 #include "YoruneDomain/Correction/WordLanguageJudge.h"
 #include "YoruneDomain/Romaji/Composition.h"
 
+#include "BenchmarkSupport.h"
+
 namespace {
 
 using yorune::Composition;
@@ -31,6 +33,7 @@ Composition typed(std::string_view keys) {
 void BM_Tails30Keys(benchmark::State& state) {
   const Composition composition = typed(kThirtyKeys);
   for (auto _ : state) benchmark::DoNotOptimize(composition.tails());
+  yorune::bench::budgetNanoseconds(state, 2000);
 }
 BENCHMARK(BM_Tails30Keys);
 
@@ -57,6 +60,7 @@ void BM_DamerauLevenshtein20Kana(benchmark::State& state) {
   const std::string a = "きょうはいいてんきですねこんにちはまたね";
   const std::string b = "きようはいいでんきですねこにんちわまだね";
   for (auto _ : state) benchmark::DoNotOptimize(yorune::EditDistance::damerauLevenshtein(a, b));
+  yorune::bench::budgetNanoseconds(state, 2000);
 }
 BENCHMARK(BM_DamerauLevenshtein20Kana);
 
@@ -64,6 +68,7 @@ void BM_DamerauLevenshtein20ASCII(benchmark::State& state) {
   const std::string a = "kyouhaiitenkidesunee";
   const std::string b = "kyouhaitenkkidesuene";
   for (auto _ : state) benchmark::DoNotOptimize(yorune::EditDistance::damerauLevenshtein(a, b));
+  yorune::bench::budgetNanoseconds(state, 2000);
 }
 BENCHMARK(BM_DamerauLevenshtein20ASCII);
 
