@@ -44,12 +44,18 @@ enum class SyncGroup {
 };
 
 constexpr std::array<std::string_view, 13> caseNames(SyncGroup) {
-  return {"input",      "keyboard",
-          "keys",       "conversion",
-          "correction", "symbols",
-          "dictionary", "importedDictionaries",
-          "associationDictionaries", "appearance",
-          "exclusions", "usage",
+  return {"input",
+          "keyboard",
+          "keys",
+          "conversion",
+          "correction",
+          "symbols",
+          "dictionary",
+          "importedDictionaries",
+          "associationDictionaries",
+          "appearance",
+          "exclusions",
+          "usage",
           "commands"};
 }
 
@@ -72,9 +78,9 @@ std::span<const std::string_view> legacyFieldNames(SyncGroup group);
 struct SyncDocument {
   /// The values of one group's settings keys and when they last changed.
   struct GroupPayload {
-    Date modifiedAt;
+    Date modifiedAt{};
     /// Settings key to its JSON value; a key the writing device lacks is absent.
-    JSONValue::Object values;
+    JSONValue::Object values{};
 
     static GroupPayload decode(const JSONValue& value);
     JSONValue encode() const;
@@ -87,10 +93,10 @@ struct SyncDocument {
     std::string reading;
     std::string word;
     /// As the settings entry holds it; none when it has none.
-    std::optional<std::string> wordClass;
+    std::optional<std::string> wordClass{};
     /// As the settings entry holds it, possibly empty; none when it has none.
-    std::optional<std::string> comment;
-    Date addedAt;
+    std::optional<std::string> comment{};
+    Date addedAt{};
 
     /// "wordClass" and "comment" may be missing.
     static DictionaryEntry decode(const JSONValue& value);

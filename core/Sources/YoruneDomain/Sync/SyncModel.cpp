@@ -125,11 +125,7 @@ constexpr std::string_view kCorrectionFields[] = {
     "wordLanguage",
 };
 constexpr std::string_view kSymbolsFields[] = {
-    "symbolRules",
-    "macros",
-    "palette",
-    "paletteClosesAfterInsert",
-    "paletteRecordsHistory",
+    "symbolRules", "macros", "palette", "paletteClosesAfterInsert", "paletteRecordsHistory",
 };
 constexpr std::string_view kDictionaryFields[] = {
     "userDictionary",
@@ -218,7 +214,8 @@ JSONValue encodeByGroup(const std::map<SyncGroup, Value>& values, Encode&& encod
 
 SyncDocument::EntryDates decodeEntryDates(const JSONValue& value) {
   SyncDocument::EntryDates dates;
-  for (const auto& [key, member] : decoding::object(value)) dates.emplace(key, Date::decode(member));
+  for (const auto& [key, member] : decoding::object(value))
+    dates.emplace(key, Date::decode(member));
   return dates;
 }
 
