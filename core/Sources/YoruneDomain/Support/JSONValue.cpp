@@ -442,6 +442,17 @@ std::size_t JSONObject::erase(std::string_view key) {
   return 1;
 }
 
+bool JSONObject::operator==(const JSONObject& other) const {
+  if (members_.size() != other.members_.size()) return false;
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    if (!text::canonicallyEqual(members_[i].first, other.members_[i].first) ||
+        !(members_[i].second == other.members_[i].second)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 JSONValue& JSONObject::appendReadMember(std::string_view key) {
   return members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>())
       .second;
