@@ -307,6 +307,7 @@ bool hasNumericType(char32_t scalar) {
 }
 bool isIdeographic(char32_t scalar) { return u_hasBinaryProperty(scalar, UCHAR_IDEOGRAPHIC); }
 bool isControl(char32_t scalar) { return u_charType(scalar) == U_CONTROL_CHAR; }
+bool isSpaceSeparator(char32_t scalar) { return u_charType(scalar) == U_SPACE_SEPARATOR; }
 bool isEmoji(char32_t scalar) { return u_hasBinaryProperty(scalar, UCHAR_EMOJI); }
 bool isEmojiPresentation(char32_t scalar) {
   return u_hasBinaryProperty(scalar, UCHAR_EMOJI_PRESENTATION);
