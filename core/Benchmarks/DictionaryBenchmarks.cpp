@@ -3,7 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "YoruneDomain/Dictionary/TextFilter.h"
+#include "YoruneDomain/Dictionary/TextTemplate.h"
+#include "YoruneDomain/Input/ConversionMacro.h"
 #include "YoruneDomain/Support/Text.h"
+#include "YoruneDomain/Symbols/CalendarDate.h"
 
 namespace {
 
@@ -43,5 +46,39 @@ void WalkCharacters(benchmark::State& state) {
   }
 }
 BENCHMARK(WalkCharacters);
+
+using yorune::CalendarDate;
+
+const CalendarDate newYear =
+    CalendarDate{2024, 1, 1, 1, 9, 0, 0, 32400}.shifted(0, CalendarDate::Unit::day);
+
+void MacroResults(benchmark::State& state) {
+  std::vector<yorune::ConversionMacro> macros = yorune::DefaultSettings::conversionMacros();
+  for (yorune::ConversionMacro& macro : macros) macro.isEnabled = true;
+  yorune::TextTemplate::Values values;
+  values.now = newYear;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        yorune::ConversionMacros::results("東京", "とうきょう", macros, values, true));
+  }
+}
+BENCHMARK(MacroResults)->Unit(benchmark::kMicrosecond);
+
+void TemplateBusinessDays(benchmark::State& state) {
+  yorune::TextTemplate::Values values;
+  values.now = newYear;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(yorune::TextTemplate::expand("{date+36500b}", values));
+  }
+}
+BENCHMARK(TemplateBusinessDays)->Unit(benchmark::kMicrosecond);
+
+// Baseline of the template: the calendar's own step.
+void CalendarBusinessDays(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(newYear.shifted(36500, CalendarDate::Unit::businessDay));
+  }
+}
+BENCHMARK(CalendarBusinessDays)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -23,21 +23,28 @@ struct AwaitState {
   using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
   std::mutex mutex;
+  bool resolved = false;
+  // Set on the main thread by an item posted behind the result, so everything posted before
+  // the result, from the same thread, has run by the time the waiter sees it.
   bool done = false;
   std::optional<Stored> value;
   std::exception_ptr error;
   MainQueue* queue = nullptr;
 
   // The first result stays; later ones are dropped.
-  bool finish(std::optional<Stored> result, std::exception_ptr failure) {
+  bool finish(std::optional<Stored> result, std::exception_ptr failure,
+              const std::shared_ptr<AwaitState>& self) {
     {
       std::lock_guard lock(mutex);
-      if (done) return false;
-      done = true;
+      if (resolved) return false;
+      resolved = true;
       value = std::move(result);
       error = std::move(failure);
     }
-    queue->post([] {});
+    queue->post([self] {
+      std::lock_guard lock(self->mutex);
+      self->done = true;
+    });
     return true;
   }
 
@@ -60,15 +67,15 @@ class Completion {
   /// before.
   template <class U = T>
   requires(!std::is_void_v<U>) bool resume(U value) const {
-    return state_->finish(std::move(value), nullptr);
+    return state_->finish(std::move(value), nullptr, state_);
   }
   template <class U = T>
   requires std::is_void_v<U>
-  bool resume() const { return state_->finish(std::monostate{}, nullptr); }
+  bool resume() const { return state_->finish(std::monostate{}, nullptr, state_); }
 
   /// Hands over a failure, thrown from `await`.
   bool fail(std::exception_ptr error) const {
-    return state_->finish(std::nullopt, std::move(error));
+    return state_->finish(std::nullopt, std::move(error), state_);
   }
   template <class E>
   bool fail(E error) const {
@@ -80,7 +87,8 @@ class Completion {
 };
 
 /// Calls `start` with a completion handle, then runs the main queue until the handle is
-/// resumed; returns its value or throws its failure. Call it on the main thread; waits nest and
+/// resumed and every item posted before the resume has run; returns its value or throws its
+/// failure. Call it on the main thread; waits nest and
 /// end last-in first-out.
 template <class T, class Start>
 T await(Start&& start, MainQueue& queue = MainQueue::main()) {

@@ -107,6 +107,17 @@ TEST(AwaitTests, OnlyTheFirstResultCounts) {
       std::logic_error);
 }
 
+TEST(AwaitTests, EverythingPostedBeforeTheResultRunsBeforeTheWaitEnds) {
+  MainQueue queue;
+  int reports = 0;
+  awaitBackground(
+      [&queue, &reports] {
+        for (int i = 0; i < 1000; ++i) queue.post([&reports] { ++reports; });
+      },
+      queue);
+  EXPECT_EQ(reports, 1000);
+}
+
 TEST(AwaitTests, NestedWaitsEndLastInFirstOut) {
   MainQueue queue;
   std::vector<int> ended;

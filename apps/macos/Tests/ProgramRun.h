@@ -31,7 +31,14 @@ struct ProgramOutcome {
 /// Runs `program` with standard input closed to /dev/null and no terminal; a program still
 /// running after `limit` is killed (exit status 128 + 9).
 inline ProgramOutcome runProgram(const std::filesystem::path& program,
-                                 std::chrono::seconds limit = std::chrono::seconds(20)) {
+                                 std::chrono::seconds limit = std::chrono::seconds(20),
+                                 const std::vector<std::string>& extraEnvironment = {}) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+  environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+  std::vector<char*> environmentPointers;
+  for (auto& entry : environment) environmentPointers.push_back(entry.data());
+  environmentPointers.push_back(nullptr);
   int output[2];
   int error[2];
   ProgramOutcome outcome;
@@ -51,8 +58,8 @@ inline ProgramOutcome runProgram(const std::filesystem::path& program,
   std::string path = program.string();
   char* arguments[] = {path.data(), nullptr};
   pid_t child = 0;
-  const int spawned =
-      ::posix_spawn(&child, path.c_str(), &actions, &attributes, arguments, environ);
+  const int spawned = ::posix_spawn(&child, path.c_str(), &actions, &attributes, arguments,
+                                    environmentPointers.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   ::close(output[1]);

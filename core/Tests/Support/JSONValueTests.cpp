@@ -435,3 +435,44 @@ TEST(JSONValueTests, MemberFindsKeysOfObjectsOnly) {
 
 }  // namespace
 }  // namespace yorune
+
+namespace yorune {
+namespace {
+
+std::string keys(const JSONValue::Object& object) {
+  std::string joined;
+  for (const auto& [key, value] : object) joined += key + ",";
+  return joined;
+}
+
+TEST(JSONObjectTests, KeepsKeysInCanonicalOrderThroughEveryChange) {
+  JSONValue::Object object{
+      {"b", JSONValue::number(1)}, {"a", JSONValue::number(2)}, {"b", JSONValue::number(3)}};
+  EXPECT_EQ(keys(object), "a,b,");
+  EXPECT_EQ(object.at("b"), JSONValue::number(1));  // the first of repeated keys, as a map
+  EXPECT_FALSE(object.try_emplace("a", JSONValue::null()).second);
+  EXPECT_TRUE(object.emplace("c", JSONValue::boolean(true)).second);
+  object.insert_or_assign("a", JSONValue::string("x"));
+  object["0"] = JSONValue::number(0);
+  EXPECT_EQ(keys(object), "0,a,b,c,");
+  EXPECT_EQ(object.at("a"), JSONValue::string("x"));
+  EXPECT_EQ(object.erase("b"), 1u);
+  EXPECT_EQ(object.erase("b"), 0u);
+  EXPECT_EQ(object.count("c"), 1u);
+  EXPECT_THROW((void)object.at("z"), std::out_of_range);
+  // A decomposed spelling finds the precomposed key and keeps the stored spelling.
+  object.insert_or_assign("\xE3\x81\x8C", JSONValue::number(1));              // が
+  object.insert_or_assign("\xE3\x81\x8B\xE3\x82\x99", JSONValue::number(2));  // か + ゛
+  EXPECT_EQ(object.size(), 4u);
+  EXPECT_EQ(object.at("\xE3\x81\x8C"), JSONValue::number(2));
+  EXPECT_EQ(object.find("\xE3\x81\x8B\xE3\x82\x99")->first, "\xE3\x81\x8C");
+}
+
+TEST(JSONObjectTests, ReadsMembersInAnyOrderIntoSortedOrderWithTheLastRepeatWinning) {
+  const JSONValue value = JSONValue::parse(R"({"z": 1, "é": 2, "a": 3, "z": 4, "m": [], "a": 5})");
+  EXPECT_EQ(value.compactText(), R"({"a":5,"m":[],"z":4,"é":2})");
+  EXPECT_EQ(keys(*value.objectValue()), "a,m,z,é,");
+}
+
+}  // namespace
+}  // namespace yorune

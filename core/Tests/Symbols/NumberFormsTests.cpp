@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace {
 
 using NumberForms::Kind;
 
-constexpr Kind allKinds[] = {Kind::roman, Kind::kanji, Kind::parenthesized, Kind::circled};
+const std::set<Kind> allKinds{Kind::roman, Kind::kanji, Kind::parenthesized, Kind::circled};
 
 TEST(NumberForms, Candidates) {
   const std::vector<std::string> five{"⑤", "❺", "⑸", "⒌", "五", "Ⅴ", "ⅴ"};
@@ -26,10 +27,10 @@ TEST(NumberForms, Candidates) {
   EXPECT_TRUE(NumberForms::candidates("5a", allKinds).empty());
   const std::vector<std::string> fiftyOne{"五一", "五十一", "五拾壱", "ⅬⅠ", "ⅼⅰ"};
   EXPECT_EQ(NumberForms::candidates("51", allKinds), fiftyOne);
-  const Kind circled[] = {Kind::circled};
+  const std::set<Kind> circled{Kind::circled};
   EXPECT_TRUE(NumberForms::candidates("51", circled).empty());
   const std::vector<std::string> big{"一〇〇〇〇〇〇〇〇〇〇〇〇〇〇〇", "千兆", "壱千兆"};
-  const Kind kanji[] = {Kind::kanji};
+  const std::set<Kind> kanji{Kind::kanji};
   EXPECT_EQ(NumberForms::candidates("１０００００００００００００００", kanji), big);
   EXPECT_EQ(allCases<Kind>().size(), 4u);
   EXPECT_EQ(parse<Kind>("parenthesized"), Kind::parenthesized);

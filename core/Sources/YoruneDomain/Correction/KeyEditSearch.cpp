@@ -61,25 +61,94 @@ int keyIndex(std::string_view character) {
 
 // MARK: Pronunciation fold
 
-constexpr std::string_view kORow = "おこそとのほもよろごぞどぼぽょ";
-constexpr std::string_view kERow = "えけせてねへめれげぜでべぺ";
+constexpr std::u32string_view kORow = U"おこそとのほもよろごぞどぼぽょ";
+constexpr std::u32string_view kERow = U"えけせてねへめれげぜでべぺ";
 
-// True when `character` is one of the three-byte kana of `set`.
-bool inKanaSet(std::string_view set, std::string_view character) {
-  if (character.size() != 3) return false;
-  for (std::size_t offset = 0; offset < set.size(); offset += 3) {
-    if (set.substr(offset, 3) == character) return true;
+char32_t foldedKana(char32_t scalar) {
+  switch (scalar) {
+    case U'ぢ':
+      return U'じ';
+    case U'づ':
+      return U'ず';
+    case U'を':
+      return U'お';
+    case U'は':
+      return U'わ';
+    case U'へ':
+      return U'え';
+    default:
+      return scalar;
   }
-  return false;
 }
 
-std::string_view foldedKana(std::string_view character) {
-  if (character == "ぢ") return "じ";
-  if (character == "づ") return "ず";
-  if (character == "を") return "お";
-  if (character == "は") return "わ";
-  if (character == "へ") return "え";
-  return character;
+// MARK: Character offsets
+
+// A text in NFC with the byte offsets where its characters start, and its end. A short simple
+// text (a reading, or a window of one) is borrowed and measured from its lead bytes without
+// allocating; any other is normalized and segmented.
+class MeasuredText {
+ public:
+  explicit MeasuredText(std::string_view text) {
+    if (text.size() < kInline && text::isSimpleText(text)) {
+      view_ = text;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // CR LF is the one pair of simple scalars that makes one character.
+        const bool continues =
+            (byte & 0xC0) == 0x80 || (byte == '\n' && i > 0 && text[i - 1] == '\r');
+        if (!continues) inline_[count_++] = i;
+      }
+      inline_[count_] = text.size();
+    } else {
+      owned_ = text::nfc(text);
+      view_ = owned_;
+      heap_ = text::characterBoundaries(view_);
+      count_ = heap_.size() - 1;
+    }
+  }
+  MeasuredText(const MeasuredText&) = delete;
+  MeasuredText& operator=(const MeasuredText&) = delete;
+
+  std::int64_t count() const { return static_cast<std::int64_t>(count_); }
+  std::string_view character(std::int64_t index) const { return slice(index, index + 1); }
+  // Characters `from` up to, not including, `to`.
+  std::string_view slice(std::int64_t from, std::int64_t to) const {
+    const std::size_t first = at(static_cast<std::size_t>(from));
+    return view_.substr(first, at(static_cast<std::size_t>(to)) - first);
+  }
+
+ private:
+  static constexpr std::size_t kInline = 96;
+  std::size_t at(std::size_t index) const { return heap_.empty() ? inline_[index] : heap_[index]; }
+
+  std::string owned_;
+  std::string_view view_;
+  std::array<std::size_t, kInline + 1> inline_{};
+  std::vector<std::size_t> heap_;
+  std::size_t count_ = 0;
+};
+
+double localGainOver(const MeasuredText& c, const MeasuredText& o, std::int64_t window,
+                     KeyEditSearch::Plausibility plausibility) {
+  const std::int64_t cCount = c.count();
+  const std::int64_t oCount = o.count();
+  const std::int64_t shorter = std::min(cCount, oCount);
+  std::int64_t prefix = 0;
+  while (prefix < shorter && c.character(prefix) == o.character(prefix)) ++prefix;
+  std::int64_t suffix = 0;
+  while (suffix < shorter && c.character(cCount - 1 - suffix) == o.character(oCount - 1 - suffix)) {
+    ++suffix;
+  }
+  suffix = std::min(suffix, shorter - prefix);
+  const std::int64_t start = std::max<std::int64_t>(0, prefix - window);
+  const auto windowOf = [&](const MeasuredText& text) {
+    const std::int64_t count = text.count();
+    const std::int64_t from = std::min(start, count);
+    const std::int64_t end = std::max(from, std::min(count, count - suffix + window));
+    return text.slice(from, end);
+  };
+  return finitePlausibility(plausibility(windowOf(c))) -
+         finitePlausibility(plausibility(windowOf(o)));
 }
 
 // MARK: Readings
@@ -91,7 +160,18 @@ bool isASCIILetterByte(char byte) {
 // The raw reading as a reading: none when empty or when a character is a lone ASCII letter.
 std::optional<std::string> readingFromRaw(std::string raw) {
   if (raw.empty()) return std::nullopt;
-  if (std::none_of(raw.begin(), raw.end(), isASCIILetterByte)) return raw;
+  bool needsCharacters = false;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (!isASCIILetterByte(raw[i])) continue;
+    // A letter followed by nothing or by a simple scalar (ASCII, kana) is a character of its
+    // own; only a mark or the like could join it.
+    std::size_t next = i + 1;
+    if (next == raw.size() || text::isSimpleScalar(text::decodeScalar(raw, next))) {
+      return std::nullopt;
+    }
+    needsCharacters = true;
+  }
+  if (!needsCharacters) return raw;
   for (const std::string_view character : text::Characters(raw)) {
     if (character.size() == 1 && isASCIILetterByte(character[0])) return std::nullopt;
   }
@@ -100,7 +180,7 @@ std::optional<std::string> readingFromRaw(std::string raw) {
 
 // MARK: Syllabic n
 
-bool isN(std::string_view character) { return character == "n"; }
+bool isN(std::string_view character) { return character.size() == 1 && character[0] == 'n'; }
 
 // Calls `visit(index)` for every position where a nasal variant inserts its extra "n".
 template <class Visit>
@@ -123,13 +203,14 @@ void join(std::span<const std::string_view> keys, std::string& into) {
 
 // Types candidate key sequences. When every typed key is one ASCII byte, a candidate continues
 // from the buffer state of the longest prefix it shares with the typed keys (or with one of their
-// nasal variants, which most candidates repeat), so only the keys after the edit are typed again.
-// Otherwise, and when asked to, each candidate is typed afresh.
+// nasal variants, which most candidates repeat), so only the keys after the edit are typed again;
+// a buffer is a function of the keys typed into it, so the reading is the same. Otherwise, and
+// when asked to, each candidate is typed afresh.
 class CandidateTyping {
  public:
   CandidateTyping(std::span<const std::string_view> keys,
                   const std::shared_ptr<const RomajiTable>& table, bool reusesPrefixes)
-      : table_(table) {
+      : table_(table), scratch_(table, SymbolSequenceSet::standard()) {
     const bool ascii = std::all_of(keys.begin(), keys.end(), [](std::string_view key) {
       return key.size() == 1 && static_cast<unsigned char>(key[0]) < 128;
     });
@@ -144,7 +225,7 @@ class CandidateTyping {
     });
   }
 
-  std::string rawReading(const std::string& candidate) const {
+  std::string rawReading(const std::string& candidate) {
     if (bases_.empty()) return typedReading(candidate, table_);
     std::size_t bestBase = 0;
     std::size_t bestLength = 0;
@@ -158,8 +239,10 @@ class CandidateTyping {
         bestBase = index;
       }
     }
-    return typedReading(bases_[bestBase].states[bestLength],
-                        std::string_view(candidate).substr(bestLength));
+    // Assigning into one scratch buffer reuses its storage instead of allocating a copy.
+    scratch_ = bases_[bestBase].states[bestLength];
+    scratch_.insertRomaji(std::string_view(candidate).substr(bestLength));
+    return scratch_.conversionReading();
   }
 
  private:
@@ -183,7 +266,35 @@ class CandidateTyping {
 
   std::shared_ptr<const RomajiTable> table_;
   std::vector<Base> bases_;
+  Composition scratch_;
 };
+
+// A text in NFC, so that readings can be compared and hashed byte by byte.
+std::string normalized(std::string text) {
+  return text::isNFC(text) ? std::move(text) : text::nfc(text);
+}
+
+// True when the reading folds to `pronunciation`: `KeyEditSearch::pronunciation` compared as it
+// is made, stopping at the first difference. Both are in NFC.
+bool soundsLike(std::string_view reading, std::string_view pronunciation) {
+  if (!text::isSimpleText(reading)) return KeyEditSearch::pronunciation(reading) == pronunciation;
+  std::size_t offset = 0;
+  std::size_t other = 0;
+  char32_t last = 0;
+  while (offset < reading.size()) {
+    if (other >= pronunciation.size()) return false;
+    // In a simple text every scalar is a character (CR LF aside, which neither fold touches).
+    char32_t scalar = foldedKana(text::decodeScalar(reading, offset));
+    if (scalar == U'う' && last != 0 && kORow.find(last) != std::u32string_view::npos) {
+      scalar = U'お';
+    } else if (scalar == U'い' && last != 0 && kERow.find(last) != std::u32string_view::npos) {
+      scalar = U'え';
+    }
+    if (text::decodeScalar(pronunciation, other) != scalar) return false;
+    last = scalar;
+  }
+  return other == pronunciation.size();
+}
 
 std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int64_t from,
                                                 const KeyEditSearch::Costs& costs,
@@ -192,49 +303,86 @@ std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int6
   using KeyEditSearch::isNeighbor;
   using KeyEditSearch::isVowel;
   const std::vector<std::string_view> typedKeys = text::characters(keys);
+  const std::vector<std::size_t> offsets = text::characterBoundaries(keys);
   const std::size_t count = typedKeys.size();
-  const CandidateTyping typing(typedKeys, table, reusesPrefixes);
+  // With one byte a key, a candidate's characters are its bytes, so it is built and scanned as a
+  // text; otherwise as a list of characters, joined only to be typed.
+  const bool ascii = std::all_of(keys.begin(), keys.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  CandidateTyping typing(typedKeys, table, reusesPrefixes);
 
-  const std::optional<std::string> typed = KeyEditSearch::reading(keys, table);
+  std::optional<std::string> typed = KeyEditSearch::reading(keys, table);
+  if (typed) typed = normalized(std::move(*typed));
   const std::optional<std::string> typedPronunciation =
       typed ? std::optional<std::string>(KeyEditSearch::pronunciation(*typed)) : std::nullopt;
 
   std::vector<KeyEditSearch::Edit> results;
-  std::unordered_map<std::string, std::size_t, text::CanonicalHash, text::CanonicalEqual> byReading;
+  // Readings are in NFC here, so byte equality is canonical equivalence.
+  std::unordered_map<std::string, std::size_t> byReading;
   std::string joined;
+  std::string variantText;
   std::vector<std::string_view> candidate;
   std::vector<std::string_view> variant;
 
-  const auto tryKeys = [&](std::span<const std::string_view> keysTried, double cost) {
-    join(keysTried, joined);
-    std::optional<std::string> reading = readingFromRaw(typing.rawReading(joined));
+  const auto tryKeys = [&](const std::string& keysTried, double cost) {
+    std::optional<std::string> reading = readingFromRaw(typing.rawReading(keysTried));
     if (!reading) return;
-    if (typed && text::canonicallyEqual(*reading, *typed)) return;
-    if (typedPronunciation && KeyEditSearch::pronunciation(*reading) == *typedPronunciation) {
-      cost = std::min(costs.samePronunciation, cost);
+    *reading = normalized(std::move(*reading));
+    if (typed && *reading == *typed) return;
+    // The fold maps each scalar it changes to one of the same UTF-8 length, so only readings of
+    // the typed reading's byte length can sound alike.
+    if (typedPronunciation && cost > costs.samePronunciation && reading->size() == typed->size() &&
+        soundsLike(*reading, *typedPronunciation)) {
+      cost = costs.samePronunciation;
     }
     const auto found = byReading.find(*reading);
     if (found == byReading.end()) {
       byReading.emplace(*reading, results.size());
-      results.push_back({joined, std::move(*reading), cost});
+      results.push_back({keysTried, std::move(*reading), cost});
     } else if (results[found->second].cost > cost) {
-      results[found->second] = {joined, std::move(*reading), cost};
+      results[found->second] = {keysTried, std::move(*reading), cost};
     }
   };
+  // Tries `joined` (and, for the list form, `candidate`) with each of its nasal variants.
   const auto tryCandidate = [&](double cost) {
-    tryKeys(candidate, cost);
+    tryKeys(joined, cost);
+    if (ascii) {
+      const std::span<const char> bytes(joined.data(), joined.size());
+      for (std::size_t b = 0; b + 2 < bytes.size(); ++b) {
+        if (bytes[b] == 'n' && bytes[b + 1] == 'n' &&
+            KeyEditSearch::vowels.find(bytes[b + 2]) != std::string_view::npos &&
+            (b == 0 || bytes[b - 1] != 'n')) {
+          variantText = joined;
+          variantText.insert(b + 1, "n");
+          tryKeys(variantText, cost);
+        }
+      }
+      return;
+    }
     forEachNasalVariant(candidate, [&](std::size_t at) {
       variant.assign(candidate.begin(), candidate.end());
       variant.insert(variant.begin() + static_cast<std::ptrdiff_t>(at), "n");
-      tryKeys(variant, cost);
+      join(variant, variantText);
+      tryKeys(variantText, cost);
     });
   };
+  // Sets `joined` to the keys before character `i`, `middle`, and the keys from character `rest`
+  // on; the list form too when the keys are not all ASCII.
+  const auto build = [&](std::size_t i, std::initializer_list<std::string_view> middle,
+                         std::size_t rest) {
+    joined.assign(keys.substr(0, offsets[i]));
+    for (const std::string_view key : middle) joined += key;
+    joined += keys.substr(offsets[rest]);
+    if (ascii) return;
+    candidate.assign(typedKeys.begin(), typedKeys.begin() + static_cast<std::ptrdiff_t>(i));
+    candidate.insert(candidate.end(), middle.begin(), middle.end());
+    candidate.insert(candidate.end(), typedKeys.begin() + static_cast<std::ptrdiff_t>(rest),
+                     typedKeys.end());
+  };
 
-  const auto begin = typedKeys.begin();
   const std::size_t start =
       static_cast<std::size_t>(std::clamp<std::int64_t>(from, 0, static_cast<std::int64_t>(count)));
   for (std::size_t i = start; i <= count; ++i) {
-    const auto at = begin + static_cast<std::ptrdiff_t>(i);
     const std::optional<std::string_view> previous =
         i > 0 ? std::optional<std::string_view>(typedKeys[i - 1]) : std::nullopt;
     const std::optional<std::string_view> current =
@@ -245,9 +393,7 @@ std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int6
     // A key left out: insert it.
     for (std::size_t letter = 0; letter < KeyEditSearch::alphabet.size(); ++letter) {
       const std::string_view key = KeyEditSearch::alphabet.substr(letter, 1);
-      candidate.assign(begin, at);
-      candidate.push_back(key);
-      candidate.insert(candidate.end(), at, typedKeys.end());
+      build(i, {key}, i);
       double cost = costs.omission;
       if (KeyEditSearch::isNasalSpelling(key, static_cast<std::int64_t>(i), typedKeys)) {
         cost = costs.nasalSpelling;
@@ -261,33 +407,38 @@ std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int6
     if (!current) continue;
 
     // A key too many: delete it.
-    {
-      candidate.assign(begin, at);
-      candidate.insert(candidate.end(), at + 1, typedKeys.end());
-      const bool easy = current == previous || isVowel(*current) ||
-                        (previous && *previous != *current && isNeighbor(*current, *previous)) ||
-                        (next && *next != *current && isNeighbor(*current, *next));
-      tryCandidate(easy ? costs.easyInsertion : costs.insertion);
-    }
+    build(i, {}, i + 1);
+    const bool easy = current == previous || isVowel(*current) ||
+                      (previous && *previous != *current && isNeighbor(*current, *previous)) ||
+                      (next && *next != *current && isNeighbor(*current, *next));
+    tryCandidate(easy ? costs.easyInsertion : costs.insertion);
 
     // The wrong key: replace it.
     for (std::size_t letter = 0; letter < KeyEditSearch::alphabet.size(); ++letter) {
       const std::string_view key = KeyEditSearch::alphabet.substr(letter, 1);
       if (key == *current) continue;
-      candidate.assign(typedKeys.begin(), typedKeys.end());
-      candidate[i] = key;
+      build(i, {key}, i + 1);
       const bool near = isNeighbor(key, *current) || (isVowel(key) && isVowel(*current));
       tryCandidate(near ? costs.neighborSubstitution : costs.substitution);
     }
 
     // Two keys swapped.
     if (next && *next != *current) {
-      candidate.assign(typedKeys.begin(), typedKeys.end());
-      std::swap(candidate[i], candidate[i + 1]);
+      build(i, {*next, *current}, i + 2);
       tryCandidate(costs.transposition);
     }
   }
   return results;
+}
+
+// Text order of two key sequences; typed keys are ASCII, whose bytes decide.
+bool keysPrecede(std::string_view a, std::string_view b) {
+  const auto ascii = [](std::string_view keys) {
+    return std::all_of(keys.begin(), keys.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  if (ascii(a) && ascii(b)) return a < b;
+  return text::canonicalCompare(a, b) < 0;
 }
 
 std::vector<KeyEditSearch::Edit> rank(std::vector<KeyEditSearch::Edit> edits, std::string_view raw,
@@ -299,9 +450,10 @@ std::vector<KeyEditSearch::Edit> rank(std::vector<KeyEditSearch::Edit> edits, st
   };
   std::vector<Ranked> ranked;
   ranked.reserve(edits.size());
+  const MeasuredText typed(raw);
   for (std::size_t index = 0; index < edits.size(); ++index) {
     const double gain =
-        KeyEditSearch::localGain(edits[index].reading, raw, kRankingWindow, plausibility);
+        localGainOver(MeasuredText(edits[index].reading), typed, kRankingWindow, plausibility);
     ranked.push_back({gain - edits[index].cost, index});
   }
   const std::size_t kept =
@@ -311,7 +463,7 @@ std::vector<KeyEditSearch::Edit> rank(std::vector<KeyEditSearch::Edit> edits, st
   std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
                     ranked.end(), [&](const Ranked& a, const Ranked& b) {
                       if (a.local != b.local) return a.local > b.local;
-                      return text::canonicalCompare(edits[a.index].keys, edits[b.index].keys) < 0;
+                      return keysPrecede(edits[a.index].keys, edits[b.index].keys);
                     });
   std::vector<KeyEditSearch::Edit> result;
   result.reserve(kept);
@@ -370,22 +522,42 @@ std::optional<std::string> KeyEditSearch::reading(std::string_view of,
 }
 
 std::string KeyEditSearch::pronunciation(std::string_view of) {
-  const std::string normalized = text::isNFC(of) ? std::string(of) : text::nfc(of);
   std::string result;
-  result.reserve(normalized.size());
-  std::size_t lastOffset = 0;
-  for (const std::string_view character : text::Characters(normalized)) {
-    std::string_view mapped = foldedKana(character);
-    if (!result.empty()) {
-      const std::string_view last = std::string_view(result).substr(lastOffset);
-      if (mapped == "う" && inKanaSet(kORow, last)) {
-        mapped = "お";
-      } else if (mapped == "い" && inKanaSet(kERow, last)) {
-        mapped = "え";
+  result.reserve(of.size());
+  if (text::isSimpleText(of)) {
+    // Every scalar is a character here (CR LF aside, which the fold leaves alone either way).
+    char32_t last = 0;
+    for (std::size_t offset = 0; offset < of.size();) {
+      char32_t scalar = foldedKana(text::decodeScalar(of, offset));
+      if (scalar == U'う' && kORow.find(last) != std::u32string_view::npos) {
+        scalar = U'お';
+      } else if (scalar == U'い' && kERow.find(last) != std::u32string_view::npos) {
+        scalar = U'え';
       }
+      text::appendScalar(result, scalar);
+      last = scalar;
     }
-    lastOffset = result.size();
-    result += mapped;
+    return result;
+  }
+  const std::string normalized = text::nfc(of);
+  // The last character appended when it is one scalar; 0 when it is not (or there is none).
+  char32_t last = 0;
+  for (const std::string_view character : text::Characters(normalized)) {
+    std::size_t offset = 0;
+    char32_t scalar = text::decodeScalar(character, offset);
+    if (offset != character.size()) {
+      result += character;
+      last = 0;
+      continue;
+    }
+    scalar = foldedKana(scalar);
+    if (scalar == U'う' && last != 0 && kORow.find(last) != std::u32string_view::npos) {
+      scalar = U'お';
+    } else if (scalar == U'い' && last != 0 && kERow.find(last) != std::u32string_view::npos) {
+      scalar = U'え';
+    }
+    text::appendScalar(result, scalar);
+    last = scalar;
   }
   return result;
 }
@@ -419,39 +591,7 @@ std::vector<KeyEditSearch::Edit> KeyEditSearch::edits(
 
 double KeyEditSearch::localGain(std::string_view candidate, std::string_view typed,
                                 std::int64_t window, Plausibility plausibility) {
-  const std::string c = text::isNFC(candidate) ? std::string(candidate) : text::nfc(candidate);
-  const std::string o = text::isNFC(typed) ? std::string(typed) : text::nfc(typed);
-  const std::vector<std::size_t> cBounds = text::characterBoundaries(c);
-  const std::vector<std::size_t> oBounds = text::characterBoundaries(o);
-  const std::int64_t cCount = static_cast<std::int64_t>(cBounds.size()) - 1;
-  const std::int64_t oCount = static_cast<std::int64_t>(oBounds.size()) - 1;
-  const auto characterAt = [](const std::string& s, const std::vector<std::size_t>& bounds,
-                              std::int64_t index) {
-    const auto i = static_cast<std::size_t>(index);
-    return std::string_view(s).substr(bounds[i], bounds[i + 1] - bounds[i]);
-  };
-  const std::int64_t shorter = std::min(cCount, oCount);
-  std::int64_t prefix = 0;
-  while (prefix < shorter && characterAt(c, cBounds, prefix) == characterAt(o, oBounds, prefix)) {
-    ++prefix;
-  }
-  std::int64_t suffix = 0;
-  while (suffix < shorter && characterAt(c, cBounds, cCount - 1 - suffix) ==
-                                 characterAt(o, oBounds, oCount - 1 - suffix)) {
-    ++suffix;
-  }
-  suffix = std::min(suffix, shorter - prefix);
-  const std::int64_t start = std::max<std::int64_t>(0, prefix - window);
-  const auto windowOf = [&](const std::string& s, const std::vector<std::size_t>& bounds,
-                            std::int64_t count) {
-    const std::int64_t end = std::max(start, std::min(count, count - suffix + window));
-    const std::int64_t from = std::min(start, count);
-    const std::size_t first = bounds[static_cast<std::size_t>(from)];
-    const std::size_t last = bounds[static_cast<std::size_t>(end)];
-    return std::string_view(s).substr(first, last - first);
-  };
-  return finitePlausibility(plausibility(windowOf(c, cBounds, cCount))) -
-         finitePlausibility(plausibility(windowOf(o, oBounds, oCount)));
+  return localGainOver(MeasuredText(candidate), MeasuredText(typed), window, plausibility);
 }
 
 std::vector<KeyEditSearch::Edit> KeyEditSearch::rankedEdits(std::string_view of, std::int64_t from,

@@ -24,16 +24,16 @@ namespace {
 // The first of greatest merit among the corrections `qualifies` accepts; none when it accepts
 // none.
 template <class Qualifies>
-const ReadingCorrection* best(std::span<const ReadingCorrection> changed,
+const ReadingCorrection* best(std::span<const ReadingCorrection* const> changed,
                               const ReadingCorrection& baseline, Qualifies&& qualifies) {
   const ReadingCorrection* found = nullptr;
   double foundMerit = 0.0;
-  for (const ReadingCorrection& correction : changed) {
-    if (!qualifies(correction)) continue;
+  for (const ReadingCorrection* correction : changed) {
+    if (!qualifies(*correction)) continue;
     const double merit =
-        (correction.score - baseline.score) + (correction.rank() - baseline.rank());
+        (correction->score - baseline.score) + (correction->rank() - baseline.rank());
     if (found == nullptr || merit > foundMerit) {
-      found = &correction;
+      found = correction;
       foundMerit = merit;
     }
   }
@@ -45,7 +45,12 @@ const ReadingCorrection* best(std::span<const ReadingCorrection> changed,
 std::optional<ReadingCorrectionRule::Decision> ReadingCorrectionRule::decision(
     std::span<const ReadingCorrection> among, std::string_view reading) const {
   if (level != TypoCorrectionLevel::standard || among.empty()) return std::nullopt;
-  const std::string typed = KanaWidth::katakana(reading);
+  // In NFC, so that a reading in NFC equals it exactly when its bytes do.
+  const std::string typed = text::nfc(KanaWidth::katakana(reading));
+  const auto isTyped = [&](std::string_view candidate) {
+    if (candidate == typed) return true;
+    return !text::isNFC(candidate) && text::nfc(candidate) == typed;
+  };
 
   const ReadingCorrection* baseline = nullptr;
   for (const ReadingCorrection& correction : among) {
@@ -55,7 +60,7 @@ std::optional<ReadingCorrectionRule::Decision> ReadingCorrectionRule::decision(
     }
   }
   if (baseline != nullptr) {
-    if (!text::canonicallyEqual(baseline->reading, typed)) return std::nullopt;
+    if (!isTyped(baseline->reading)) return std::nullopt;
   } else {
     for (const ReadingCorrection& correction : among) {
       if (baseline == nullptr || correction.rank() < baseline->rank()) baseline = &correction;
@@ -64,10 +69,11 @@ std::optional<ReadingCorrectionRule::Decision> ReadingCorrectionRule::decision(
 
   const CorrectionMargins margin = margins(sensitivity);
   const double offset = margin.apply - DefaultSettings::readingCorrectionMargin;
-  std::vector<ReadingCorrection> changed;
+  std::vector<const ReadingCorrection*> changed;
+  changed.reserve(among.size());
   for (const ReadingCorrection& correction : among) {
-    if (correction.cost != 0.0 && !text::canonicallyEqual(correction.reading, typed)) {
-      changed.push_back(correction);
+    if (correction.cost != 0.0 && !isTyped(correction.reading)) {
+      changed.push_back(&correction);
     }
   }
   const auto rankGain = [&](const ReadingCorrection& c) { return c.rank() - baseline->rank(); };
@@ -82,7 +88,14 @@ std::optional<ReadingCorrectionRule::Decision> ReadingCorrectionRule::decision(
   }
   if (!suggests) return std::nullopt;
 
-  const std::string typedPronunciation = KeyEditSearch::pronunciation(KanaWidth::hiragana(reading));
+  // Folded only when a correction's plausibility gain is large enough to ask.
+  std::optional<std::string> typedPronunciation;
+  const auto typedSound = [&]() -> const std::string& {
+    if (!typedPronunciation) {
+      typedPronunciation = KeyEditSearch::pronunciation(KanaWidth::hiragana(reading));
+    }
+    return *typedPronunciation;
+  };
   if (const ReadingCorrection* suggested =
           best(changed, *baseline, [&](const ReadingCorrection& c) {
             return rankGain(c) >= margin.suggest ||
@@ -90,8 +103,7 @@ std::optional<ReadingCorrectionRule::Decision> ReadingCorrectionRule::decision(
                     scoreGain(c) >= DefaultSettings::readingSuggestionScoreMargin + offset) ||
                    (c.plausibilityGain >=
                         DefaultSettings::samePronunciationSuggestionGain + offset &&
-                    KeyEditSearch::pronunciation(KanaWidth::hiragana(c.reading)) ==
-                        typedPronunciation);
+                    KeyEditSearch::pronunciation(KanaWidth::hiragana(c.reading)) == typedSound());
           })) {
     return Decision::suggest(*suggested);
   }

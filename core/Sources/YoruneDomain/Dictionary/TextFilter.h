@@ -48,7 +48,8 @@ constexpr std::array<std::string_view, 22> caseNames(TextFilter) {
 }
 
 /// The filtered text; never fails: where a conversion does not apply, the text or that part of it
-/// stays as it is.
+/// stays as it is. Call it as `yorune::apply`: with a `std::string` argument, argument-dependent
+/// lookup also finds `std::apply`.
 std::string apply(TextFilter filter, std::string_view text);
 
 /// The pieces the filters are made of.

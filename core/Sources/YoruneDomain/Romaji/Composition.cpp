@@ -87,7 +87,8 @@ void appendCounted(std::string& text, std::int64_t& count, std::string_view adde
       !(last == '\r' && first == '\n')) {
     // A boundary lies between them, so the added characters stand on their own.
     text.append(added);
-    count += static_cast<std::int64_t>(text::characterCount(added));
+    // Most additions are one key or one kana: a lone simple scalar is one character.
+    count += next == added.size() ? 1 : static_cast<std::int64_t>(text::characterCount(added));
     return;
   }
   const std::size_t point = restartPoint(text, text.size());
@@ -492,6 +493,12 @@ void Composition::markNasalEvaluated(std::int64_t at, std::string_view following
 
 void Composition::mergeSymbolSequence() {
   if (!pending_.empty() || kana_.empty()) return;
+  // Most keys end the kana with a scalar no form ends with; then the window is not looked at.
+  std::size_t lastStart = 0;
+  const char32_t last = scalarBefore(kana_, kana_.size(), lastStart);
+  if (last != kNotSimple && text::isSimpleScalar(last) && !symbolSequences_->mayEndWith(last)) {
+    return;
+  }
   const std::int64_t longest = symbolSequences_->longestFormLength();
   if (longest == 0) return;
   // Only the last characters can end with a form.
@@ -908,12 +915,9 @@ std::ostream& operator<<(std::ostream& out, const Composition::Boundary& boundar
 }
 
 std::string typedReading(std::string_view keys, const std::shared_ptr<const RomajiTable>& table) {
-  return typedReading(Composition(table, SymbolSequenceSet::standard()), keys);
-}
-
-std::string typedReading(Composition state, std::string_view keys) {
-  for (const std::string_view key : text::Characters(keys)) state.insertRomaji(key);
-  return state.conversionReading();
+  Composition composition(table, SymbolSequenceSet::standard());
+  for (const std::string_view key : text::Characters(keys)) composition.insertRomaji(key);
+  return composition.conversionReading();
 }
 
 }  // namespace yorune

@@ -250,12 +250,6 @@ class Composition {
 /// letters. A null table stands for the standard one.
 std::string typedReading(std::string_view keys, const std::shared_ptr<const RomajiTable>& table);
 
-/// The reading `typedReading` gives for keys that begin with those already typed into `state`:
-/// `state` is a buffer that was only ever typed into, and `keys` are the rest. Since a buffer is
-/// a function of the keys typed into it, this equals typing everything afresh, at the price of
-/// the rest alone.
-std::string typedReading(Composition state, std::string_view keys);
-
 /// "Composition(length: N)", N the characters of `displayReading`.
 std::string description(const Composition& composition);
 std::ostream& operator<<(std::ostream& out, const Composition& composition);

@@ -9,8 +9,8 @@
 #include "YoruneDomain/Script/TextLines.h"
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/Decoding.h"
-#include "YoruneDomain/Support/HashCombine.h"
 #include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Support/HashCombine.h"
 #include "YoruneDomain/Support/StoredText.h"
 #include "YoruneDomain/Support/Text.h"
 
@@ -120,8 +120,15 @@ UserDictionaryEditing::AddResult UserDictionaryEditing::add(
   const UserDictionaryEntry added{trimmed(entry.reading), trimmed(entry.word), entry.wordClass,
                                   trimmed(entry.comment)};
   if (!added.isValid()) return AddResult::invalid;
+  // The new texts are brought to NFC once, so that a stored text in NFC (nearly all are) is
+  // compared by its bytes alone.
+  const std::string reading = text::nfc(added.reading);
+  const std::string word = text::nfc(added.word);
+  const auto equals = [](const std::string& stored, const std::string& normalized) {
+    return stored == normalized || (!text::isNFC(stored) && text::nfc(stored) == normalized);
+  };
   const auto same = std::find_if(list.begin(), list.end(), [&](const UserDictionaryEntry& stored) {
-    return stored.isSameWord(added);
+    return equals(stored.reading, reading) && equals(stored.word, word);
   });
   if (same != list.end()) {
     if (*same == added) return AddResult::alreadyRegistered;

@@ -40,35 +40,26 @@ bool hasNonEmptyContainerChild(const JSONValue& value) {
   return false;
 }
 
-// Moves the non-empty containers among the children of `value` into `pending`; what stays behind
-// is shallow and can be destroyed the ordinary way.
+// Moves the children of `value` that hold non-empty containers into `pending`; what stays behind
+// is at most two levels deep and can be destroyed the ordinary way.
 void moveContainerChildren(JSONValue& value, std::vector<JSONValue>& pending) {
   if (auto* array = value.arrayValue()) {
     for (JSONValue& element : *array) {
-      if (isNonEmptyContainer(element)) pending.push_back(std::move(element));
+      if (hasNonEmptyContainerChild(element)) pending.push_back(std::move(element));
     }
   } else if (auto* object = value.objectValue()) {
     for (auto& member : *object) {
-      if (isNonEmptyContainer(member.second)) pending.push_back(std::move(member.second));
+      if (hasNonEmptyContainerChild(member.second)) pending.push_back(std::move(member.second));
     }
   }
 }
 
 // MARK: Reading
 
-// The slot of a member being read, null and ready to be filled. A repeated key replaces the
-// earlier member, spelling included; the node is kept, so the slot stays where it is.
-JSONValue& memberSlot(JSONValue::Object& object, std::string key) {
-  const std::size_t countBefore = object.size();
-  // Writers emit keys in ascending order, so the end is nearly always the right place.
-  auto position = object.try_emplace(object.end(), std::move(key));
-  if (object.size() == countBefore) {
-    position->second = JSONValue();
-    auto node = object.extract(position);
-    node.key() = std::move(key);
-    position = object.insert(std::move(node)).position;
-  }
-  return position->second;
+bool isASCII(std::string_view text) {
+  unsigned char any = 0;
+  for (const char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
 }
 
 // The fast reader: simdjson's DOM parser, whose tape is then walked into a value. It answers
@@ -99,26 +90,34 @@ bool JSONFastReader::read(simdjson::dom::element element, JSONValue& out, std::s
       if (depth == kMaximumDepth) return false;
       const simdjson::dom::object object(element);
       JSONValue::Object& members = out.storage_.emplace<JSONValue::Object>();
+      members.reserve(object.size());
+      // ASCII keys in ascending byte order are in canonical order already; only other objects
+      // need the canonical sort.
+      bool ordered = true;
+      std::string_view previous;
       for (const simdjson::dom::key_value_pair member : object) {
-        JSONValue& slot = memberSlot(members, std::string(member.key));
+        ordered = ordered && isASCII(member.key) && (members.empty() || previous < member.key);
+        previous = member.key;
+        JSONValue& slot = members.appendReadMember(member.key);
         if (!read(member.value, slot, depth + 1)) return false;
       }
+      if (!ordered) members.sortReadMembers();
       return true;
     }
     case element_type::INT64:
-      out.storage_.emplace<double>(static_cast<double>(std::int64_t(element)));
+      out.storage_.emplace<double>(static_cast<double>(element.get_int64().value_unsafe()));
       return true;
     case element_type::UINT64:
-      out.storage_.emplace<double>(static_cast<double>(std::uint64_t(element)));
+      out.storage_.emplace<double>(static_cast<double>(element.get_uint64().value_unsafe()));
       return true;
     case element_type::DOUBLE:
-      out.storage_.emplace<double>(double(element));
+      out.storage_.emplace<double>(element.get_double().value_unsafe());
       return true;
     case element_type::STRING:
-      out.storage_.emplace<std::string>(std::string_view(element));
+      out.storage_.emplace<std::string>(element.get_string().value_unsafe());
       return true;
     case element_type::BOOL:
-      out.storage_.emplace<bool>(bool(element));
+      out.storage_.emplace<bool>(element.get_bool().value_unsafe());
       return true;
     case element_type::NULL_VALUE:
       out = JSONValue();
@@ -173,7 +172,7 @@ class Builder {
   bool end_array() { return close(); }
 
   bool key(json::string_t& key) {
-    memberSlot_ = &memberSlot(*open_.back()->objectValue(), std::move(key));
+    memberSlot_ = &open_.back()->objectValue()->appendReadMember(std::move(key));
     return true;
   }
 
@@ -226,6 +225,7 @@ class Builder {
   }
 
   bool close() {
+    if (auto* object = open_.back()->objectValue()) object->sortReadMembers();
     open_.pop_back();
     if (open_.empty()) rootComplete_ = true;
     return true;
@@ -376,15 +376,143 @@ std::string writeText(const JSONValue& root, bool pretty) {
 
 }  // namespace
 
-JSONValue::~JSONValue() {
-  if (!hasNonEmptyContainerChild(*this)) return;
-  std::vector<JSONValue> pending;
-  moveContainerChildren(*this, pending);
-  while (!pending.empty()) {
-    JSONValue value = std::move(pending.back());
-    pending.pop_back();
-    moveContainerChildren(value, pending);
+// MARK: Object members
+
+namespace {
+
+bool keyBefore(const JSONObject::value_type& member, std::string_view key) {
+  return text::canonicalCompare(member.first, key) < 0;
+}
+
+}  // namespace
+
+JSONObject::JSONObject(std::initializer_list<value_type> members) {
+  members_.reserve(members.size());
+  for (const value_type& member : members) try_emplace(member.first, member.second);
+}
+
+JSONObject::iterator JSONObject::lower_bound(std::string_view key) {
+  return std::lower_bound(members_.begin(), members_.end(), key, keyBefore);
+}
+
+JSONObject::const_iterator JSONObject::lower_bound(std::string_view key) const {
+  return std::lower_bound(members_.begin(), members_.end(), key, keyBefore);
+}
+
+JSONObject::iterator JSONObject::find(std::string_view key) {
+  const auto position = lower_bound(key);
+  if (position == members_.end() || text::canonicalCompare(position->first, key) != 0) {
+    return members_.end();
   }
+  return position;
+}
+
+JSONObject::const_iterator JSONObject::find(std::string_view key) const {
+  const auto position = lower_bound(key);
+  if (position == members_.end() || text::canonicalCompare(position->first, key) != 0) {
+    return members_.end();
+  }
+  return position;
+}
+
+JSONValue& JSONObject::at(std::string_view key) {
+  const auto position = find(key);
+  if (position == members_.end()) throw std::out_of_range("JSON object has no such member");
+  return position->second;
+}
+
+const JSONValue& JSONObject::at(std::string_view key) const {
+  const auto position = find(key);
+  if (position == members_.end()) throw std::out_of_range("JSON object has no such member");
+  return position->second;
+}
+
+JSONValue& JSONObject::operator[](std::string key) {
+  return try_emplace(std::move(key)).first->second;
+}
+
+std::pair<JSONObject::iterator, bool> JSONObject::insert(value_type member) {
+  return try_emplace(std::move(member.first), std::move(member.second));
+}
+
+std::size_t JSONObject::erase(std::string_view key) {
+  const auto position = find(key);
+  if (position == members_.end()) return 0;
+  members_.erase(position);
+  return 1;
+}
+
+JSONValue& JSONObject::appendReadMember(std::string_view key) {
+  return members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>())
+      .second;
+}
+
+void JSONObject::sortReadMembers() {
+  const auto before = [](const value_type& a, const value_type& b) {
+    return text::canonicalCompare(a.first, b.first) < 0;
+  };
+  // Writers emit keys in ascending order, so one pass usually finds nothing to do.
+  if (std::adjacent_find(members_.begin(), members_.end(),
+                         [&](const value_type& a, const value_type& b) { return !before(a, b); }) ==
+      members_.end()) {
+    return;
+  }
+  // The sort keeps equal keys in reading order; the last of each run is the one that stays.
+  std::stable_sort(members_.begin(), members_.end(), before);
+  auto kept = members_.begin();
+  for (auto run = members_.begin(); run != members_.end();) {
+    auto last = run;
+    while (last + 1 != members_.end() && !before(*last, *(last + 1))) ++last;
+    if (kept != last) *kept = std::move(*last);
+    ++kept;
+    run = last + 1;
+  }
+  members_.erase(kept, members_.end());
+}
+
+namespace {
+
+// Releases what lies below `value` through an explicit stack, for trees of any depth.
+void releaseIteratively(JSONValue& value) {
+  std::vector<JSONValue> pending;
+  moveContainerChildren(value, pending);
+  while (!pending.empty()) {
+    JSONValue next = std::move(pending.back());
+    pending.pop_back();
+    moveContainerChildren(next, pending);
+  }
+}
+
+// Empties the containers below `value`, deepest first, so that destroying it is shallow.
+// Ordinary documents are released by plain recursion; below `kRecursiveReleaseDepth` levels the
+// explicit stack takes over, so no depth of nesting exhausts the call stack.
+constexpr std::size_t kRecursiveReleaseDepth = 64;
+
+void release(JSONValue& value, std::size_t depth) {
+  const auto releaseChild = [depth](JSONValue& child) {
+    if (!isNonEmptyContainer(child)) return;
+    if (depth == kRecursiveReleaseDepth) {
+      releaseIteratively(child);
+      return;
+    }
+    release(child, depth + 1);
+    if (auto* array = child.arrayValue()) {
+      array->clear();
+    } else {
+      child.objectValue()->clear();
+    }
+  };
+  if (auto* array = value.arrayValue()) {
+    for (JSONValue& element : *array) releaseChild(element);
+  } else if (auto* object = value.objectValue()) {
+    for (auto& member : *object) releaseChild(member.second);
+  }
+}
+
+}  // namespace
+
+JSONValue::~JSONValue() {
+  if (isNonEmptyContainer(*this)) release(*this, 0);
 }
 
 JSONValue JSONValue::boolean(bool value) {

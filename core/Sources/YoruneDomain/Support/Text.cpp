@@ -15,7 +15,9 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/ustring.h>
 #include <unicode/utext.h>
+#include <unicode/utf16.h>
 
 #include "YoruneDomain/Support/FunctionRef.h"
 
@@ -199,6 +201,12 @@ std::optional<std::size_t> simpleCharacterCount(std::string_view text) {
   const std::size_t size = text.size();
   if (size == 0) return 0;
   const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+  // Short printable ASCII, such as the romaji keys a buffer looks up on every key, is one
+  // character a byte; the block scan costs more than the answer for it.
+  if (size < 16 &&
+      std::all_of(data, data + size, [](unsigned char c) { return c >= 0x20 && c < 0x7F; })) {
+    return size;
+  }
   Lanes bad{};
   Lanes counted{};
   std::size_t total = 0;
@@ -814,6 +822,43 @@ bool contains(std::string_view text, std::string_view needle) {
 std::string lowercased(std::string_view text) { return caseMapped(text, false); }
 
 std::string uppercased(std::string_view text) { return caseMapped(text, true); }
+
+void appendLowercaseMapping(char32_t scalar, std::vector<char32_t>& scalars) {
+  if (scalar < 0x80) {
+    scalars.push_back(scalar >= 'A' && scalar <= 'Z' ? scalar + ('a' - 'A') : scalar);
+    return;
+  }
+  if (!u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_CHANGES_WHEN_LOWERCASED)) {
+    scalars.push_back(scalar);
+    return;
+  }
+  // Mapping the scalar alone leaves the context-dependent rules (final sigma, the Lithuanian and
+  // Turkic dots) nothing to look at, so only the unconditional full mapping applies.
+  UChar source[2];
+  int32_t sourceLength = 0;
+  U16_APPEND_UNSAFE(source, sourceLength, static_cast<UChar32>(scalar));
+  UChar mapped[8];
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = u_strToLower(mapped, 8, source, sourceLength, "", &status);
+  if (U_FAILURE(status) || length > 8) {
+    scalars.push_back(scalar);
+    return;
+  }
+  for (int32_t i = 0; i < length;) {
+    UChar32 c;
+    U16_NEXT_UNSAFE(mapped, i, c);
+    scalars.push_back(static_cast<char32_t>(c));
+  }
+}
+
+std::vector<char32_t> lowercasedScalars(std::string_view text) {
+  std::vector<char32_t> result;
+  result.reserve(text.size());
+  for (std::size_t offset = 0; offset < text.size();) {
+    appendLowercaseMapping(decodeScalar(text, offset), result);
+  }
+  return result;
+}
 
 // MARK: Character tests
 

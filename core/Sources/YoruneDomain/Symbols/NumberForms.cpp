@@ -160,13 +160,13 @@ std::vector<std::string> forms(std::span<const int> digits, Kind kind) {
   return texts;
 }
 
-std::vector<std::string> candidates(std::string_view text, std::span<const Kind> kinds) {
+std::vector<std::string> candidates(std::string_view text, const std::set<Kind>& kinds) {
   if (kinds.empty()) return {};
   const std::optional<std::vector<int>> values = digits(text);
   if (!values) return {};
   std::vector<std::string> texts;
   for (const Kind kind : allCases<Kind>()) {
-    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) continue;
+    if (!kinds.contains(kind)) continue;
     for (std::string& form : forms(*values, kind)) {
       if (std::find(texts.begin(), texts.end(), form) == texts.end()) {
         texts.push_back(std::move(form));

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ constexpr std::array<std::string_view, 4> caseNames(Kind) {
 
 /// The forms of a typed number for the kinds asked for, in kind order, each text once. Empty
 /// when no kind is asked for or `text` is not a number `digits(of:)` accepts.
-std::vector<std::string> candidates(std::string_view text, std::span<const Kind> kinds);
+std::vector<std::string> candidates(std::string_view text, const std::set<Kind>& kinds);
 
 /// The digit values of a text of ASCII or full-width digits: one digit, or 2 to 16 digits without
 /// a leading 0; none otherwise.

@@ -1,7 +1,0 @@
-#include "YoruneUpdater/UpdaterDelegate.h"
-
-namespace yorune::updater {
-
-void UpdaterDelegate::applicationDidFinishLaunching() { application_->terminate(); }
-
-}  // namespace yorune::updater
