@@ -194,8 +194,9 @@ SimpleRun simpleRun(std::string_view text, std::size_t from) {
       std::size_t start = at + (first > 3 ? first - 3 : 0);
       while (start > at && isContinuation(data[start])) --start;
       if (start > at) {
-        const unsigned leads = mask(block != 0) & ((1u << (start - at)) - 1);
-        characters += laneSum(counted) + static_cast<std::size_t>(std::popcount(leads));
+        constexpr Lanes kIndex = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        const Lanes before = kIndex < static_cast<signed char>(start - at);
+        characters += laneSum(counted + (block & before));
         at = start;
         stepScalars(size);
         return {at, characters};

@@ -284,18 +284,20 @@ constexpr auto kEmojiSteps = [] {
   return steps;
 }();
 
-// From the boundary `start`, calls `add` with the boundaries up to the first one before a simple
-// scalar, or the end of the text, and returns that one, when every scalar on the way is
-// simple or of a class of emoji sequences; none when one is not, or when `add` gives up. One
-// pass, with no break iterator.
+// From `start`, calls `add` with the boundaries up to the first one before a simple scalar, or
+// the end of the text, and returns that one, when every scalar on the way is simple or of a
+// class of emoji sequences; none when one is not, or when `add` gives up. One pass, with no
+// break iterator. `start` is a boundary unless `before`, the scalar before it, is given; then
+// `start` is reported too when it is one.
 template <class Add>
-[[gnu::always_inline]] inline std::optional<std::size_t> emojiBoundaries(std::string_view text,
-                                                                         std::size_t start,
-                                                                         Add&& add) {
+[[gnu::always_inline]] inline std::optional<std::size_t> emojiBoundaries(
+    std::string_view text, std::size_t start, std::optional<char32_t> before, Add&& add) {
   const BreakClasses* classes = breakClasses();
   if (classes == nullptr) return std::nullopt;
   const std::size_t size = text.size();
   std::uint8_t state = kAfterControl;
+  if (before) state = kEmojiSteps[kAfterControl][classes->of(*before)] & ~kJoins;
+  const std::size_t firstReported = before ? start : start + 1;
   for (std::size_t i = start; i < size;) {
     char32_t scalar = 0;
     std::size_t length = utf8::decode(text, i, scalar);
@@ -309,7 +311,7 @@ template <class Add>
       if (current == kUnhandled || (current == kOther && !simple)) return std::nullopt;
     }
     const std::uint8_t step = kEmojiSteps[state][current];
-    if ((step & kJoins) == 0 && i != start) {
+    if ((step & kJoins) == 0 && i >= firstReported) {
       if (!add(i)) return std::nullopt;
       // A simple scalar after a boundary: from here on the simple path takes over, and finds
       // whether the scalar after it joins it.
@@ -361,7 +363,7 @@ Stretch complexStretch(std::string_view text, std::size_t start, std::size_t lim
     constexpr std::size_t kMostBoundaries = 32;
     std::array<std::size_t, kMostBoundaries> found;
     std::size_t count = 0;
-    const auto end = emojiBoundaries(text, start, [&](std::size_t b) {
+    const auto end = emojiBoundaries(text, start, std::nullopt, [&](std::size_t b) {
       if (count == kMostBoundaries) return false;
       found[count++] = b;
       return true;
@@ -392,20 +394,10 @@ Stretch complexStretch(std::string_view text, std::size_t start, std::size_t lim
   }
 }
 
-// True when the scalar at `offset` is a pictograph or a regional indicator: a boundary lies before
-// it when a simple scalar precedes it.
-bool startsCharacter(std::string_view text, std::size_t offset) {
-  const BreakClasses* classes = breakClasses();
-  char32_t scalar = 0;
-  if (classes == nullptr || utf8::decode(text, offset, scalar) == 0) return false;
-  const BreakClass found = classes->of(scalar);
-  return found == kPictographic || found == kRegionalIndicator;
-}
-
 std::optional<std::size_t> countEmojiStretch(std::string_view text, std::size_t start,
-                                             std::size_t& count) {
+                                             std::optional<char32_t> before, std::size_t& count) {
   std::size_t found = 0;
-  const auto end = emojiBoundaries(text, start, [&](std::size_t) {
+  const auto end = emojiBoundaries(text, start, before, [&](std::size_t) {
     ++found;
     return true;
   });
@@ -485,17 +477,22 @@ std::size_t characterCount(std::string_view text) {
   while (at < size) {
     const detail::SimpleRun run = detail::simpleRun(text, at);
     if (run.end == size) return count + run.characters;
-    // The run's last character may join the scalar after it, unless that starts an emoji or a
-    // flag, which joins nothing simple before it.
+    // The run's last character may join the scalar after it: the emoji rules go on from the
+    // scalar after the run, knowing the one before it; the break iterator from that character.
     std::size_t start = run.end;
-    if (run.end > at && !detail::startsCharacter(text, run.end)) {
+    if (run.end > at) {
+      const char32_t last = scalarBefore(text, run.end).scalar;
+      std::size_t found = 0;
+      if (const auto resumed = detail::countEmojiStretch(text, run.end, last, found)) {
+        // The first boundary found ends the run's last character.
+        count += run.characters - 1 + found;
+        at = *resumed;
+        continue;
+      }
       start = detail::scalarStartBefore(text, run.end);
       if (text[start] == '\n' && start > at && text[start - 1] == '\r') --start;
       count += run.characters - 1;
-    } else {
-      count += run.characters;
-    }
-    if (const auto resumed = detail::countEmojiStretch(text, start, count)) {
+    } else if (const auto resumed = detail::countEmojiStretch(text, at, std::nullopt, count)) {
       at = *resumed;
       continue;
     }
