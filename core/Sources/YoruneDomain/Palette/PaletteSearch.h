@@ -116,6 +116,9 @@ class PaletteSearch {
     bool isName = false;
   };
 
+  /// Every catalog index of an item text; none when no item has it.
+  const std::vector<std::size_t>* indicesOf(const std::string& text) const;
+
   void addKeys(const std::vector<std::string>& texts, Field field, std::vector<Key>& keys,
                KeyRange& range);
   void addKey(std::string_view text, Field field, std::vector<Key>& keys, KeyRange& range);
