@@ -162,6 +162,9 @@ void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>&
   key.offset = static_cast<std::uint32_t>(scalars_.size());
   key.length = static_cast<std::uint32_t>(scalars.size());
   key.mask = maskOf(scalars);
+  for (std::size_t p = 1; p < scalars.size() && p < 64; ++p) {
+    if (FuzzyMatch::isWordSeparator(scalars[p - 1])) key.wordStarts |= std::uint64_t{1} << p;
+  }
   key.field = field;
   scalars_.insert(scalars_.end(), scalars.begin(), scalars.end());
   keys.push_back(key);
@@ -244,6 +247,30 @@ const std::vector<std::size_t>* PaletteSearch::indicesOf(const std::string& text
 
 // MARK: Search
 
+std::optional<FuzzyMatch::Kind> PaletteSearch::contiguousKind(std::span<const char32_t> query,
+                                                              std::span<const char32_t> candidate,
+                                                              const Key& key) {
+  const std::size_t n = query.size();
+  const std::size_t m = candidate.size();
+  if (m > 64) return FuzzyMatch::contiguousKind(query, candidate);
+  const auto occursAt = [&](std::size_t p) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (candidate[p + i] != query[i]) return false;
+    }
+    return true;
+  };
+  if (occursAt(0)) return m == n ? FuzzyMatch::Kind::exact : FuzzyMatch::Kind::prefix;
+  bool occurs = false;
+  const char32_t first = query[0];
+  for (std::size_t p = 1; p + n <= m; ++p) {
+    if (candidate[p] != first || !occursAt(p)) continue;
+    if ((key.wordStarts >> p) & 1) return FuzzyMatch::Kind::wordPrefix;
+    occurs = true;
+  }
+  if (occurs) return FuzzyMatch::Kind::substring;
+  return std::nullopt;
+}
+
 std::vector<PaletteItem> PaletteSearch::search(const Query& query, const Ranking& ranking,
                                                std::optional<PaletteCellShape> shape,
                                                std::int64_t limit) const {
@@ -284,10 +311,25 @@ std::vector<PaletteItem> PaletteSearch::search(const Query& query, const Ranking
   const auto consider = [&](const Key& key, const QueryForm& form, Best& best) {
     const std::span<const char32_t> q = form.scalars;
     if (key.length < q.size() || (key.mask & form.mask) != form.mask) return false;
+    if (best.found && best.tier > Tier::scattered) {
+      // The best this key could do without a scattered match (which cannot win here): exact
+      // when it is as long as the query, else a prefix; points only fall with its length.
+      const bool couldBeExact = key.length == q.size();
+      const Tier ceiling = couldBeExact                  ? Tier::exact
+                           : key.field == Field::keyword ? Tier::keywordPrefix
+                                                         : Tier::prefix;
+      const double ceilingPoints =
+          static_cast<double>(static_cast<std::int64_t>(q.size()) -
+                              static_cast<std::int64_t>(key.length)) +
+          (key.field == Field::name ? DefaultSettings::paletteNameMatchBonus : 0);
+      if (ceiling < best.tier || (ceiling == best.tier && ceilingPoints <= best.points)) {
+        return false;
+      }
+    }
     const std::span<const char32_t> candidate(scalars_.data() + key.offset, key.length);
     // A contiguous occurrence decides the kind without aligning; a scattered match is aligned
     // only where it is allowed and could still improve on the best key.
-    const std::optional<FuzzyMatch::Kind> kind = FuzzyMatch::contiguousKind(q, candidate);
+    const std::optional<FuzzyMatch::Kind> kind = contiguousKind(q, candidate, key);
     Tier tier;
     double points;
     if (!kind) {
