@@ -279,6 +279,8 @@ PaletteCatalog generatedCatalog() {
                                 : PaletteCategory::joy;
     item.text = text::fromScalar(0x4E00 + static_cast<char32_t>(i % 350));  // some texts repeat
     item.englishName = word(latin, 10, 4);
+    // Some keys longer than 64 scalars, past the index's precomputed word starts.
+    if (i % 25 == 0) item.englishName = word(latin, 10, 40) + word(latin, 10, 40);
     item.japaneseName = word(kana, 8, 3);
     item.nameReading = word(kana, 8, 3);
     item.readings = {word(kana, 8, 4), next(2) ? word(kana, 8, 2) : ""};

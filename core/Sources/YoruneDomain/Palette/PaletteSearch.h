@@ -99,8 +99,8 @@ class PaletteSearch {
     // that a search never tests a scalar's properties.
     std::uint64_t wordStarts = 0;
     std::uint32_t offset = 0;
-    std::uint32_t length : 24 = 0;
-    Field field : 8 = Field::name;
+    std::uint32_t length = 0;
+    Field field = Field::name;
   };
   // A run of one of the three key lists.
   struct KeyRange {
