@@ -87,9 +87,6 @@ class PaletteSearch {
   std::vector<PaletteItem> emoji(std::string_view reading, const std::optional<EmojiWord>& word,
                                  const Ranking& ranking, std::int64_t limit) const;
 
-  /// The number of items indexed.
-  std::size_t count() const { return items_.size(); }
-
  private:
   // A normalized key: a run of `scalars_`, with a mask of the scalars it holds so that a key
   // missing a query scalar is passed over without a scan.
