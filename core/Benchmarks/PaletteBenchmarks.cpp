@@ -37,7 +37,7 @@ BENCHMARK(FuzzyMatchNonSubsequence);
 
 void FuzzyMatchNormalizedTwelve(benchmark::State& state) {
   const std::string latin = "Face Crying!";
-  const std::string kana = "ナキガオノカオデスヨネコネコ";
+  const std::string kana = "ナキガオノカオデスヨネコ";
   const std::string& text = state.range(0) == 0 ? latin : kana;
   for (auto _ : state) {
     benchmark::DoNotOptimize(FuzzyMatch::normalized(text));

@@ -31,6 +31,8 @@ TEST(FuzzyMatch, NormalizesCaseAndFoldsKatakana) {
       {"Ä", {U'ä'}},
       {"", {}},
       {"\xff", {U'\uFFFD'}},
+      {"\xe3\x82", {U'\uFFFD', U'\uFFFD'}},
+      {"ゟ゠ヿ〇㈠", {U'ゟ', U'゠', U'ヿ', U'〇', U'㈠'}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

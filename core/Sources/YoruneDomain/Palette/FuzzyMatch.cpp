@@ -74,6 +74,19 @@ std::vector<char32_t> normalized(std::string_view text) {
       result.push_back(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
       continue;
     }
+    // Kana are read in place: a lead byte E3 with two continuation bytes is always a valid
+    // scalar of U+3000 to U+3FFF, and the kana blocks have no case.
+    if (byte == 0xE3 && offset + 2 < text.size() &&
+        (static_cast<unsigned char>(text[offset + 1]) & 0xC0) == 0x80 &&
+        (static_cast<unsigned char>(text[offset + 2]) & 0xC0) == 0x80) {
+      const char32_t kana = 0x3000 | (static_cast<char32_t>(text[offset + 1] & 0x3F) << 6) |
+                            static_cast<char32_t>(text[offset + 2] & 0x3F);
+      if (kana >= 0x3041 && kana <= 0x30FF) {
+        offset += 3;
+        result.push_back(kana >= 0x30A1 && kana <= 0x30F6 ? kana - 0x60 : kana);
+        continue;
+      }
+    }
     const char32_t scalar = text::decodeScalar(text, offset);
     if (scalar >= 0x30A1 && scalar <= 0x30F6) {
       result.push_back(scalar - 0x60);
