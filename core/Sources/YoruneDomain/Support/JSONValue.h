@@ -89,6 +89,9 @@ class JSONObject {
   JSONValue& appendReadMember(std::string_view key);
   void sortReadMembers();
 
+  /// Equal when both hold canonically equal keys with equal values.
+  bool operator==(const JSONObject& other) const;
+
  private:
   Members members_;
 };
