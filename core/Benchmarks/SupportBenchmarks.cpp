@@ -1,3 +1,4 @@
+#include <chrono>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -89,6 +90,60 @@ void BM_CharacterCountKanaWithEmoji(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(yorune::text::characterCount(text));
 }
 BENCHMARK(BM_CharacterCountKanaWithEmoji);
+
+// Kana with an emoji every twentieth character: plain ones, skin tones, ZWJ sequences, flags,
+// variation selectors and keycaps in turn.
+const std::string& kanaWithEmojiEveryTwentyText() {
+  static const std::string text = [] {
+    const std::string_view emoji[] = {
+        "\U0001F600",
+        "\U0001F44D\U0001F3FD",
+        "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+        "\U0001F1EF\U0001F1F5",
+        "\u2764\uFE0F",
+        "\U0001F469\U0001F3FB\u200D\U0001F4BB",
+        "1\uFE0F\u20E3",
+        "\U0001F3F3\uFE0F\u200D\U0001F308",
+    };
+    const std::string kana = "にほんごのにゅうりょくはかなですよね";  // 19 characters
+    std::string built;
+    for (std::size_t i = 0; built.size() < 4096; ++i) {
+      built += kana;
+      built += emoji[i % std::size(emoji)];
+    }
+    return built;
+  }();
+  return text;
+}
+
+// The baseline and the subject run in turn within each iteration, each timed on its own, so
+// that a noisy machine slows both alike; `ratio` is the subject's time over the baseline's.
+void BM_CharacterCountKanaWithEmojiEveryTwentyInterleaved(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::string& text = kanaWithEmojiEveryTwentyText();
+  constexpr int kBatch = 8;
+  Clock::duration baseline{};
+  Clock::duration subject{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(plainScalarCount(text));
+    const auto middle = Clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      benchmark::DoNotOptimize(yorune::text::characterCount(text));
+    }
+    const auto end = Clock::now();
+    baseline += middle - start;
+    subject += end - middle;
+  }
+  const auto nanoseconds = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::nano>(d).count() /
+           static_cast<double>(state.iterations() * kBatch);
+  };
+  state.counters["baseline_ns"] = nanoseconds(baseline);
+  state.counters["subject_ns"] = nanoseconds(subject);
+  state.counters["ratio"] = nanoseconds(subject) / nanoseconds(baseline);
+}
+BENCHMARK(BM_CharacterCountKanaWithEmojiEveryTwentyInterleaved);
 
 // Iterating characters one by one, against the same baseline.
 void BM_CharactersKana(benchmark::State& state) {

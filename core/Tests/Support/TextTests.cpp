@@ -19,6 +19,7 @@
 #include <unicode/unorm2.h>
 
 #include "YoruneDomain/Support/Text.h"
+#include "YoruneDomain/Support/TextDetail.h"
 
 namespace yorune::text {
 namespace {
@@ -519,6 +520,164 @@ TEST(TextCharacters, CountsClampAtBothEnds) {
 
 // MARK: Canonical equivalence
 
+// Pieces of text from every grapheme-break class, emoji sequences among them, and ill-formed
+// bytes: texts drawn from them meet every rule, in and out of the emoji path.
+constexpr std::string_view kPieces[] = {
+    "a",      "か",     "漢",         "ー",         "\r",         "\n",         "\x01",
+    "\u00AD", "\u00A9", "\u2764",     "\U0001F44D", "\U0001F468", "\U0001F3FD", "\u200D",
+    "\uFE0F", "\u20E3", "\U000E0067", "\U0001F1EF", "\U0001F1F5", "\u0301",     "\u3099",
+    "\u0915", "\u094D", "\u0937",     "\u0600",     "\u0903",     "\u1100",     "\u1161",
+    "\u11A8", "\uAC00", "\uD4DB",     "\xE3\x81",   "\x9C",       "\xF0\x9F",   "\x80",
+};
+
+// Texts of up to `length` pieces, drawn with a fixed seed.
+std::vector<std::string> randomTexts(std::size_t count, std::size_t length) {
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  const auto next = [&] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string text;
+    const std::size_t pieces = next() % (length + 1);
+    for (std::size_t p = 0; p < pieces; ++p) text += kPieces[next() % std::size(kPieces)];
+    texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
+TEST(TextCharacters, FindsTheBoundariesTheBreakIteratorFinds) {
+  for (const std::string& piece : randomTexts(20000, 12)) {
+    for (const std::string& text : {piece, "かな" + piece + "かな"}) {
+      SCOPED_TRACE(::testing::PrintToString(text));
+      std::vector<std::size_t> expected{0};
+      for (const std::size_t b : detail::breakIteratorBoundaries(text)) expected.push_back(b);
+      ASSERT_EQ(characterBoundaries(text), expected);
+      ASSERT_EQ(characterCount(text), expected.size() - 1);
+    }
+  }
+}
+
+TEST(TextCharacters, CountsKanaWithEmojiAtEveryBlockEdge) {
+  const std::string emoji[] = {"\U0001F44D\U0001F3FD", "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+                               "\U0001F1EF\U0001F1F5", "\u2764\uFE0F", "1\uFE0F\u20E3"};
+  for (std::size_t pad = 0; pad < 40; ++pad) {
+    for (const std::string& e : emoji) {
+      SCOPED_TRACE(::testing::PrintToString(e) + " after " + std::to_string(pad));
+      const std::string text = std::string(pad, 'a') + "か" + e + "な\r\n" + e + e + "\r";
+      EXPECT_EQ(characterCount(text), pad + 7);
+    }
+  }
+}
+
+// MARK: Ends of a growing text
+
+TEST(TextEnds, SuffixStartsAndLastCharactersAgreeWithTheBoundaries) {
+  for (const std::string& text : randomTexts(5000, 10)) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    const std::vector<std::size_t> boundaries = characterBoundaries(text);
+    const std::size_t characters = boundaries.size() - 1;
+    for (std::size_t n = 0; n <= characters + 1; ++n) {
+      ASSERT_EQ(suffixStart(text, n), n >= characters ? 0 : boundaries[characters - n]) << n;
+    }
+    for (std::size_t i = 1; i < boundaries.size(); ++i) {
+      ASSERT_EQ(lastCharacterStart(text, boundaries[i]), boundaries[i - 1]) << i;
+      const std::size_t point = restartPoint(text, boundaries[i]);
+      ASSERT_TRUE(std::binary_search(boundaries.begin(), boundaries.end(), point)) << i;
+      ASSERT_LT(point, boundaries[i]);
+    }
+  }
+}
+
+// Whatever bytes come in, and however they are cut into calls, the kept count is the count.
+TEST(TextEnds, CountedAppendsKeepTheCount) {
+  const std::vector<std::string> texts = randomTexts(3000, 8);
+  for (std::size_t i = 0; i + 1 < texts.size(); i += 2) {
+    std::string text;
+    std::int64_t kept = 0;
+    for (const std::string* added : {&texts[i], &texts[i + 1]}) {
+      for (const std::string_view piece : {std::string_view(*added).substr(0, added->size() / 2),
+                                           std::string_view(*added).substr(added->size() / 2)}) {
+        appendCounted(text, kept, piece);
+        ASSERT_EQ(kept, count(text)) << ::testing::PrintToString(text);
+      }
+    }
+  }
+  std::string keys;
+  std::int64_t kept = 0;
+  for (const std::string_view bytes : {"\xE3\x81", "\x9C"}) appendCounted(keys, kept, bytes);
+  EXPECT_EQ(keys, "ぜ");
+  EXPECT_EQ(kept, 1);
+}
+
+TEST(TextEnds, ScalarBeforeReadsIllFormedBytesOneByOne) {
+  const struct {
+    std::string_view text;
+    char32_t scalar;
+    std::size_t start;
+    bool wellFormed;
+  } cases[] = {
+      {"aか", 0x304B, 1, true},
+      {"a\xE3\x81", 0xFFFD, 2, false},
+      {"\xE3\x81\x81\x81", 0xFFFD, 3, false},
+      {"\U0001F44D", 0x1F44D, 0, true},
+      {"\x80", 0xFFFD, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+    const ScalarBefore found = scalarBefore(c.text, c.text.size());
+    EXPECT_EQ(found.scalar, c.scalar);
+    EXPECT_EQ(found.start, c.start);
+    EXPECT_EQ(found.wellFormed, c.wellFormed);
+  }
+  // Two ill-formed bytes that a third may complete are no place to restart.
+  EXPECT_EQ(restartPoint("ab\xE3\x81", 4), 1u);
+}
+
+TEST(TextSigned, NegativeCountsReadAsZero) {
+  const std::string_view text = "かなkana";
+  const std::int64_t two = 2;
+  const std::int64_t negative = -3;
+  EXPECT_EQ(count(text), 6);
+  EXPECT_EQ(prefix(text, two), "かな");
+  EXPECT_EQ(prefix(text, negative), "");
+  EXPECT_EQ(suffix(text, two), "na");
+  EXPECT_EQ(dropFirst(text, negative), text);
+  EXPECT_EQ(dropLast(text, two), "かなka");
+  EXPECT_EQ(slice(text, std::int64_t{1}, two), "なk");
+  EXPECT_EQ(slice(text, negative, two), "かな");
+  EXPECT_EQ(byteOffset(text, negative), 0u);
+  EXPECT_EQ(suffixStart(text, negative), text.size());
+}
+
+TEST(TextSplit, SplitsAtWholeCharactersEqualToTheSeparator) {
+  const struct {
+    std::string_view text;
+    std::string_view separator;
+    bool omitting;
+    std::vector<std::string_view> pieces;
+  } cases[] = {
+      {"a b  c", " ", true, {"a", "b", "c"}},
+      {"a b  c", " ", false, {"a", "b", "", "c"}},
+      {" ", " ", true, {}},
+      {" ", " ", false, {"", ""}},
+      {"", "\t", false, {""}},
+      {"", "\t", true, {}},
+      {"x\ty\t", "\t", false, {"x", "y", ""}},
+      // A space with a combining mark is another character; a CR LF is one.
+      {"a \u0301b c", " ", true, {"a \u0301b", "c"}},
+      {"a\r\nb\nc", "\n", false, {"a\r\nb", "c"}},
+      {"1\u212A2", "K", false, {"1", "2"}},  // the Kelvin sign is canonically K
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+    EXPECT_EQ(split(c.text, c.separator, {.omittingEmptySubsequences = c.omitting}), c.pieces);
+  }
+}
+
 TEST(TextCanonical, PrefixSuffixAndContainsCompareWholeCharacters) {
   const struct {
     std::string_view text;
@@ -603,6 +762,11 @@ TEST(TextCase, MapsFullyInTheRootLocale) {
       {"ａＢ", "ＡＢ", "ａｂ"},
       {"かなカナ", "かなカナ", "かなカナ"},
       {"ABC def", "ABC DEF", "abc def"},
+      // Each scalar by its own mapping, with no rule for a sigma at the end of a word.
+      {"ΟΔΟΣ", "ΟΔΟΣ", "οδοσ"},
+      {"ΣΑΣ ΣΑΣ", "ΣΑΣ ΣΑΣ", "σασ σασ"},
+      {"Σ", "Σ", "σ"},
+      {"ς", "Σ", "ς"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

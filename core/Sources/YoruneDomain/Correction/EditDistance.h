@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "YoruneDomain/Support/TextDistance.h"
+
 namespace yorune::EditDistance {
 
-/// The restricted Damerau-Levenshtein distance (optimal string alignment) between the characters
-/// of `a` and `b`: insertion, deletion, substitution and the transposition of two adjacent
-/// characters cost 1 each, and no substring is edited twice ("ca" to "abc" is 3). Characters are
-/// equal when canonically equivalent; case counts (callers lowercase first where it must not).
-std::int64_t damerauLevenshtein(std::string_view a, std::string_view b);
+/// The restricted Damerau-Levenshtein distance between the characters of `a` and `b`, as
+/// `text::editDistance` counts it; the composition buffer, below this area, calls that directly.
+inline std::int64_t damerauLevenshtein(std::string_view a, std::string_view b) {
+  return text::editDistance(a, b);
+}
 
 }  // namespace yorune::EditDistance

@@ -5,104 +5,12 @@
 #include <sstream>
 #include <utility>
 
-#include "YoruneDomain/Correction/EditDistance.h"
 #include "YoruneDomain/Romaji/KanaLayout.h"
 #include "YoruneDomain/Support/Text.h"
+#include "YoruneDomain/Support/TextDistance.h"
 
 namespace yorune {
 namespace {
-
-// MARK: Text ends
-//
-// The buffer only ever works at the end of its kana and keys, so it finds the last characters
-// without segmenting the whole text: a character boundary lies between two simple scalars, and
-// segmentation may restart there.
-
-constexpr char32_t kNotSimple = 0xFFFD;
-
-// The scalar that ends at byte `end` (> 0) and where it starts; an ill-formed byte counts as a
-// scalar of its own that is not simple.
-char32_t scalarBefore(std::string_view text, std::size_t end, std::size_t& start) {
-  std::size_t s = end - 1;
-  while (s > 0 && end - s < 4 && (static_cast<unsigned char>(text[s]) & 0xC0) == 0x80) --s;
-  std::size_t next = s;
-  const char32_t scalar = text::decodeScalar(text, next);
-  if (next != end) {
-    start = end - 1;
-    return kNotSimple;
-  }
-  start = s;
-  return scalar;
-}
-
-// A character boundary at or before the last scalar that ends at `end` (> 0) from which the
-// segmentation of `text` may be restarted: 0, or a point between two simple scalars.
-std::size_t restartPoint(std::string_view text, std::size_t end) {
-  std::size_t point = 0;
-  scalarBefore(text, end, point);
-  while (point > 0) {
-    std::size_t before = 0;
-    const char32_t previous = scalarBefore(text, point, before);
-    std::size_t next = point;
-    const char32_t current = text::decodeScalar(text, next);
-    if (text::isSimpleScalar(previous) && text::isSimpleScalar(current) &&
-        !(previous == '\r' && current == '\n')) {
-      return point;
-    }
-    point = before;
-  }
-  return 0;
-}
-
-// Byte offset where the character ending at byte `end` (> 0, a boundary) starts.
-std::size_t lastCharacterStart(std::string_view text, std::size_t end) {
-  const std::size_t point = restartPoint(text, end);
-  const std::string_view window = text.substr(point, end - point);
-  if (window.size() <= 4 && text::characterLength(window, 0) == window.size()) return point;
-  const std::vector<std::size_t> ends = text::characterBoundaries(window);
-  return point + ends[ends.size() - 2];
-}
-
-// Byte offset where the last `count` characters of `text` start (0 when it has fewer).
-std::size_t suffixStart(std::string_view text, std::int64_t count) {
-  std::size_t end = text.size();
-  for (std::int64_t i = 0; i < count && end > 0; ++i) end = lastCharacterStart(text, end);
-  return end;
-}
-
-// Appends `added` to `text` and keeps `count`, its characters, up to date: only the characters
-// from the restart point on are counted again, since `added` may join the last character.
-void appendCounted(std::string& text, std::int64_t& count, std::string_view added) {
-  if (added.empty()) return;
-  if (text.empty()) {
-    text.assign(added);
-    count = static_cast<std::int64_t>(text::characterCount(text));
-    return;
-  }
-  std::size_t start = 0;
-  const char32_t last = scalarBefore(text, text.size(), start);
-  std::size_t next = 0;
-  const char32_t first = text::decodeScalar(added, next);
-  if (text::isSimpleScalar(last) && text::isSimpleScalar(first) &&
-      !(last == '\r' && first == '\n')) {
-    // A boundary lies between them, so the added characters stand on their own.
-    text.append(added);
-    count += static_cast<std::int64_t>(text::characterCount(added));
-    return;
-  }
-  const std::size_t point = restartPoint(text, text.size());
-  const auto before = static_cast<std::int64_t>(text::characterCount(text.substr(point)));
-  text.append(added);
-  count += static_cast<std::int64_t>(text::characterCount(text.substr(point))) - before;
-}
-
-std::int64_t length(std::string_view text) {
-  return static_cast<std::int64_t>(text::characterCount(text));
-}
-
-std::size_t clampedCount(std::int64_t value) {
-  return value < 0 ? 0 : static_cast<std::size_t>(value);
-}
 
 // MARK: Resolution constants
 
@@ -142,11 +50,11 @@ bool isASCIILowercaseLetter(std::string_view character) {
 // MARK: Nasal ambiguity
 
 std::int64_t Composition::NasalAmbiguity::followingCount(std::string_view in) const {
-  return length(in) - kanaIndex - length(currentForm());
+  return text::count(in) - kanaIndex - text::count(currentForm());
 }
 
 std::string Composition::NasalAmbiguity::followingText(std::string_view in) const {
-  return std::string(text::dropFirst(in, clampedCount(kanaIndex + length(currentForm()))));
+  return std::string(text::dropFirst(in, kanaIndex + text::count(currentForm())));
 }
 
 bool Composition::NasalAmbiguity::operator==(const NasalAmbiguity& other) const {
@@ -174,7 +82,9 @@ Composition::Composition(std::shared_ptr<const RomajiTable> table,
       symbolSequences_(symbolSequences ? std::move(symbolSequences)
                                        : SymbolSequenceSet::standard()) {}
 
-void Composition::appendKana(std::string_view text) { appendCounted(kana_, kanaLength_, text); }
+void Composition::appendKana(std::string_view text) {
+  text::appendCounted(kana_, kanaLength_, text);
+}
 
 void Composition::dropLastKana(std::int64_t count) {
   if (count <= 0) return;
@@ -183,25 +93,25 @@ void Composition::dropLastKana(std::int64_t count) {
     kanaLength_ = 0;
     return;
   }
-  kana_.resize(suffixStart(kana_, count));
+  kana_.resize(text::suffixStart(kana_, count));
   kanaLength_ -= count;
 }
 
 void Composition::setKana(std::string text) {
   kana_ = std::move(text);
-  kanaLength_ = length(kana_);
+  kanaLength_ = text::count(kana_);
 }
 
 void Composition::appendRawKey(std::string_view key) {
-  if (rawKeys_) appendCounted(*rawKeys_, rawKeysLength_, key);
+  if (rawKeys_) text::appendCounted(*rawKeys_, rawKeysLength_, key);
 }
 
 void Composition::setRawKeys(std::optional<std::string> keys) {
   rawKeys_ = std::move(keys);
-  rawKeysLength_ = rawKeys_ ? length(*rawKeys_) : 0;
+  rawKeysLength_ = rawKeys_ ? text::count(*rawKeys_) : 0;
 }
 
-std::int64_t Composition::pendingLength() const { return length(pending_); }
+std::int64_t Composition::pendingLength() const { return text::count(pending_); }
 
 void Composition::recordBoundary(Boundary at) {
   if (boundaries_.empty() || !(boundaries_.back() == at)) boundaries_.push_back(at);
@@ -214,7 +124,7 @@ void Composition::keepWithin(std::int64_t kanaLength, bool trimsBoundaries) {
     englishKanaEnd_ = std::min(englishKanaEnd_, kanaLength);
   }
   std::erase_if(nasalAmbiguities_, [&](const NasalAmbiguity& a) {
-    return a.kanaIndex + length(a.currentForm()) > kanaLength;
+    return a.kanaIndex + text::count(a.currentForm()) > kanaLength;
   });
   std::erase_if(frozenWords_,
                 [&](const FrozenWord& w) { return w.kanaStart + w.wordLength > kanaLength; });
@@ -334,7 +244,7 @@ void Composition::insertKana(std::string_view text) {
   resolvedByLastKey_.reset();
   setRawKeys(std::nullopt);
   if ((text == "゛" || text == "゜") && !kana_.empty()) {
-    const std::size_t start = lastCharacterStart(kana_, kana_.size());
+    const std::size_t start = text::lastCharacterStart(kana_, kana_.size());
     const std::optional<std::string> combined =
         KanaLayout::combine(std::string_view(kana_).substr(start), text);
     if (combined) {
@@ -381,12 +291,12 @@ void Composition::deleteBackward() {
   resolvedByLastKey_.reset();
 
   if (!pending_.empty()) {
-    pending_.resize(lastCharacterStart(pending_, pending_.size()));
+    pending_.resize(text::lastCharacterStart(pending_, pending_.size()));
     if (pending_.empty() && reopenable) {
       // After "kk" (っk) one deletion shows "k" again, after "nk" (んk) it shows "n".
-      const std::int64_t resolvedLength = length(reopenable->kana);
+      const std::int64_t resolvedLength = text::count(reopenable->kana);
       const std::string_view end =
-          std::string_view(kana_).substr(suffixStart(kana_, resolvedLength));
+          std::string_view(kana_).substr(text::suffixStart(kana_, resolvedLength));
       if (resolvedLength <= kanaLength_ && text::canonicallyEqual(end, reopenable->kana)) {
         dropLastKana(resolvedLength);
         pending_ = reopenable->keys;
@@ -410,7 +320,7 @@ void Composition::reopenTrailingLetters() {
   std::int64_t run = 0;
   std::size_t end = kana_.size();
   while (run < limit && end > 0) {
-    const std::size_t characterStart = lastCharacterStart(kana_, end);
+    const std::size_t characterStart = text::lastCharacterStart(kana_, end);
     if (!isASCIILowercaseLetter(
             std::string_view(kana_).substr(characterStart, end - characterStart))) {
       break;
@@ -435,7 +345,7 @@ void Composition::reopenTrailingLetters() {
 void Composition::noteNasalAmbiguity(std::int64_t at) {
   if (kanaLength_ > at) {
     const std::string_view rest =
-        std::string_view(kana_).substr(suffixStart(kana_, kanaLength_ - at));
+        std::string_view(kana_).substr(text::suffixStart(kana_, kanaLength_ - at));
     for (const NaRowForm& form : kNaRowForms) {
       if (text::hasPrefix(rest, form.vowelForm)) {
         nasalAmbiguities_.push_back(NasalAmbiguity{
@@ -455,19 +365,19 @@ void Composition::setNasalReading(std::int64_t at, bool usesNaRow) {
   if (ambiguity.usesNaRow == usesNaRow) return;
   const std::int64_t position = ambiguity.kanaIndex;
   const std::string oldForm = ambiguity.currentForm();
-  const std::int64_t oldLength = length(oldForm);
+  const std::int64_t oldLength = text::count(oldForm);
   // The form must still stand where it was recorded: a later edit (a voiced mark turning う into
   // ゔ, say) may have changed it, and the text there is then not this ambiguity's to rewrite.
   if (position < 0 || position + oldLength > kanaLength_) return;
-  const std::size_t start = text::byteOffset(kana_, static_cast<std::size_t>(position));
-  const std::size_t end = start + text::byteOffset(std::string_view(kana_).substr(start),
-                                                   static_cast<std::size_t>(oldLength));
+  const std::size_t start = text::byteOffset(kana_, position);
+  const std::size_t end =
+      start + text::byteOffset(std::string_view(kana_).substr(start), oldLength);
   if (!text::canonicallyEqual(std::string_view(kana_).substr(start, end - start), oldForm)) return;
 
   ambiguity.usesNaRow = usesNaRow;
   const std::string& newForm = ambiguity.currentForm();
   setKana(kana_.substr(0, start) + newForm + kana_.substr(end));
-  const std::int64_t shift = length(newForm) - oldLength;
+  const std::int64_t shift = text::count(newForm) - oldLength;
   if (shift == 0) return;
   const auto move = [&](std::int64_t& value) {
     if (value > position) value += shift;
@@ -492,10 +402,16 @@ void Composition::markNasalEvaluated(std::int64_t at, std::string_view following
 
 void Composition::mergeSymbolSequence() {
   if (!pending_.empty() || kana_.empty()) return;
+  // Most keys end the kana with a scalar no form ends with; then the window is not looked at.
+  const text::ScalarBefore last = text::scalarBefore(kana_, kana_.size());
+  if (last.wellFormed && text::isSimpleScalar(last.scalar) &&
+      !symbolSequences_->mayEndWith(last.scalar)) {
+    return;
+  }
   const std::int64_t longest = symbolSequences_->longestFormLength();
   if (longest == 0) return;
   // Only the last characters can end with a form.
-  const std::string_view window = std::string_view(kana_).substr(suffixStart(kana_, longest));
+  const std::string_view window = std::string_view(kana_).substr(text::suffixStart(kana_, longest));
   const std::optional<SymbolSequenceSet::Match> match = symbolSequences_->match(window);
   if (!match) return;
   dropLastKana(match->length);
@@ -589,10 +505,10 @@ std::vector<Composition::Tail> Composition::tails(const TailOptions& options) co
     if (rawStart < 0 || rawStart >= r) continue;
     if (kanaStart < frozenKanaEnd_ || kanaStart < 0 || kanaStart > k) continue;
     if (options.maximumKeyCount && r - rawStart > *options.maximumKeyCount) continue;
-    const std::uint8_t flags = kanaFlags[static_cast<std::size_t>(kanaStart)];
+    const std::uint8_t flags = kanaFlags[kanaStart];
     const bool containsLetter = (flags & kLetterFrom) != 0;
     if (options.requiresInvalidRomaji && !containsLetter) continue;
-    if (options.requiresLowercaseLetters && !lowercaseFrom[static_cast<std::size_t>(rawStart)]) {
+    if (options.requiresLowercaseLetters && !lowercaseFrom[rawStart]) {
       continue;
     }
     result.push_back(Tail{
@@ -626,21 +542,19 @@ void Composition::freeze(const Freeze& arguments) {
   const std::int64_t kanaStart = std::clamp<std::int64_t>(arguments.kanaStart, 0, kanaLength_);
   const std::string_view word = arguments.as;
   const std::string rawPrefix =
-      rawKeys_ ? std::string(text::prefix(*rawKeys_, static_cast<std::size_t>(rawStart)))
-               : std::string();
+      rawKeys_ ? std::string(text::prefix(*rawKeys_, rawStart)) : std::string();
 
   std::erase_if(boundaries_, [&](const Boundary& b) {
     return b.rawCount > rawStart || b.kanaCount > kanaStart;
   });
-  setKana(std::string(text::prefix(kana_, static_cast<std::size_t>(kanaStart))) +
-          std::string(word));
+  setKana(std::string(text::prefix(kana_, kanaStart)) + std::string(word));
   pending_.clear();
   setRawKeys(rawPrefix + std::string(arguments.keys));
 
   // An ambiguity whose form reaches into the word would let a later reading switch rewrite the
   // word, so only those wholly before it stay.
   std::erase_if(nasalAmbiguities_, [&](const NasalAmbiguity& a) {
-    return a.kanaIndex + length(a.currentForm()) > kanaStart;
+    return a.kanaIndex + text::count(a.currentForm()) > kanaStart;
   });
   nasalWatchIndex_.reset();
   resolvedByLastKey_.reset();
@@ -652,12 +566,11 @@ void Composition::freeze(const Freeze& arguments) {
   const std::string lowercasedWord = text::lowercased(word);
   if (text::canonicallyEqual(lowercasedWord, lowercasedKeys)) {
     frozenWords_.push_back(FrozenWord{kanaStart, rawStart, std::string(word),
-                                      romajiReading(arguments.keys, table_), length(word)});
+                                      romajiReading(arguments.keys, table_), text::count(word)});
     englishKanaEnd_ = kanaLength_;
   } else {
-    correctedWordKeyEdits_ =
-        std::max(correctedWordKeyEdits_.value_or(0),
-                 EditDistance::damerauLevenshtein(lowercasedKeys, lowercasedWord));
+    correctedWordKeyEdits_ = std::max(correctedWordKeyEdits_.value_or(0),
+                                      text::editDistance(lowercasedKeys, lowercasedWord));
   }
   recordBoundary({rawKeysLength_, kanaLength_});
   insertRomaji(arguments.replaying);
@@ -668,10 +581,10 @@ Composition Composition::truncated(Boundary to) const {
   const std::int64_t kanaCount = std::clamp<std::int64_t>(to.kanaCount, 0, kanaLength_);
   std::int64_t rawCount = std::max<std::int64_t>(0, to.rawCount);
   if (rawKeys_) rawCount = std::min(rawCount, rawKeysLength_);
-  copy.setKana(std::string(text::prefix(kana_, static_cast<std::size_t>(kanaCount))));
+  copy.setKana(std::string(text::prefix(kana_, kanaCount)));
   copy.pending_.clear();
   if (rawKeys_) {
-    copy.setRawKeys(std::string(text::prefix(*rawKeys_, static_cast<std::size_t>(rawCount))));
+    copy.setRawKeys(std::string(text::prefix(*rawKeys_, rawCount)));
   }
   std::erase_if(copy.boundaries_, [&](const Boundary& b) {
     return b.rawCount > rawCount || b.kanaCount > kanaCount;
@@ -682,7 +595,7 @@ Composition Composition::truncated(Boundary to) const {
   std::erase_if(copy.frozenWords_,
                 [&](const FrozenWord& w) { return w.kanaStart + w.wordLength > kanaCount; });
   std::erase_if(copy.nasalAmbiguities_, [&](const NasalAmbiguity& a) {
-    return a.kanaIndex + length(a.currentForm()) > kanaCount;
+    return a.kanaIndex + text::count(a.currentForm()) > kanaCount;
   });
   copy.nasalWatchIndex_.reset();
   copy.resolvedByLastKey_.reset();
@@ -691,7 +604,7 @@ Composition Composition::truncated(Boundary to) const {
 
 void Composition::dropReadingPrefix(std::int64_t count) {
   count = std::max<std::int64_t>(0, count);
-  if (count >= length(conversionReading())) {
+  if (count >= text::count(conversionReading())) {
     reset();
     return;
   }
@@ -705,7 +618,7 @@ void Composition::dropReadingPrefix(std::int64_t count) {
     // The "ん" a running watch follows is gone with the rest.
     nasalWatchIndex_.reset();
   } else {
-    setKana(std::string(text::dropFirst(kana_, static_cast<std::size_t>(count))));
+    setKana(std::string(text::dropFirst(kana_, count)));
     std::erase_if(frozenWords_, [&](const FrozenWord& w) { return w.kanaStart < count; });
     for (FrozenWord& word : frozenWords_) word.kanaStart -= count;
     std::erase_if(nasalAmbiguities_, [&](const NasalAmbiguity& a) { return a.kanaIndex < count; });
@@ -760,7 +673,7 @@ std::optional<std::int64_t> Composition::rawIndex(std::int64_t atReading) const 
       return word.rawStart + atReading - word.kanaStart;
     }
   }
-  if (atReading == length(conversionReading())) {
+  if (atReading == text::count(conversionReading())) {
     if (!rawKeys_) return std::nullopt;
     return rawKeysLength_;
   }
@@ -775,8 +688,7 @@ namespace {
 // The keys from character `start` up to `stop` of `keys`, when each is "a" to "z" or "-".
 std::optional<std::string> spellableKeys(std::string_view keys, std::int64_t start,
                                          std::int64_t stop) {
-  const std::string_view range =
-      text::slice(keys, static_cast<std::size_t>(start), static_cast<std::size_t>(stop - start));
+  const std::string_view range = text::slice(keys, start, stop - start);
   for (std::string_view key : text::Characters(range)) {
     if (!isASCIILowercaseLetter(key) && key != "-") return std::nullopt;
   }
@@ -787,7 +699,7 @@ std::optional<std::string> spellableKeys(std::string_view keys, std::int64_t sta
 
 std::optional<std::string> Composition::romajiReading(ReadingRange ofReading) const {
   if (!rawKeys_) return std::nullopt;
-  const std::int64_t readingLength = length(conversionReading());
+  const std::int64_t readingLength = text::count(conversionReading());
   const std::int64_t lower = std::clamp<std::int64_t>(ofReading.lowerBound, 0, readingLength);
   const std::int64_t upper = std::clamp<std::int64_t>(ofReading.upperBound, 0, readingLength);
   if (lower >= upper) return std::nullopt;

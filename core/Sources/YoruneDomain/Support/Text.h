@@ -3,6 +3,7 @@
 // The one text layer. Texts are UTF-8; a character is an extended grapheme cluster. Every other
 // file counts, slices, compares and case-maps text through these functions only.
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -36,6 +37,10 @@ std::size_t scalarCount(std::string_view text);
 
 /// The first scalar of `text`; none for an empty text.
 std::optional<char32_t> firstScalar(std::string_view text);
+
+/// `text` with each ill-formed byte replaced by U+FFFD, as `decodeScalar` reads it; a well-formed
+/// text comes back unchanged.
+std::string repairedUTF8(std::string_view text);
 
 // MARK: Characters
 
@@ -125,6 +130,90 @@ std::optional<std::string_view> firstCharacter(std::string_view text);
 /// The last character (none for an empty text).
 std::optional<std::string_view> lastCharacter(std::string_view text);
 
+/// The pieces of `text` between the characters canonically equivalent to `separator` (itself
+/// one character), in order.
+struct SplitOptions {
+  /// Drops empty pieces, as between two separators in a row.
+  bool omittingEmptySubsequences = true;
+};
+std::vector<std::string_view> split(std::string_view text, std::string_view separator,
+                                    SplitOptions options = {});
+
+// MARK: Signed counts
+
+// Positions and lengths kept as signed counts (`std::int64_t`) go in and come out as they are: a
+// negative count reads as 0.
+
+/// A signed count as a size; 0 for a negative one.
+template <std::signed_integral Count>
+constexpr std::size_t clampedCount(Count count) {
+  return count < 0 ? 0 : static_cast<std::size_t>(count);
+}
+
+/// The number of characters of `text`, signed.
+std::int64_t count(std::string_view text);
+
+template <std::signed_integral Count>
+std::size_t byteOffset(std::string_view text, Count count) {
+  return byteOffset(text, clampedCount(count));
+}
+template <std::signed_integral Count>
+std::string_view prefix(std::string_view text, Count count) {
+  return prefix(text, clampedCount(count));
+}
+template <std::signed_integral Count>
+std::string_view suffix(std::string_view text, Count count) {
+  return suffix(text, clampedCount(count));
+}
+template <std::signed_integral Count>
+std::string_view dropFirst(std::string_view text, Count count) {
+  return dropFirst(text, clampedCount(count));
+}
+template <std::signed_integral Count>
+std::string_view dropLast(std::string_view text, Count count) {
+  return dropLast(text, clampedCount(count));
+}
+template <std::signed_integral Start, std::signed_integral Length>
+std::string_view slice(std::string_view text, Start start, Length length) {
+  return slice(text, clampedCount(start), clampedCount(length));
+}
+
+// MARK: Scanning from the end
+
+// For code that works at the end of a growing text (a composition buffer): the last characters
+// are found without segmenting the whole text, since a character boundary lies between two
+// simple scalars and segmentation may restart there.
+
+/// The scalar that ends at byte `end` (0 < `end` <= `text.size()`) and where it starts. The last
+/// of bytes that do not end one scalar exactly at `end` is a scalar of its own: U+FFFD, one byte
+/// long and not `wellFormed`, as `decodeScalar` reads it.
+struct ScalarBefore {
+  char32_t scalar = 0;
+  std::size_t start = 0;
+  bool wellFormed = false;
+};
+ScalarBefore scalarBefore(std::string_view text, std::size_t end);
+
+/// A character boundary at or before the start of the scalar that ends at `end` (> 0) from
+/// which segmentation of `text` may restart, whatever is appended after `end`: 0, or a point
+/// between two well-formed simple scalars that are no CR LF.
+std::size_t restartPoint(std::string_view text, std::size_t end);
+
+/// Byte offset where the character that ends at byte `end` (> 0, a boundary) starts.
+std::size_t lastCharacterStart(std::string_view text, std::size_t end);
+
+/// Byte offset where the last `count` characters of `text` start; 0 when it has fewer.
+std::size_t suffixStart(std::string_view text, std::size_t count);
+template <std::signed_integral Count>
+std::size_t suffixStart(std::string_view text, Count count) {
+  return suffixStart(text, clampedCount(count));
+}
+
+/// Appends `added` to `text` and keeps `count`, the characters of `text`, up to date: only the
+/// characters from the restart point on are counted again, since `added` may join the last
+/// character. `count` equals `text::count(text)` afterwards whenever it did before.
+void appendCounted(std::string& text, std::int64_t& count, std::string_view added);
+
 // MARK: Fast path
 
 /// True when `scalar` belongs to the set that texts take the fast path through: a scalar that is
@@ -209,6 +298,15 @@ std::string lowercased(std::string_view text);
 /// U+FFFD.
 std::string uppercased(std::string_view text);
 
+/// Appends the full lowercase mapping of one scalar, taken on its own with no context rule: "İ"
+/// gives "i" and U+0307, and "Σ" always gives "σ" (never the final "ς" that `lowercased` gives at
+/// the end of a word).
+void appendLowercaseMapping(char32_t scalar, std::vector<char32_t>& scalars);
+
+/// The scalars of `text`, each replaced by its full lowercase mapping as `appendLowercaseMapping`
+/// gives it. Each ill-formed byte becomes U+FFFD.
+std::vector<char32_t> lowercasedScalars(std::string_view text);
+
 // MARK: Character tests (of one character; false for an empty text)
 
 /// The first scalar is Alphabetic.
@@ -236,6 +334,8 @@ bool hasNumericType(char32_t scalar);
 bool isIdeographic(char32_t scalar);
 /// General category Cc.
 bool isControl(char32_t scalar);
+/// General category Zs (space separators: U+0020, U+00A0, U+3000, ...).
+bool isSpaceSeparator(char32_t scalar);
 bool isEmoji(char32_t scalar);
 bool isEmojiPresentation(char32_t scalar);
 bool isUppercaseScalar(char32_t scalar);

@@ -1,4 +1,4 @@
-#include "YoruneDomain/Correction/EditDistance.h"
+#include "YoruneDomain/Support/TextDistance.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 
 #include "YoruneDomain/Support/Text.h"
 
-namespace yorune {
+namespace yorune::text {
 namespace {
 
 // Codes above the scalar range: CR LF, then the characters of more than one scalar.
@@ -25,9 +25,9 @@ class CharacterCodes {
   std::vector<std::uint32_t> codes(std::string_view text) {
     std::vector<std::uint32_t> result;
     result.reserve(text.size());
-    for (std::string_view character : text::Characters(text)) {
+    for (std::string_view character : Characters(text)) {
       std::size_t next = 0;
-      const char32_t scalar = text::decodeScalar(character, next);
+      const char32_t scalar = decodeScalar(character, next);
       if (next == character.size()) {
         result.push_back(static_cast<std::uint32_t>(scalar));
         continue;
@@ -56,7 +56,7 @@ std::optional<std::vector<std::uint32_t>> simpleCodes(std::string_view text) {
   std::vector<std::uint32_t> result;
   result.reserve(scalars.size());
   for (const char32_t scalar : scalars) {
-    if (!text::isSimpleScalar(scalar)) return std::nullopt;
+    if (!isSimpleScalar(scalar)) return std::nullopt;
     if (scalar == '\n' && !result.empty() && result.back() == '\r') {
       result.back() = kCarriageReturnLineFeed;
     } else {
@@ -68,7 +68,7 @@ std::optional<std::vector<std::uint32_t>> simpleCodes(std::string_view text) {
 
 std::vector<std::uint32_t> characterCodes(std::string_view text, CharacterCodes& coder) {
   if (auto simple = simpleCodes(text)) return std::move(*simple);
-  return coder.codes(text::nfc(text));
+  return coder.codes(nfc(text));
 }
 
 std::int64_t distance(const std::vector<std::uint32_t>& x, const std::vector<std::uint32_t>& y,
@@ -161,7 +161,7 @@ std::int64_t bitParallelDistance(const std::vector<std::uint32_t>& x,
 
 }  // namespace
 
-std::int64_t EditDistance::damerauLevenshtein(std::string_view a, std::string_view b) {
+std::int64_t editDistance(std::string_view a, std::string_view b) {
   CharacterCodes coder;
   const std::vector<std::uint32_t> x = characterCodes(a, coder);
   const std::vector<std::uint32_t> y = characterCodes(b, coder);
@@ -179,4 +179,4 @@ std::int64_t EditDistance::damerauLevenshtein(std::string_view a, std::string_vi
   return distance(x, y, rows.data());
 }
 
-}  // namespace yorune
+}  // namespace yorune::text
