@@ -146,6 +146,26 @@ TEST(TemplateReference, InsertionEditsInUTF16Units) {
       TemplateReference::insertion(Item("MM", ""), Kind::formatSymbol, "🙂{date:YYYY}", {13, 13}),
       (TemplateReference::Edit{{12, 13}, "MM}"}));
 
+  // Characters are compared whole: a code that joins the character before the caret rewrites it,
+  // also after a long untouched text.
+  const Item accent("\u0301", "");
+  EXPECT_EQ(TemplateReference::insertion(accent, Kind::syntax, "xa", {2, 2}),
+            (TemplateReference::Edit{{1, 2}, "a\u0301"}));
+  std::string longText;
+  for (int i = 0; i < 2000; ++i) longText += "東京";
+  const auto units = static_cast<std::int64_t>(longText.size() / 3);
+  EXPECT_EQ(
+      TemplateReference::insertion(accent, Kind::syntax, longText + "a", {units + 1, units + 1}),
+      (TemplateReference::Edit{{units, units + 1}, "a\u0301"}));
+  EXPECT_EQ(
+      TemplateReference::insertion(date, Kind::syntax, longText + "{da", {units + 3, units + 3}),
+      (TemplateReference::Edit{{units + 3, units + 3}, "te}"}));
+  EXPECT_EQ(TemplateReference::insertion(date, Kind::syntax, "\r", {1, 1}),
+            (TemplateReference::Edit{{1, 1}, "{date}"}));
+  // Ill-formed bytes count as one U+FFFD unit each.
+  EXPECT_EQ(TemplateReference::insertion(date, Kind::syntax, "\xFF" "a", {2, 2}),
+            (TemplateReference::Edit{{2, 2}, "{date}"}));
+
   // Out-of-range bounds clamp; a selection is replaced.
   EXPECT_EQ(TemplateReference::insertion(date, Kind::syntax, "ab", {-4, 99}),
             (TemplateReference::Edit{{0, 2}, "{date}"}));

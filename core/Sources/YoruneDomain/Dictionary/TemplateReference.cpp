@@ -75,6 +75,65 @@ std::string filterName(std::string_view code) {
   return std::string(name);
 }
 
+// A UTF-16 offset of a text and the UTF-8 offset of the same place. An offset between the two
+// halves of a surrogate pair is moved to the start of the pair, so that the prefix before it
+// ends on a whole scalar and an edit never leaves half of one behind.
+struct WholeOffset {
+  std::size_t bytes = 0;
+  std::int64_t units = 0;
+};
+
+WholeOffset wholeOffset(std::string_view text, std::int64_t units, WholeOffset from = {}) {
+  WholeOffset offset = from;
+  while (offset.bytes < text.size()) {
+    std::size_t next = offset.bytes;
+    const char32_t scalar = text::decodeScalar(text, next);
+    const std::int64_t width = scalar > 0xFFFF ? 2 : 1;
+    if (offset.units + width > units) break;
+    offset.units += width;
+    offset.bytes = next;
+  }
+  return offset;
+}
+
+// The byte length of the leading characters that `a` and `b` share. Characters are compared
+// only from a place shortly before the first differing byte where both texts surely break
+// (between two simple scalars), so a long untouched text is counted, not segmented.
+std::size_t commonCharacterBytes(std::string_view a, std::string_view b) {
+  const std::size_t differs = static_cast<std::size_t>(
+      std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+  std::size_t from = 0;
+  std::size_t at = differs;
+  for (int steps = 0; at > 0 && steps < 64; ++steps) {
+    std::size_t start = at - 1;
+    while (start > 0 && (static_cast<unsigned char>(a[start]) & 0xC0) == 0x80) --start;
+    // `start` begins a scalar that ends at or before the first difference; the break before it
+    // is sure when it and the scalar before it are simple (and they are not CR LF).
+    if (start == 0) break;
+    std::size_t previous = start - 1;
+    while (previous > 0 && (static_cast<unsigned char>(a[previous]) & 0xC0) == 0x80) --previous;
+    std::size_t cursor = start;
+    const char32_t current = text::decodeScalar(a, cursor);
+    std::size_t before = previous;
+    const char32_t last = text::decodeScalar(a, before);
+    if (cursor <= differs && text::isSimpleScalar(current) && text::isSimpleScalar(last) &&
+        !(last == U'\r' && current == U'\n')) {
+      from = start;
+      break;
+    }
+    at = start;
+  }
+  std::size_t common = from;
+  const text::Characters first(a.substr(from));
+  const text::Characters second(b.substr(from));
+  for (auto x = first.begin(), y = second.begin(); x != first.end() && y != second.end();
+       ++x, ++y) {
+    if (*x != *y) break;
+    common = from + x.offset() + (*x).size();
+  }
+  return common;
+}
+
 }  // namespace
 
 std::string TextTemplate::description(const Typing& typing) {
@@ -239,41 +298,26 @@ std::string TemplateReference::inserting(const Item& item, Kind kind, std::strin
 TemplateReference::Edit TemplateReference::insertion(const Item& item, Kind kind,
                                                      std::string_view text,
                                                      PositionRange selection) {
-  const std::u16string units = text::toUTF16(text);
-  const auto length = static_cast<std::int64_t>(units.size());
-  // A bound between the two halves of a surrogate pair moves to the start of the pair: the
-  // prefix then ends on a whole character, and the edit leaves no half of one behind.
-  const auto wholeBound = [&](std::int64_t bound) {
-    if (bound > 0 && bound < length) {
-      const char16_t unit = units[static_cast<std::size_t>(bound)];
-      const char16_t previous = units[static_cast<std::size_t>(bound - 1)];
-      if (unit >= 0xDC00 && unit <= 0xDFFF && previous >= 0xD800 && previous <= 0xDBFF) {
-        return bound - 1;
-      }
-    }
-    return bound;
-  };
-  const std::int64_t lower = wholeBound(std::clamp<std::int64_t>(selection.lowerBound, 0, length));
-  const std::int64_t upper =
-      std::max(lower, wholeBound(std::min(length, std::max(lower, selection.upperBound))));
-
-  const std::string prefix =
-      text::fromUTF16(std::u16string_view(units).substr(0, static_cast<std::size_t>(lower)));
-  const std::string updated = inserting(item, kind, prefix);
-
-  // The characters the insertion left untouched at the start are not replaced.
-  std::size_t common = 0;
-  std::size_t commonBytes = 0;
-  const text::Characters before(prefix);
-  const text::Characters after(updated);
-  for (auto a = before.begin(), b = after.begin(); a != before.end() && b != after.end();
-       ++a, ++b) {
-    if (*a != *b) break;
-    ++common;
-    commonBytes = b.offset() + (*b).size();
+  // Ill-formed bytes are read as U+FFFD, as the editor's UTF-16 text holds them.
+  std::string repaired;
+  if (!text::isValidUTF8(text)) {
+    repaired = text::fromUTF16(text::toUTF16(text));
+    text = repaired;
   }
-  const auto start = static_cast<std::int64_t>(text::utf16Offset(prefix, common));
-  return {{start, upper}, updated.substr(commonBytes)};
+  const auto length = static_cast<std::int64_t>(text::utf16Count(text));
+  const WholeOffset lower =
+      wholeOffset(text, std::clamp<std::int64_t>(selection.lowerBound, 0, length));
+  const WholeOffset upper =
+      wholeOffset(text, std::min(length, std::max(lower.units, selection.upperBound)), lower);
+
+  const std::string_view prefix = text.substr(0, lower.bytes);
+  const std::string updated = inserting(item, kind, prefix);
+  const std::size_t common = commonCharacterBytes(prefix, updated);
+  const auto start =
+      common == prefix.size()
+          ? lower.units
+          : lower.units - static_cast<std::int64_t>(text::utf16Count(prefix.substr(common)));
+  return {{start, std::max(lower.units, upper.units)}, updated.substr(common)};
 }
 
 }  // namespace yorune
