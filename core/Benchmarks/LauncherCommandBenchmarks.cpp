@@ -10,6 +10,8 @@
 #include "YoruneDomain/Settings/LauncherCommand.h"
 #include "YoruneDomain/Support/Text.h"
 
+#include "BenchmarkSupport.h"
+
 namespace {
 
 using yorune::LauncherCommand;
@@ -41,6 +43,7 @@ void BM_MatchingOver200Commands(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(yorune::LauncherCommands::matching("めーる", list));
   }
+  yorune::bench::budgetNanoseconds(state, 500'000);
 }
 BENCHMARK(BM_MatchingOver200Commands)->Unit(benchmark::kMicrosecond);
 
@@ -67,6 +70,7 @@ void BM_InsertionAtTheEndOf4KBText(benchmark::State& state) {
     benchmark::DoNotOptimize(TemplateReference::insertion(item, TemplateReference::Kind::syntax,
                                                           text, {length, length}));
   }
+  yorune::bench::budgetNanoseconds(state, 100'000);
 }
 BENCHMARK(BM_InsertionAtTheEndOf4KBText)->Unit(benchmark::kMicrosecond);
 
