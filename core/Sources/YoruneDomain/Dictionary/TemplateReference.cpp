@@ -178,7 +178,8 @@ std::optional<std::string> TextTemplate::addingFormatSymbol(std::string_view sym
   if (!body) return std::nullopt;
   const Parts split = parts(*body);
   if (!isFormattedDateName(split.name) || !split.argument) return std::nullopt;
-  std::string result = dropLastCharacters(text, text::characterCount(*body) + 2);
+  // The placeholder's bytes end the text: its body is a slice of it between ASCII braces.
+  std::string result(text.substr(0, text.size() - body->size() - 2));
   result += "{";
   result += split.name;
   result += split.steps;
