@@ -58,7 +58,7 @@ std::optional<std::string> finalPlaceholderBody(std::string_view text) {
     return std::nullopt;
   }
   const std::string& body = tokens.back().text;
-  if (!text::hasSuffix(text, "{" + body + "}")) return std::nullopt;
+  if (!text.ends_with("{" + body + "}")) return std::nullopt;
   return body;
 }
 
