@@ -7,7 +7,10 @@
 
 #include "YoruneDomain/Correction/EditDistance.h"
 #include "YoruneDomain/Correction/KeyEditSearch.h"
+#include "YoruneDomain/Correction/MixedWordSplit.h"
 #include "YoruneDomain/Correction/ReadingCorrectionRule.h"
+#include "YoruneDomain/Correction/TypoCorrectionRule.h"
+#include "YoruneDomain/Correction/WordLanguageJudge.h"
 #include "YoruneDomain/Romaji/Composition.h"
 
 #include "BenchmarkSupport.h"
@@ -158,5 +161,61 @@ void BM_BaselineCopyCorrectionList17Entries(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BaselineCopyCorrectionList17Entries);
+
+// English words typed among romaji: 64 keys, half of them words the test knows.
+constexpr std::string_view kSixtyFourMixedKeys =
+    "korehaiphonenoappdesuxyzwotsukattepdfwomiruslackdemeetingshimasu";
+static_assert(kSixtyFourMixedKeys.size() == 64);
+
+const auto cheapWordTest = [](std::string_view slice) {
+  for (const std::string_view word : {"iphone", "app", "xyz", "pdf", "slack", "meeting"}) {
+    if (slice == word) return true;
+  }
+  return false;
+};
+
+void BM_MixedWordSplit64Keys(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(yorune::MixedWordSplit::split(kSixtyFourMixedKeys, cheapWordTest));
+  }
+}
+BENCHMARK(BM_MixedWordSplit64Keys)->Unit(benchmark::kMicrosecond);
+
+// Baseline for the split: the keys typed into one composition.
+void BM_BaselineType64Keys(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(typed(kSixtyFourMixedKeys));
+}
+BENCHMARK(BM_BaselineType64Keys)->Unit(benchmark::kMicrosecond);
+
+void BM_WordLanguageDecide(benchmark::State& state) {
+  yorune::WordLanguageJudge judge{.mode = yorune::WordLanguageJudge::Mode::englishFirst,
+                                  .japaneseReadingLength = 2};
+  // Lists of the size a user keeps, none of them holding the word.
+  for (int i = 0; i < 50; ++i) {
+    judge.settings.englishWords.push_back(
+        "english" + std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i));
+    judge.settings.japaneseWords.push_back("nihongo" + std::to_string(i));
+  }
+  for (int i = 0; i < 20; ++i) {
+    judge.settings.rules.push_back({"rule" + std::to_string(i),
+                                    yorune::WordLanguageContext::afterEnglish,
+                                    yorune::WordLanguage::english});
+  }
+  const yorune::WordLanguageJudge::Evidence evidence{.keys = "Stone",
+                                                     .isEnglishWord = true,
+                                                     .reading = "すとね",
+                                                     .plausibilityPerCharacter = -6.0};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(judge.decide(evidence, yorune::WordLanguageContext::afterJapanese));
+  }
+}
+BENCHMARK(BM_WordLanguageDecide);
+
+void BM_TypoCorrectionTails24Keys(benchmark::State& state) {
+  const Composition composition = typed("watashihaxyzwpdfdesuyone");
+  const yorune::TypoCorrectionRule rule{yorune::TypoCorrectionLevel::standard};
+  for (auto _ : state) benchmark::DoNotOptimize(rule.tails(composition, true));
+}
+BENCHMARK(BM_TypoCorrectionTails24Keys);
 
 }  // namespace

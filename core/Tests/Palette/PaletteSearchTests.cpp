@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -196,7 +197,7 @@ Texts plainSearch(const PaletteCatalog& catalog, const Query& query, const Ranki
       for (const Key& key : list) {
         const auto m = FuzzyMatch::match(q, key.scalars);
         if (!m) continue;
-        Tier tier;
+        Tier tier = Tier::scattered;
         double points = static_cast<double>(static_cast<std::int64_t>(q.size()) -
                                             static_cast<std::int64_t>(key.scalars.size())) +
                         (key.field == Field::name ? 3 : 0);
@@ -262,7 +263,8 @@ PaletteCatalog generatedCatalog() {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % range;
   };
-  const auto word = [&](const auto& parts, std::uint32_t count, std::uint32_t length) {
+  const auto word = [&](std::span<const std::string> parts, std::uint32_t count,
+                        std::uint32_t length) {
     std::string result;
     const std::uint32_t n = 1 + next(length);
     for (std::uint32_t i = 0; i < n; ++i) result += parts[next(count)];

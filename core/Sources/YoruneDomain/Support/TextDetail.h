@@ -82,6 +82,13 @@ SimpleRun simpleRun(std::string_view text, std::size_t from);
 std::optional<std::size_t> visitComplexBoundaries(std::string_view text, std::size_t start,
                                                   FunctionRef<bool(std::size_t)> boundary);
 
+// Counts the boundaries from `start` up to the first one before a simple scalar, or the end of
+// the text, when the rules for emoji sequences know every scalar on the way: that boundary, with
+// `count` increased; none, with `count` unchanged, otherwise. `start` is a boundary unless
+// `before`, the scalar before it, is given; then `start` counts too when it is one.
+std::optional<std::size_t> countEmojiStretch(std::string_view text, std::size_t start,
+                                             std::optional<char32_t> before, std::size_t& count);
+
 // Calls `boundary` with every character boundary of `text` after 0, in order, ending with
 // text.size(); stops early when it returns false. Runs of simple scalars are split here; only
 // the stretches around other scalars go to ICU, each from a known boundary to a known boundary.
