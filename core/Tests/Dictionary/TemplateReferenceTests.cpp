@@ -163,7 +163,10 @@ TEST(TemplateReference, InsertionEditsInUTF16Units) {
   EXPECT_EQ(TemplateReference::insertion(date, Kind::syntax, "\r", {1, 1}),
             (TemplateReference::Edit{{1, 1}, "{date}"}));
   // Ill-formed bytes count as one U+FFFD unit each.
-  EXPECT_EQ(TemplateReference::insertion(date, Kind::syntax, "\xFF" "a", {2, 2}),
+  EXPECT_EQ(TemplateReference::insertion(date, Kind::syntax,
+                                         "\xFF"
+                                         "a",
+                                         {2, 2}),
             (TemplateReference::Edit{{2, 2}, "{date}"}));
 
   // Out-of-range bounds clamp; a selection is replaced.
