@@ -163,10 +163,8 @@ TEST(TemplateReference, InsertionEditsInUTF16Units) {
   EXPECT_EQ(TemplateReference::insertion(date, Kind::syntax, "\r", {1, 1}),
             (TemplateReference::Edit{{1, 1}, "{date}"}));
   // Ill-formed bytes count as one U+FFFD unit each.
-  EXPECT_EQ(TemplateReference::insertion(date, Kind::syntax,
-                                         "\xFF"
-                                         "a",
-                                         {2, 2}),
+  const std::string illFormed = std::string(1, '\xFF') + "a";
+  EXPECT_EQ(TemplateReference::insertion(date, Kind::syntax, illFormed, {2, 2}),
             (TemplateReference::Edit{{2, 2}, "{date}"}));
 
   // Out-of-range bounds clamp; a selection is replaced.
