@@ -9,6 +9,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include "YoruneDomain/Support/ASCII.h"
 #include "YoruneDomain/Support/Text.h"
 #include "YoruneDomain/Support/TextDetail.h"
 
@@ -17,7 +18,6 @@
 namespace yorune::text {
 namespace {
 
-using detail::isAllASCII;
 using detail::isAllSimple;
 using detail::isBoundary;
 using detail::scalarStartBefore;
@@ -32,14 +32,7 @@ const icu::Normalizer2& nfcNormalizer() {
 }
 
 std::string caseMapped(std::string_view text, bool upper) {
-  if (isAllASCII(text)) {
-    std::string result(text);
-    for (char& c : result) {
-      if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return result;
-  }
+  if (ascii::isASCII(text)) return upper ? ascii::uppercased(text) : ascii::lowercased(text);
   std::string repaired;
   if (!isValidUTF8(text)) {
     repaired = repairedUTF8(text);
