@@ -65,8 +65,6 @@ std::optional<std::size_t> simpleCharacterCount(std::string_view text);
 
 inline bool isAllSimple(std::string_view text) { return simpleCharacterCount(text).has_value(); }
 
-bool isAllASCII(std::string_view text);
-
 // The longest run of well-formed simple scalars from the scalar start `from`: where it ends, and
 // how many characters it holds (an LF right after a CR is none of its own).
 struct SimpleRun {
