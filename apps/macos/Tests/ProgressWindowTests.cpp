@@ -57,6 +57,21 @@ TEST(ProgressWindowTests, ShowsEachStepInPlaceAndOffersCancelOnlyWithAnAction) {
   EXPECT_EQ(panel.placements, 2);  // sized and centred anew
 }
 
+TEST(ProgressWindowTests, DownloadPercentIsRoundedDown) {
+  const struct {
+    double fraction;
+    const char* text;
+  } cases[] = {{0, "ダウンロード中… 0%"},
+               {0.005, "ダウンロード中… 0%"},
+               {0.5, "ダウンロード中… 50%"},
+               {0.999, "ダウンロード中… 99%"},
+               {1, "ダウンロード中… 100%"}};
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.fraction);
+    EXPECT_EQ(Updater::downloadProgressText(testCase.fraction), testCase.text);
+  }
+}
+
 TEST(NotesViewTests, VersionAndDateLineThenTheBodyWithHeadingMarksDropped) {
   const std::vector<ReleaseNote> notes{
       {{1, 2, 0}, "2026-03-01", "### 新機能\n変換が速くなりました\n###見出しでない\n\n### "},

@@ -164,6 +164,8 @@ struct FaultRow {
   std::vector<std::string> earlierLines;
 };
 
+void PrintTo(const FaultRow& row, std::ostream* stream) { *stream << row.name; }
+
 class UpdaterFaultTests : public UpdaterPassTests,
                           public ::testing::WithParamInterface<FaultRow> {};
 

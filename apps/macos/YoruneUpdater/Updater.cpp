@@ -152,8 +152,12 @@ void Updater::cancel() {
 
 void Updater::showDownloadProgress(double fraction) {
   if (cancelled_) return;
+  progress.show(downloadProgressText(fraction), fraction, cancelHandler());
+}
+
+std::string Updater::downloadProgressText(double fraction) {
   const auto percent = static_cast<std::int64_t>(std::floor(fraction * 100));
-  progress.show("ダウンロード中… " + std::to_string(percent) + "%", fraction, cancelHandler());
+  return "ダウンロード中… " + std::to_string(percent) + "%";
 }
 
 bool Updater::confirm(const ReleaseVersion& version, const ReleaseVersion& current,

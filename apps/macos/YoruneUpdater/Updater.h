@@ -73,6 +73,9 @@ class Updater : public std::enable_shared_from_this<Updater> {
   /// feeds; no length limit.
   static platform::AccessoryTextView notesView(std::span<const ReleaseNote> notes);
 
+  /// "ダウンロード中… " + the whole percent, rounded down, + "%": 0.999 shows 99.
+  static std::string downloadProgressText(double fraction);
+
   /// The last work directory a pass chose (whether or not it was created).
   const std::optional<std::filesystem::path>& lastWorkDirectory() const {
     return lastWorkDirectory_;

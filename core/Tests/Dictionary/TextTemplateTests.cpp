@@ -133,7 +133,9 @@ TEST_F(TextTemplateExpansion, RandomProviders) {
 
   const Values none;
   for (const char* source :
-       {"{uuid}", "{random}", "{alnum}", "{hex}", "{pick:a}", "{text}", "{reading}", "{date}"}) {
+       {"{uuid}", "{random}", "{alnum}", "{hex}", "{pick:a}", "{text}", "{reading}", "{date}",
+        "{time}", "{datetime}", "{utc}", "{unixtime}", "{holiday:x}", "{season}", "{greeting}",
+        "{days:1/1}", "{age:2000/1/1}"}) {
     SCOPED_TRACE(source);
     EXPECT_EQ(TextTemplate::expand(source, none), source);
   }

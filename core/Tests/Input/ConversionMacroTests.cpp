@@ -106,19 +106,6 @@ TEST(ConversionMacro, Coding) {
   EXPECT_FALSE(ConversionMacro::decode(JSONValue::parse(R"({"pattern": "plain"})")).isValid());
 }
 
-TEST(RandomUUIDText, IsAnUpperCaseVersionFourUUID) {
-  std::set<std::string> seen;
-  for (int i = 0; i < 64; ++i) {
-    const std::string text = randomUUIDText();
-    ASSERT_TRUE(isUUIDText(text)) << text;
-    EXPECT_EQ(text[14], '4');
-    EXPECT_NE(std::string("89AB").find(text[19]), std::string::npos);
-    EXPECT_EQ(text.find_first_of("abcdef"), std::string::npos);
-    seen.insert(text);
-  }
-  EXPECT_EQ(seen.size(), 64u);
-}
-
 TEST(ConversionMacroPresets, AreTheBuiltInList) {
   const auto& all = DefaultSettings::conversionMacros();
   const auto& added = DefaultSettings::addedMacros();

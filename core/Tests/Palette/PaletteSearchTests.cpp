@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -196,7 +197,7 @@ Texts plainSearch(const PaletteCatalog& catalog, const Query& query, const Ranki
       for (const Key& key : list) {
         const auto m = FuzzyMatch::match(q, key.scalars);
         if (!m) continue;
-        Tier tier;
+        Tier tier = Tier::scattered;
         double points = static_cast<double>(static_cast<std::int64_t>(q.size()) -
                                             static_cast<std::int64_t>(key.scalars.size())) +
                         (key.field == Field::name ? 3 : 0);
@@ -255,17 +256,17 @@ Texts plainSearch(const PaletteCatalog& catalog, const Query& query, const Ranki
 
 // Items made from a small alphabet, so that queries meet every tier and many ties.
 PaletteCatalog generatedCatalog() {
-  const std::string latin[] = {"a", "b", "c", "ab", "ca", "bca", " ", "-", "x", "Ab"};
-  const std::string kana[] = {"あ", "い", "カ", "か", "ー", "ア", "いか", "かあ"};
+  const Texts latin = {"a", "b", "c", "ab", "ca", "bca", " ", "-", "x", "Ab"};
+  const Texts kana = {"あ", "い", "カ", "か", "ー", "ア", "いか", "かあ"};
   std::uint32_t seed = 12345;
   const auto next = [&](std::uint32_t range) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % range;
   };
-  const auto word = [&](const auto& parts, std::uint32_t count, std::uint32_t length) {
+  const auto word = [&](const Texts& parts, std::uint32_t count, std::uint32_t length) {
     std::string result;
     const std::uint32_t n = 1 + next(length);
-    for (std::uint32_t i = 0; i < n; ++i) result += parts[next(count)];
+    for (std::uint32_t i = 0; i < n; ++i) result += parts[next(count) % parts.size()];
     return result;
   };
   std::vector<PaletteItem> items;

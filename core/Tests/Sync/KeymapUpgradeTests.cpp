@@ -354,7 +354,7 @@ TEST(KeymapUpgradeTests, WrapperLeavesWhatItCannotRead) {
     SettingsObject settings = *JSONValue::parse(json).objectValue();
     const SettingsObject before = settings;
     for (const Step& step : kSteps) step.upgrade(settings);
-    EXPECT_EQ(settings, before);
+    EXPECT_EQ(JSONValue::object(settings), JSONValue::object(before));
   }
   // Written back normalised even when nothing changed: canonical notation, unreadable last.
   SettingsObject settings =

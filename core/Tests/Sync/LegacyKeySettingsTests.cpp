@@ -57,7 +57,7 @@ TEST(LegacyKeySettingsTests, WithoutLegacyMembersNothingChanges) {
     SCOPED_TRACE(json);
     SettingsObject settings = object(json);
     LegacyKeySettings::upgrade(settings);
-    EXPECT_EQ(settings, object(json));
+    EXPECT_EQ(JSONValue::object(settings), JSONValue::parse(json));
   }
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -94,6 +96,25 @@ TEST(UpdateManifestTests, DecodesAndSortsReleasesNewestFirstKeepingTies) {
                                           {{1, 2, 0}, "B", "n3"},
                                           {{1, 1, 0}, "d2", "n2"},
                                           {{1, 0, 0}, "d0", "n0"}};
+  EXPECT_EQ(manifest.releases, expected);
+}
+
+TEST(UpdateManifestTests, ShuffledHistoryComesOutAsAStableSortWould) {
+  std::vector<ReleaseNote> expected;
+  std::string releases;
+  std::uint32_t seed = 7;
+  for (int i = 0; i < 300; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const ReleaseVersion version{(seed >> 8) % 3, (seed >> 12) % 3, (seed >> 16) % 2};
+    expected.push_back({version, std::to_string(i), "n"});
+    releases += std::string(i > 0 ? "," : "") + R"({"version": ")" + version.description() +
+                R"(", "date": ")" + std::to_string(i) + R"(", "notes": "n"})";
+  }
+  std::stable_sort(
+      expected.begin(), expected.end(),
+      [](const ReleaseNote& a, const ReleaseNote& b) { return a.version > b.version; });
+  const auto manifest = UpdateManifest::decode(
+      R"({"version": "3.0.0", "files": {}, "releases": [)" + releases + "]}");
   EXPECT_EQ(manifest.releases, expected);
 }
 

@@ -1,6 +1,7 @@
 #include "YoruneDomain/Dictionary/TextTemplate.h"
 
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
 
 #include "YoruneDomain/Dictionary/TextFilter.h"
@@ -465,6 +466,17 @@ bool containsPlaceholder(std::string_view source) {
     if (token.kind == Token::Kind::placeholder) return true;
   }
   return false;
+}
+
+std::ostream& operator<<(std::ostream& out, const Token& token) {
+  return out << "Token(" << name(token.kind) << ", length: " << text::characterCount(token.text)
+             << ")";
+}
+
+std::ostream& operator<<(std::ostream& out, const DateStep& step) {
+  if (step.kind == DateStep::Kind::anchor)
+    return out << "DateStep(anchor: " << step.anchorValue << ")";
+  return out << "DateStep(shift: " << step.count << " " << step.unit << ")";
 }
 
 std::span<const DateStep::UnitLetter> DateStep::units() { return unitTable; }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <set>
 #include <span>
@@ -61,6 +62,13 @@ struct Token {
   static Token unclosed(std::string text) { return {Kind::unclosed, std::move(text)}; }
   bool operator==(const Token&) const = default;
 };
+
+constexpr std::array<std::string_view, 3> caseNames(Token::Kind) {
+  return {"literal", "placeholder", "unclosed"};
+}
+
+/// "Token(placeholder, length: 4)": the kind and the character count, never the text.
+std::ostream& operator<<(std::ostream& out, const Token& token);
 
 /// The tokens of a template, scanned character by character; consecutive literal text is one
 /// token.
@@ -117,6 +125,11 @@ struct DateStep {
   static std::span<const UnitLetter> units();
   static std::span<const WeekdayName> weekdays();
 };
+
+constexpr std::array<std::string_view, 2> caseNames(DateStep::Kind) { return {"shift", "anchor"}; }
+
+/// "DateStep(shift: -7 day)" or "DateStep(anchor: weekday(1))".
+std::ostream& operator<<(std::ostream& out, const DateStep& step);
 
 /// The value of a date name after the steps; none without `now`, for invalid steps, or for a
 /// date the calendar cannot represent.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -71,6 +72,15 @@ bool isASCII(std::string_view text) {
 // Fills values in place, which only a friend of the value may do.
 struct JSONFastReader {
   static bool read(simdjson::dom::element element, JSONValue& out, std::size_t depth);
+
+  // `out` is always a fresh null here, whose destruction does nothing, so the payload is built
+  // straight into its storage instead of through the variant's reset.
+  template <class Payload, class... Arguments>
+  static Payload& fill(JSONValue& out, Arguments&&... arguments) {
+    std::construct_at(&out.storage_, std::in_place_type<Payload>,
+                      std::forward<Arguments>(arguments)...);
+    return *std::get_if<Payload>(&out.storage_);
+  }
 };
 
 bool JSONFastReader::read(simdjson::dom::element element, JSONValue& out, std::size_t depth) {
@@ -79,7 +89,7 @@ bool JSONFastReader::read(simdjson::dom::element element, JSONValue& out, std::s
     case element_type::ARRAY: {
       if (depth == kMaximumDepth) return false;
       const simdjson::dom::array array(element);
-      JSONValue::Array& elements = out.storage_.emplace<JSONValue::Array>();
+      JSONValue::Array& elements = fill<JSONValue::Array>(out);
       elements.reserve(array.size());
       for (const simdjson::dom::element child : array) {
         if (!read(child, elements.emplace_back(), depth + 1)) return false;
@@ -89,7 +99,7 @@ bool JSONFastReader::read(simdjson::dom::element element, JSONValue& out, std::s
     case element_type::OBJECT: {
       if (depth == kMaximumDepth) return false;
       const simdjson::dom::object object(element);
-      JSONValue::Object& members = out.storage_.emplace<JSONValue::Object>();
+      JSONValue::Object& members = fill<JSONValue::Object>(out);
       members.reserve(object.size());
       // ASCII keys in ascending byte order are in canonical order already; only other objects
       // need the canonical sort.
@@ -105,22 +115,21 @@ bool JSONFastReader::read(simdjson::dom::element element, JSONValue& out, std::s
       return true;
     }
     case element_type::INT64:
-      out.storage_.emplace<double>(static_cast<double>(element.get_int64().value_unsafe()));
+      fill<double>(out, static_cast<double>(element.get_int64().value_unsafe()));
       return true;
     case element_type::UINT64:
-      out.storage_.emplace<double>(static_cast<double>(element.get_uint64().value_unsafe()));
+      fill<double>(out, static_cast<double>(element.get_uint64().value_unsafe()));
       return true;
     case element_type::DOUBLE:
-      out.storage_.emplace<double>(element.get_double().value_unsafe());
+      fill<double>(out, element.get_double().value_unsafe());
       return true;
     case element_type::STRING:
-      out.storage_.emplace<std::string>(element.get_string().value_unsafe());
+      fill<std::string>(out, element.get_string().value_unsafe());
       return true;
     case element_type::BOOL:
-      out.storage_.emplace<bool>(element.get_bool().value_unsafe());
+      fill<bool>(out, element.get_bool().value_unsafe());
       return true;
     case element_type::NULL_VALUE:
-      out = JSONValue();
       return true;
   }
   return false;

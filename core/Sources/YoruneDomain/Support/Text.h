@@ -334,6 +334,8 @@ bool hasNumericType(char32_t scalar);
 bool isIdeographic(char32_t scalar);
 /// General category Cc.
 bool isControl(char32_t scalar);
+/// General category Zs (space separators: U+0020, U+00A0, U+3000, ...).
+bool isSpaceSeparator(char32_t scalar);
 bool isEmoji(char32_t scalar);
 bool isEmojiPresentation(char32_t scalar);
 bool isUppercaseScalar(char32_t scalar);

@@ -65,8 +65,6 @@ std::optional<std::size_t> simpleCharacterCount(std::string_view text);
 
 inline bool isAllSimple(std::string_view text) { return simpleCharacterCount(text).has_value(); }
 
-bool isAllASCII(std::string_view text);
-
 // The longest run of well-formed simple scalars from the scalar start `from`: where it ends, and
 // how many characters it holds (an LF right after a CR is none of its own).
 struct SimpleRun {
@@ -81,6 +79,13 @@ SimpleRun simpleRun(std::string_view text, std::size_t from);
 // scalars settle again, and returns that one; none when `boundary` asked to stop.
 std::optional<std::size_t> visitComplexBoundaries(std::string_view text, std::size_t start,
                                                   FunctionRef<bool(std::size_t)> boundary);
+
+// Counts the boundaries from `start` up to the first one before a simple scalar, or the end of
+// the text, when the rules for emoji sequences know every scalar on the way: that boundary, with
+// `count` increased; none, with `count` unchanged, otherwise. `start` is a boundary unless
+// `before`, the scalar before it, is given; then `start` counts too when it is one.
+std::optional<std::size_t> countEmojiStretch(std::string_view text, std::size_t start,
+                                             std::optional<char32_t> before, std::size_t& count);
 
 // Calls `boundary` with every character boundary of `text` after 0, in order, ending with
 // text.size(); stops early when it returns false. Runs of simple scalars are split here; only

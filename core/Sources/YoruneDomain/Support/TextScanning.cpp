@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "YoruneDomain/Support/Text.h"
@@ -152,11 +153,6 @@ std::optional<std::size_t> simpleCharacterCount(std::string_view text) {
   return total + laneSum(counted) - padding;
 }
 
-bool isAllASCII(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 SimpleRun simpleRun(std::string_view text, std::size_t from) {
   constexpr std::size_t kBlock = 16;
   const std::size_t size = text.size();
@@ -182,7 +178,27 @@ SimpleRun simpleRun(std::string_view text, std::size_t from) {
     Lanes bad{};
     Lanes block{};
     scanBlock(data + at, bad, block);
-    if (anySign(bad)) break;
+    if (anySign(bad)) {
+#if defined(__SSE2__)
+      // The scalar that breaks the run starts at most three bytes before the first lane that
+      // says so; the whole scalars before that start are good.
+      const auto mask = [](Lanes lanes) {
+        return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(lanes)));
+      };
+      const unsigned first = static_cast<unsigned>(std::countr_zero(mask(bad)));
+      std::size_t start = at + (first > 3 ? first - 3 : 0);
+      while (start > at && isContinuation(data[start])) --start;
+      if (start > at) {
+        constexpr Lanes kIndex = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        const Lanes before = kIndex < static_cast<signed char>(start - at);
+        characters += laneSum(counted + (block & before));
+        at = start;
+        stepScalars(size);
+        return {at, characters};
+      }
+#endif
+      break;
+    }
     counted += block;
     at += kBlock;
     // Lanes hold at most 255 before they are summed.

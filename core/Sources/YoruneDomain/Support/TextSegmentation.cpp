@@ -127,6 +127,12 @@ struct BreakClasses {
   std::array<std::uint8_t, 0x1000> emoji{};
 
   BreakClass of(char32_t scalar) const {
+    // Printable ASCII, kana and ideographs, which surround most emoji in Japanese text, are all
+    // of class Other.
+    if ((scalar >= 0x20 && scalar < 0x7F) ||
+        (scalar >= 0x3041 && scalar <= 0x9FFF && scalar != 0x3099 && scalar != 0x309A)) {
+      return kOther;
+    }
     if (scalar - 0x1F000 < 0x1000) return static_cast<BreakClass>(emoji[scalar - 0x1F000]);
     return static_cast<BreakClass>(UCPTRIE_FAST_GET(trie, UCPTRIE_8, static_cast<UChar32>(scalar)));
   }
@@ -205,35 +211,93 @@ const BreakClasses* breakClasses() {
   return classes;
 }
 
-// The boundaries of an emoji stretch, as the break iterator would find them.
-struct EmojiStretch {
-  static constexpr std::size_t kMostBoundaries = 32;
-  std::array<std::size_t, kMostBoundaries> boundaries;
-  std::size_t count = 0;
+// The rules for emoji stretches as a table, from what came before (`EmojiState`) and the class
+// of the next scalar to whether the two join and what comes before the one after. The rules, in
+// their order: CR LF holds together; controls stand alone; extenders and ZWJ join what precedes
+// them; a ZWJ after a pictograph and its extenders joins the next pictograph; regional
+// indicators pair up; anything else breaks.
+enum EmojiState : std::uint8_t {
+  kAfterOther,
+  kAfterControl,  // a control or LF
+  kAfterCR,
+  kInPictograph,  // a pictograph, then only extenders
+  kAfterExtend,
+  kAfterPictographZWJ,
+  kAfterZWJ,
+  kAfterOddRegional,  // an odd number of regional indicators in a row
+  kAfterEvenRegional,
+  kEmojiStates,
 };
+constexpr std::uint8_t kJoins = 0x80;
 
-// From the boundary `start`, finds the boundaries up to the first one that two simple scalars
-// settle (or the end of the text), which ends `found`, when every scalar on the way is simple or
-// of a class of emoji sequences; false when one is not, or the stretch holds more characters
-// than `found` has room for. One pass, with no break iterator.
-bool findEmojiBoundaries(std::string_view text, std::size_t start, EmojiStretch& found) {
+constexpr std::uint8_t emojiStep(EmojiState state, BreakClass next) {
+  bool joins = false;
+  if (next == kLF && state == kAfterCR) {
+    joins = true;
+  } else if (state == kAfterControl || state == kAfterCR) {
+    joins = false;
+  } else if (next == kControl || next == kCR || next == kLF) {
+    joins = false;
+  } else if (next == kExtend || next == kZWJ) {
+    joins = true;
+  } else if (next == kPictographic) {
+    joins = state == kAfterPictographZWJ;
+  } else if (next == kRegionalIndicator) {
+    joins = state == kAfterOddRegional;
+  }
+  EmojiState after = kAfterOther;
+  switch (next) {
+    case kControl:
+    case kLF:
+      after = kAfterControl;
+      break;
+    case kCR:
+      after = kAfterCR;
+      break;
+    case kPictographic:
+      after = kInPictograph;
+      break;
+    case kExtend:
+      after = state == kInPictograph ? kInPictograph : kAfterExtend;
+      break;
+    case kZWJ:
+      after = state == kInPictograph ? kAfterPictographZWJ : kAfterZWJ;
+      break;
+    case kRegionalIndicator:
+      after = state == kAfterOddRegional ? kAfterEvenRegional : kAfterOddRegional;
+      break;
+    case kOther:
+    case kUnhandled:
+      after = kAfterOther;
+      break;
+  }
+  return static_cast<std::uint8_t>(after | (joins ? kJoins : 0));
+}
+
+constexpr auto kEmojiSteps = [] {
+  std::array<std::array<std::uint8_t, kUnhandled + 1>, kEmojiStates> steps{};
+  for (std::size_t state = 0; state < kEmojiStates; ++state) {
+    for (std::size_t next = 0; next <= kUnhandled; ++next) {
+      steps[state][next] = emojiStep(static_cast<EmojiState>(state), static_cast<BreakClass>(next));
+    }
+  }
+  return steps;
+}();
+
+// From `start`, calls `add` with the boundaries up to the first one before a simple scalar, or
+// the end of the text, and returns that one, when every scalar on the way is simple or of a
+// class of emoji sequences; none when one is not, or when `add` gives up. One pass, with no
+// break iterator. `start` is a boundary unless `before`, the scalar before it, is given; then
+// `start` is reported too when it is one.
+template <class Add>
+[[gnu::always_inline]] inline std::optional<std::size_t> emojiBoundaries(
+    std::string_view text, std::size_t start, std::optional<char32_t> before, Add&& add) {
   const BreakClasses* classes = breakClasses();
-  if (classes == nullptr) return false;
+  if (classes == nullptr) return std::nullopt;
   const std::size_t size = text.size();
-  found.count = 0;
-  const auto add = [&](std::size_t boundary) {
-    if (found.count == EmojiStretch::kMostBoundaries) return false;
-    found.boundaries[found.count++] = boundary;
-    return true;
-  };
-  // The rules, in their order: CR LF holds together; controls stand alone; extenders and ZWJ
-  // join what precedes them; a ZWJ after a pictograph and its extenders joins the next
-  // pictograph; regional indicators pair up; anything else breaks.
-  BreakClass previous = kControl;
-  bool previousSimple = false;
-  bool pictographRun = false;  // a pictograph, then only extenders so far
-  bool zwjAfterPictograph = false;
-  std::size_t regionalRun = 0;
+  std::uint8_t state = kAfterControl;
+  if (before) state = kEmojiSteps[kAfterControl][classes->of(*before)] & ~kJoins;
+  const std::size_t firstReported = before ? start : start + 1;
   for (std::size_t i = start; i < size;) {
     char32_t scalar = 0;
     std::size_t length = utf8::decode(text, i, scalar);
@@ -244,41 +308,20 @@ bool findEmojiBoundaries(std::string_view text, std::size_t start, EmojiStretch&
     } else {
       current = classes->of(scalar);
       // Of the scalars of class Other only simple ones and pictographs are known here.
-      if (current == kUnhandled || (current == kOther && !simple)) return false;
+      if (current == kUnhandled || (current == kOther && !simple)) return std::nullopt;
     }
-    if (i != start) {
-      bool joins = false;
-      if (previous == kCR && current == kLF) {
-        joins = true;
-      } else if (previous == kControl || previous == kCR || previous == kLF) {
-        joins = false;
-      } else if (current == kControl || current == kCR || current == kLF) {
-        joins = false;
-      } else if (current == kExtend || current == kZWJ) {
-        joins = true;
-      } else if (previous == kZWJ && current == kPictographic) {
-        joins = zwjAfterPictograph;
-      } else if (previous == kRegionalIndicator && current == kRegionalIndicator) {
-        joins = regionalRun % 2 == 1;
-      }
-      if (!joins) {
-        if (!add(i)) return false;
-        // Two simple scalars: from here on the simple path takes over.
-        if (previousSimple && simple) return true;
-      }
+    const std::uint8_t step = kEmojiSteps[state][current];
+    if ((step & kJoins) == 0 && i >= firstReported) {
+      if (!add(i)) return std::nullopt;
+      // A simple scalar after a boundary: from here on the simple path takes over, and finds
+      // whether the scalar after it joins it.
+      if (simple) return i;
     }
-    zwjAfterPictograph = current == kZWJ && pictographRun;
-    if (current == kPictographic) {
-      pictographRun = true;
-    } else if (current != kExtend) {
-      pictographRun = false;
-    }
-    regionalRun = current == kRegionalIndicator ? regionalRun + 1 : 0;
-    previous = current;
-    previousSimple = simple;
+    state = step & ~kJoins;
     i += length;
   }
-  return add(size);
+  if (!add(size)) return std::nullopt;
+  return size;
 }
 
 // MARK: Boundaries
@@ -315,12 +358,22 @@ Stretch complexStretch(std::string_view text, std::size_t start, std::size_t lim
 
 [[gnu::noinline]] std::optional<std::size_t> visitComplexBoundaries(
     std::string_view text, std::size_t start, FunctionRef<bool(std::size_t)> boundary) {
-  EmojiStretch emoji;
-  if (findEmojiBoundaries(text, start, emoji)) {
-    for (std::size_t n = 0; n < emoji.count; ++n) {
-      if (!boundary(emoji.boundaries[n])) return std::nullopt;
+  {
+    // Reported only once the whole stretch is known to follow the emoji rules.
+    constexpr std::size_t kMostBoundaries = 32;
+    std::array<std::size_t, kMostBoundaries> found;
+    std::size_t count = 0;
+    const auto end = emojiBoundaries(text, start, std::nullopt, [&](std::size_t b) {
+      if (count == kMostBoundaries) return false;
+      found[count++] = b;
+      return true;
+    });
+    if (end) {
+      for (std::size_t n = 0; n < count; ++n) {
+        if (!boundary(found[n])) return std::nullopt;
+      }
+      return end;
     }
-    return emoji.boundaries[emoji.count - 1];
   }
   for (std::size_t limit = 64;; limit *= 2) {
     const Stretch stretch = complexStretch(text, start, limit);
@@ -339,6 +392,17 @@ Stretch complexStretch(std::string_view text, std::size_t start, std::size_t lim
     if (last != start) return last;
     // One character is longer than the scanned part: scan further.
   }
+}
+
+std::optional<std::size_t> countEmojiStretch(std::string_view text, std::size_t start,
+                                             std::optional<char32_t> before, std::size_t& count) {
+  std::size_t found = 0;
+  const auto end = emojiBoundaries(text, start, before, [&](std::size_t) {
+    ++found;
+    return true;
+  });
+  if (end) count += found;
+  return end;
 }
 
 bool isBoundary(std::string_view text, std::size_t offset) {
@@ -413,12 +477,24 @@ std::size_t characterCount(std::string_view text) {
   while (at < size) {
     const detail::SimpleRun run = detail::simpleRun(text, at);
     if (run.end == size) return count + run.characters;
-    // The run's last character may join the scalar after it.
+    // The run's last character may join the scalar after it: the emoji rules go on from the
+    // scalar after the run, knowing the one before it; the break iterator from that character.
     std::size_t start = run.end;
     if (run.end > at) {
+      const char32_t last = scalarBefore(text, run.end).scalar;
+      std::size_t found = 0;
+      if (const auto resumed = detail::countEmojiStretch(text, run.end, last, found)) {
+        // The first boundary found ends the run's last character.
+        count += run.characters - 1 + found;
+        at = *resumed;
+        continue;
+      }
       start = detail::scalarStartBefore(text, run.end);
       if (text[start] == '\n' && start > at && text[start - 1] == '\r') --start;
       count += run.characters - 1;
+    } else if (const auto resumed = detail::countEmojiStretch(text, at, std::nullopt, count)) {
+      at = *resumed;
+      continue;
     }
     const auto resumed = detail::visitComplexBoundaries(text, start, [&](std::size_t) {
       ++count;

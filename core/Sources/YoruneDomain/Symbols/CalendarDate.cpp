@@ -192,6 +192,10 @@ std::int64_t CalendarDate::days(const CalendarDate& other) const {
   return checkedSubtract(other.dayNumber(), dayNumber());
 }
 
+std::ostream& operator<<(std::ostream& out, const CivilDay& day) {
+  return out << "CivilDay(" << day.year << "-" << day.month << "-" << day.day << ")";
+}
+
 std::ostream& operator<<(std::ostream& out, const CalendarDate& date) {
   return out << "CalendarDate(" << date.year << "-" << date.month << "-" << date.day << " "
              << date.hour << ":" << date.minute << ":" << date.second << " "

@@ -109,7 +109,9 @@ constexpr std::array<std::string_view, 3> caseNames(CalendarDate::Anchor::Kind) 
   return {"weekday", "dayOfMonth", "endOfMonth"};
 }
 
-/// "CalendarDate(2024-03-05 09:07:00 +32400, weekday: 3)".
+/// "CivilDay(2024-3-5)".
+std::ostream& operator<<(std::ostream& out, const CivilDay& day);
+/// "CalendarDate(2024-3-5 9:7:0 32400, weekday: 3)".
 std::ostream& operator<<(std::ostream& out, const CalendarDate& date);
 std::ostream& operator<<(std::ostream& out, CalendarDate::Unit unit);
 std::ostream& operator<<(std::ostream& out, const CalendarDate::Anchor& anchor);

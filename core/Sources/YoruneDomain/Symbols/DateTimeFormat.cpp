@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <ostream>
 
 #include "YoruneDomain/Support/Arithmetic.h"
 #include "YoruneDomain/Symbols/JapaneseCalendar.h"
@@ -264,6 +265,10 @@ Era::Year Era::of(const CalendarDate& date) {
     if (begun) return {std::string(era.name), date.year - s.year + 1};
   }
   return {"", date.year};
+}
+
+std::ostream& operator<<(std::ostream& out, const Era::Year& year) {
+  return out << "Era::Year(" << year.name << ", " << year.year << ")";
 }
 
 std::span<const Era> Era::eras() { return eraTable; }

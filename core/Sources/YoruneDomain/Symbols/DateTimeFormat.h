@@ -4,6 +4,7 @@
 // Japanese eras, the fiscal year, the traditional month name and the sexagenary year.
 
 #include <cstdint>
+#include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ struct Era {
   /// The eras, newest first.
   static std::span<const Era> eras();
 };
+
+/// "Era::Year(令和, 6)": era names are the calendar's, not the user's.
+std::ostream& operator<<(std::ostream& out, const Era::Year& year);
 
 /// The tokens, longest first, for their count.
 std::span<const std::string_view> tokens();

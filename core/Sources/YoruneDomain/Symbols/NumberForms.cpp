@@ -83,6 +83,8 @@ std::string withUnits(std::span<const int> digits, std::span<const std::string_v
                       std::string_view tenUnit, bool writesLeadingOne) {
   if (digits.size() == 1 && digits[0] == 0) return std::string(numerals[0]);
   std::string out;
+  // A numeral and a unit for each digit, and a large unit for each group.
+  out.reserve(digits.size() * 6 + 12);
   const std::size_t groupCount = (digits.size() + 3) / 4;
   for (std::size_t group = 0; group < groupCount; ++group) {
     // Group 0 is the most significant; the first may hold fewer than four digits.

@@ -1,5 +1,7 @@
 #include "YoruneDomain/Sync/SyncModel.h"
 
+#include <algorithm>
+
 #include "YoruneDomain/Support/Decoding.h"
 
 namespace yorune {
@@ -250,6 +252,14 @@ JSONValue SyncDocument::GroupPayload::encode() const {
       .set("modifiedAt", modifiedAt.encode())
       .set("values", JSONValue::object(values))
       .build();
+}
+
+bool SyncDocument::GroupPayload::operator==(const GroupPayload& other) const {
+  if (modifiedAt != other.modifiedAt || values.size() != other.values.size()) return false;
+  return std::equal(values.begin(), values.end(), other.values.begin(),
+                    [](const auto& a, const auto& b) {
+                      return text::canonicallyEqual(a.first, b.first) && a.second == b.second;
+                    });
 }
 
 SyncDocument::DictionaryEntry SyncDocument::DictionaryEntry::decode(const JSONValue& value) {

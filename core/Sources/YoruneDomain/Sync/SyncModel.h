@@ -85,7 +85,8 @@ struct SyncDocument {
     static GroupPayload decode(const JSONValue& value);
     JSONValue encode() const;
 
-    bool operator==(const GroupPayload&) const = default;
+    /// The values compare as JSON objects do, member by member.
+    bool operator==(const GroupPayload& other) const;
   };
 
   /// One user-dictionary entry as it travels.

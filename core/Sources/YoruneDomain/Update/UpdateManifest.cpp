@@ -129,18 +129,63 @@ UpdateManifest::Map stringMap(const JSONValue& value) {
   return map;
 }
 
+// Newest first; equal versions keep their order in the file. A history already in order (as
+// published) costs one pass; otherwise small keys are sorted, the position breaking ties, and
+// the notes are moved into place along the cycles of that order.
+void sortNewestFirst(std::vector<ReleaseNote>& notes) {
+  const auto newer = [](const ReleaseNote& a, const ReleaseNote& b) {
+    return a.version > b.version;
+  };
+  if (std::is_sorted(notes.begin(), notes.end(), newer)) return;
+  // Parsed numbers have at most nine digits, so minor and patch share one 64-bit word.
+  struct Key {
+    std::uint64_t major;
+    std::uint64_t minorPatch;
+    std::size_t position;
+  };
+  std::vector<Key> keys;
+  keys.reserve(notes.size());
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    const ReleaseVersion& v = notes[i].version;
+    keys.push_back(
+        {static_cast<std::uint64_t>(v.major),
+         (static_cast<std::uint64_t>(v.minor) << 30) | static_cast<std::uint64_t>(v.patch), i});
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.major != b.major) return a.major > b.major;
+    if (a.minorPatch != b.minorPatch) return a.minorPatch > b.minorPatch;
+    return a.position < b.position;
+  });
+  // Slot i takes the note from keys[i].position; each cycle of that mapping is walked once.
+  std::vector<bool> placed(notes.size(), false);
+  for (std::size_t start = 0; start < notes.size(); ++start) {
+    if (placed[start] || keys[start].position == start) continue;
+    ReleaseNote held = std::move(notes[start]);
+    std::size_t slot = start;
+    while (keys[slot].position != start) {
+      notes[slot] = std::move(notes[keys[slot].position]);
+      placed[slot] = true;
+      slot = keys[slot].position;
+    }
+    notes[slot] = std::move(held);
+    placed[slot] = true;
+  }
+}
+
 }  // namespace
 
 std::optional<ReleaseVersion> ReleaseVersion::from(std::string_view text) {
-  const auto parts = pieces(text, '.');
-  if (parts.size() != 3) return std::nullopt;
   std::array<std::int64_t, 3> numbers{};
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const std::string_view part = parts[i];
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const std::size_t end = i + 1 < numbers.size() ? text.find('.', offset) : text.size();
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view part = text.substr(offset, end - offset);
     if (part.empty() || part.size() > 9 || !std::all_of(part.begin(), part.end(), isDigit)) {
       return std::nullopt;
     }
     std::from_chars(part.data(), part.data() + part.size(), numbers[i]);
+    offset = end + 1;
   }
   return ReleaseVersion{.major = numbers[0], .minor = numbers[1], .patch = numbers[2]};
 }
@@ -177,13 +222,15 @@ UpdateManifest UpdateManifest::decode(std::string_view data) {
     manifest.files = record.decode("files", stringMap);
     manifest.sha256 = record.decodeOptional("sha256", stringMap).value_or(Map{});
     if (const JSONValue* releases = record.optional("releases")) {
-      for (const JSONValue& element : decoding::array(*releases)) {
+      const JSONValue::Array& elements = decoding::array(*releases);
+      manifest.releases.reserve(elements.size());
+      for (const JSONValue& element : elements) {
         const decoding::Record note(element);
-        std::string noteVersion = note.string("version");
-        std::string date = note.string("date");
-        std::string notes = note.string("notes");
+        const std::string& noteVersion = note.decode("version", decoding::string);
+        const std::string& date = note.decode("date", decoding::string);
+        const std::string& notes = note.decode("notes", decoding::string);
         if (const auto parsed = ReleaseVersion::from(noteVersion)) {
-          manifest.releases.push_back({*parsed, std::move(date), std::move(notes)});
+          manifest.releases.emplace_back(*parsed, date, notes);
         }
       }
     }
@@ -192,9 +239,7 @@ UpdateManifest UpdateManifest::decode(std::string_view data) {
   } catch (const DecodingError&) {
     fail(UpdateManifestError::unreadable);
   }
-  std::stable_sort(
-      manifest.releases.begin(), manifest.releases.end(),
-      [](const ReleaseNote& a, const ReleaseNote& b) { return a.version > b.version; });
+  sortNewestFirst(manifest.releases);
   return manifest;
 }
 
