@@ -1,10 +1,19 @@
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "YoruneDomain/Correction/EditDistance.h"
+#include "YoruneDomain/Correction/KeyEditSearch.h"
+#include "YoruneDomain/Correction/MixedWordSplit.h"
+#include "YoruneDomain/Correction/ReadingCorrectionRule.h"
+#include "YoruneDomain/Correction/TypoCorrectionRule.h"
+#include "YoruneDomain/Correction/WordLanguageJudge.h"
 #include "YoruneDomain/Romaji/Composition.h"
+
+#include "BenchmarkSupport.h"
 
 namespace {
 
@@ -24,6 +33,7 @@ Composition typed(std::string_view keys) {
 void BM_Tails30Keys(benchmark::State& state) {
   const Composition composition = typed(kThirtyKeys);
   for (auto _ : state) benchmark::DoNotOptimize(composition.tails());
+  yorune::bench::budgetNanoseconds(state, 2000);
 }
 BENCHMARK(BM_Tails30Keys);
 
@@ -50,6 +60,7 @@ void BM_DamerauLevenshtein20Kana(benchmark::State& state) {
   const std::string a = "きょうはいいてんきですねこんにちはまたね";
   const std::string b = "きようはいいでんきですねこにんちわまだね";
   for (auto _ : state) benchmark::DoNotOptimize(yorune::EditDistance::damerauLevenshtein(a, b));
+  yorune::bench::budgetNanoseconds(state, 2000);
 }
 BENCHMARK(BM_DamerauLevenshtein20Kana);
 
@@ -57,6 +68,7 @@ void BM_DamerauLevenshtein20ASCII(benchmark::State& state) {
   const std::string a = "kyouhaiitenkidesunee";
   const std::string b = "kyouhaitenkkidesuene";
   for (auto _ : state) benchmark::DoNotOptimize(yorune::EditDistance::damerauLevenshtein(a, b));
+  yorune::bench::budgetNanoseconds(state, 2000);
 }
 BENCHMARK(BM_DamerauLevenshtein20ASCII);
 
@@ -72,5 +84,138 @@ void BM_BaselineCopyTwoTexts(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BaselineCopyTwoTexts);
+
+// The key-typo search as the application runs it on every key, with cheap caller functions.
+constexpr std::string_view kTwentyFourKeys = "kyouhatenkigayoinodesuka";
+
+// Lambdas, since a function reference binds to a callable object.
+const auto cheapPlausibility = [](std::string_view text) {
+  return -0.5 * static_cast<double>(text.size());
+};
+
+const auto cheapModel = [](std::span<const std::string> entries) {
+  std::vector<std::optional<double>> scores;
+  scores.reserve(entries.size());
+  for (const std::string& entry : entries) scores.emplace_back(-static_cast<double>(entry.size()));
+  return scores;
+};
+
+// Arguments: key count, and 1 to start where `searchStart` says after the last key, 0 for 0.
+template <bool reusesPrefixes>
+void BM_KeyEditCorrections(benchmark::State& state) {
+  const std::string keys(kTwentyFourKeys.substr(0, static_cast<std::size_t>(state.range(0))));
+  const std::int64_t from = state.range(1) == 0
+                                ? 0
+                                : yorune::KeyEditSearch::searchStart(
+                                      keys, std::string_view(keys).substr(0, keys.size() - 1));
+  for (auto _ : state) {
+    if constexpr (reusesPrefixes) {
+      benchmark::DoNotOptimize(yorune::KeyEditSearch::corrections(
+          keys, from, yorune::DefaultSettings::keyEditCandidateCount,
+          yorune::DefaultSettings::keyEditCostScale, cheapPlausibility, cheapModel));
+    } else {
+      benchmark::DoNotOptimize(yorune::KeyEditSearch::detail::correctionsTypingAfresh(
+          keys, from, yorune::DefaultSettings::keyEditCandidateCount,
+          yorune::DefaultSettings::keyEditCostScale, cheapPlausibility, cheapModel));
+    }
+  }
+}
+// Each search beside the same search typing every candidate afresh, interleaved per size.
+#define YORUNE_KEY_EDIT_PAIR(keys, fromSearchStart) \
+  BENCHMARK(BM_KeyEditCorrections<true>)            \
+      ->Args({keys, fromSearchStart})               \
+      ->Unit(benchmark::kMicrosecond);              \
+  BENCHMARK(BM_KeyEditCorrections<false>)           \
+      ->Args({keys, fromSearchStart})               \
+      ->Unit(benchmark::kMicrosecond)
+YORUNE_KEY_EDIT_PAIR(8, 1);
+YORUNE_KEY_EDIT_PAIR(16, 1);
+YORUNE_KEY_EDIT_PAIR(24, 1);
+YORUNE_KEY_EDIT_PAIR(8, 0);
+YORUNE_KEY_EDIT_PAIR(16, 0);
+YORUNE_KEY_EDIT_PAIR(24, 0);
+
+void BM_CorrectionDecision17Entries(benchmark::State& state) {
+  std::vector<yorune::ReadingCorrection> list;
+  list.push_back({.keys = "kyouhatenki", .reading = "キョウハテンキ", .score = -20.0, .cost = 0.0});
+  for (int i = 0; i < 16; ++i) {
+    list.push_back({.keys = "kyouhatenkk" + std::string(static_cast<std::size_t>(i), 'a'),
+                    .reading = "キョウハテンカ" + std::string(static_cast<std::size_t>(i), 'x'),
+                    .score = -24.0 + 0.2 * i,
+                    .cost = 2.0 + 0.25 * (i % 3),
+                    .plausibilityGain = 0.5 * i});
+  }
+  const yorune::ReadingCorrectionRule rule{yorune::TypoCorrectionLevel::standard,
+                                           yorune::CorrectionSensitivity::standard, true};
+  for (auto _ : state) benchmark::DoNotOptimize(rule.decision(list, "きょうはてんき"));
+}
+BENCHMARK(BM_CorrectionDecision17Entries);
+
+// Baseline for the decision: one copy of the list it judges.
+void BM_BaselineCopyCorrectionList17Entries(benchmark::State& state) {
+  std::vector<yorune::ReadingCorrection> list(17,
+                                              {.keys = "kyouhatenki", .reading = "キョウハテンキ"});
+  for (auto _ : state) {
+    auto copy = list;
+    benchmark::DoNotOptimize(copy);
+  }
+}
+BENCHMARK(BM_BaselineCopyCorrectionList17Entries);
+
+// English words typed among romaji: 64 keys, half of them words the test knows.
+constexpr std::string_view kSixtyFourMixedKeys =
+    "korehaiphonenoappdesuxyzwotsukattepdfwomiruslackdemeetingshimasu";
+static_assert(kSixtyFourMixedKeys.size() == 64);
+
+const auto cheapWordTest = [](std::string_view slice) {
+  for (const std::string_view word : {"iphone", "app", "xyz", "pdf", "slack", "meeting"}) {
+    if (slice == word) return true;
+  }
+  return false;
+};
+
+void BM_MixedWordSplit64Keys(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(yorune::MixedWordSplit::split(kSixtyFourMixedKeys, cheapWordTest));
+  }
+}
+BENCHMARK(BM_MixedWordSplit64Keys)->Unit(benchmark::kMicrosecond);
+
+// Baseline for the split: the keys typed into one composition.
+void BM_BaselineType64Keys(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(typed(kSixtyFourMixedKeys));
+}
+BENCHMARK(BM_BaselineType64Keys)->Unit(benchmark::kMicrosecond);
+
+void BM_WordLanguageDecide(benchmark::State& state) {
+  yorune::WordLanguageJudge judge{.mode = yorune::WordLanguageJudge::Mode::englishFirst,
+                                  .japaneseReadingLength = 2};
+  // Lists of the size a user keeps, none of them holding the word.
+  for (int i = 0; i < 50; ++i) {
+    judge.settings.englishWords.push_back(
+        "english" + std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i));
+    judge.settings.japaneseWords.push_back("nihongo" + std::to_string(i));
+  }
+  for (int i = 0; i < 20; ++i) {
+    judge.settings.rules.push_back({"rule" + std::to_string(i),
+                                    yorune::WordLanguageContext::afterEnglish,
+                                    yorune::WordLanguage::english});
+  }
+  const yorune::WordLanguageJudge::Evidence evidence{.keys = "Stone",
+                                                     .isEnglishWord = true,
+                                                     .reading = "すとね",
+                                                     .plausibilityPerCharacter = -6.0};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(judge.decide(evidence, yorune::WordLanguageContext::afterJapanese));
+  }
+}
+BENCHMARK(BM_WordLanguageDecide);
+
+void BM_TypoCorrectionTails24Keys(benchmark::State& state) {
+  const Composition composition = typed("watashihaxyzwpdfdesuyone");
+  const yorune::TypoCorrectionRule rule{yorune::TypoCorrectionLevel::standard};
+  for (auto _ : state) benchmark::DoNotOptimize(rule.tails(composition, true));
+}
+BENCHMARK(BM_TypoCorrectionTails24Keys);
 
 }  // namespace

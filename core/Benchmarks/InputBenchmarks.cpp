@@ -6,6 +6,8 @@
 #include "YoruneDomain/Input/KeyEvent.h"
 #include "YoruneDomain/Settings/KeyStroke.h"
 
+#include "BenchmarkSupport.h"
+
 namespace {
 
 using yorune::KeyEvent;
@@ -23,6 +25,7 @@ BENCHMARK(BM_CopyKeyStroke);
 
 void fromEvent(benchmark::State& state, const KeyEvent& event) {
   for (auto _ : state) benchmark::DoNotOptimize(KeyStroke::from(event));
+  yorune::bench::budgetNanoseconds(state, 1000);
 }
 BENCHMARK_CAPTURE(fromEvent, ShiftA,
                   KeyEvent{KeyEvent::Key::character("A"), KeyEvent::Modifiers::shift});
@@ -34,6 +37,7 @@ BENCHMARK_CAPTURE(fromEvent, Yen, KeyEvent{KeyEvent::Key::yen()});
 void fromNotation(benchmark::State& state, std::string_view notation) {
   const std::string text(notation);
   for (auto _ : state) benchmark::DoNotOptimize(KeyStroke::fromNotation(text));
+  yorune::bench::budgetNanoseconds(state, 1000);
 }
 BENCHMARK_CAPTURE(fromNotation, CtrlShiftA, "Ctrl Shift a");
 BENCHMARK_CAPTURE(fromNotation, OptionCmdSpace, "Option Cmd Space");

@@ -6,6 +6,8 @@
 
 #include "YoruneDomain/Romaji/Composition.h"
 
+#include "BenchmarkSupport.h"
+
 namespace {
 
 using yorune::Composition;
@@ -35,8 +37,28 @@ void BM_TypeRomajiKeys(benchmark::State& state) {
   state.counters["perKey"] = benchmark::Counter(
       static_cast<double>(state.range(0)),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // Under a microsecond a key.
+  yorune::bench::budgetNanoseconds(state, 1000.0 * static_cast<double>(state.range(0)));
 }
 BENCHMARK(BM_TypeRomajiKeys)->Arg(10)->Arg(100)->Arg(1000);
+
+// Typing stays flat: 1,000 keys into one buffer cost at most twice as much a key as the same
+// keys typed ten at a time into fresh buffers.
+void BM_TypeRomajiFlatness(benchmark::State& state) {
+  const std::string typed = keys(1000);
+  const auto type = [&](std::size_t chunk) {
+    for (std::size_t start = 0; start < typed.size(); start += chunk) {
+      Composition composition(RomajiTable::standard(), SymbolSequenceSet::standard());
+      for (std::size_t i = start; i < start + chunk && i < typed.size(); ++i) {
+        composition.insertRomaji(std::string_view(&typed[i], 1));
+      }
+      benchmark::DoNotOptimize(composition);
+    }
+  };
+  yorune::bench::interleaved(
+      state, [&] { type(10); }, [&] { type(typed.size()); }, 2, 1);
+}
+BENCHMARK(BM_TypeRomajiFlatness)->Unit(benchmark::kMicrosecond);
 
 // Baseline for the typing figures: appending the same keys to a plain string.
 void BM_BaselineAppendKeys(benchmark::State& state) {

@@ -6,6 +6,8 @@
 
 #include "YoruneDomain/Script/KanaWidth.h"
 
+#include "BenchmarkSupport.h"
+
 namespace {
 
 // About 1 KB of kana with the long-vowel mark and punctuation mixed in.
@@ -25,33 +27,22 @@ const std::string& katakanaText() {
   return text;
 }
 
-// The baseline: a plain byte-by-byte copy of the same text into a new string.
-std::string plainCopy(std::string_view text) {
-  std::string copy;
-  copy.resize(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) copy[i] = text[i];
-  return copy;
-}
-
-void BM_PlainCopyKana(benchmark::State& state) {
+// The baseline of each conversion is a plain copy of the same text into a new string, the least
+// any conversion that returns a new text costs.
+void BM_KanaWidthKatakanaOverCopy(benchmark::State& state) {
   const std::string& text = hiraganaText();
-  for (auto _ : state) benchmark::DoNotOptimize(plainCopy(text));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  yorune::bench::interleaved(
+      state, [&] { benchmark::DoNotOptimize(std::string(text)); },
+      [&] { benchmark::DoNotOptimize(yorune::KanaWidth::katakana(text)); }, 3);
 }
-BENCHMARK(BM_PlainCopyKana);
+BENCHMARK(BM_KanaWidthKatakanaOverCopy);
 
-void BM_KanaWidthKatakana(benchmark::State& state) {
-  const std::string& text = hiraganaText();
-  for (auto _ : state) benchmark::DoNotOptimize(yorune::KanaWidth::katakana(text));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-BENCHMARK(BM_KanaWidthKatakana);
-
-void BM_KanaWidthHiragana(benchmark::State& state) {
+void BM_KanaWidthHiraganaOverCopy(benchmark::State& state) {
   const std::string& text = katakanaText();
-  for (auto _ : state) benchmark::DoNotOptimize(yorune::KanaWidth::hiragana(text));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  yorune::bench::interleaved(
+      state, [&] { benchmark::DoNotOptimize(std::string(text)); },
+      [&] { benchmark::DoNotOptimize(yorune::KanaWidth::hiragana(text)); }, 3);
 }
-BENCHMARK(BM_KanaWidthHiragana);
+BENCHMARK(BM_KanaWidthHiraganaOverCopy);
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -8,6 +10,8 @@
 #include "YoruneDomain/Input/KeyEvent.h"
 #include "YoruneDomain/Settings/Keymap.h"
 #include "YoruneDomain/Settings/KeymapPreset.h"
+
+#include "BenchmarkSupport.h"
 
 namespace {
 
@@ -56,6 +60,33 @@ void BM_CommandForStroke(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandForStroke);
 
+// A realistic mix: every stroke the standard keymap binds and a few typed letters, each asked in
+// every input state, in an order drawn once from a fixed seed so stroke and state vary
+// independently and no branch pattern repeats.
+void BM_CommandForMixedStrokesAndStates(benchmark::State& state) {
+  const Keymap keymap = yorune::keymap(KeymapPreset::standard);
+  std::vector<KeyStroke> strokes;
+  for (const KeymapEntry& entry : keymap.entries()) strokes.push_back(entry.stroke);
+  for (const std::string_view letter : {"a", "k", "n", "z", "1", "-"}) {
+    strokes.push_back(*KeyStroke::fromNotation(letter));
+  }
+  std::vector<std::pair<std::size_t, KeymapState>> probes;
+  std::uint32_t seed = 20261218;
+  for (int i = 0; i < 4096; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const std::size_t stroke = (seed >> 8) % strokes.size();
+    seed = seed * 1664525u + 1013904223u;
+    probes.emplace_back(stroke, kStates[(seed >> 8) % 4]);
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& [stroke, inState] = probes[i++ % probes.size()];
+    benchmark::DoNotOptimize(keymap.command(strokes[stroke], inState));
+  }
+  yorune::bench::budgetNanoseconds(state, 100);
+}
+BENCHMARK(BM_CommandForMixedStrokesAndStates);
+
 void BM_CommandForEvent(benchmark::State& state) {
   const Keymap keymap = yorune::keymap(KeymapPreset::standard);
   const yorune::KeyEvent events[] = {
@@ -85,6 +116,7 @@ BENCHMARK(BM_BaselineStandardRows)->Unit(benchmark::kMicrosecond);
 void BM_StandardKeymapFromText(benchmark::State& state) {
   const std::string_view text = yorune::source(KeymapPreset::standard);
   for (auto _ : state) benchmark::DoNotOptimize(Keymap(Keymap::rows(text)));
+  yorune::bench::budgetNanoseconds(state, 200'000);
 }
 BENCHMARK(BM_StandardKeymapFromText)->Unit(benchmark::kMicrosecond);
 

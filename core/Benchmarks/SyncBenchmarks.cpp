@@ -8,6 +8,8 @@
 
 #include "YoruneDomain/Support/JSONValue.h"
 
+#include "BenchmarkSupport.h"
+
 namespace {
 
 using nlohmann::json;
@@ -106,26 +108,22 @@ const std::string& document() {
   return text;
 }
 
-void BM_ParseNlohmannJSON(benchmark::State& state) {
+// Our reader must take at most a quarter of the time of nlohmann's own parse of the same bytes.
+void BM_ParseJSONValueOverNlohmann(benchmark::State& state) {
   const std::string& text = document();
-  for (auto _ : state) {
-    json value = json::parse(text);
-    benchmark::DoNotOptimize(value);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  yorune::bench::interleaved(
+      state,
+      [&] {
+        json value = json::parse(text);
+        benchmark::DoNotOptimize(value);
+      },
+      [&] {
+        yorune::JSONValue value = yorune::JSONValue::parse(text);
+        benchmark::DoNotOptimize(value);
+      },
+      0.25, 2);
   state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_ParseNlohmannJSON);
-
-void BM_ParseJSONValue(benchmark::State& state) {
-  const std::string& text = document();
-  for (auto _ : state) {
-    yorune::JSONValue value = yorune::JSONValue::parse(text);
-    benchmark::DoNotOptimize(value);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-  state.counters["bytes"] = static_cast<double>(text.size());
-}
-BENCHMARK(BM_ParseJSONValue);
+BENCHMARK(BM_ParseJSONValueOverNlohmann)->Unit(benchmark::kMillisecond);
 
 }  // namespace

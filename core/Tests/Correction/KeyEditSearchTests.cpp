@@ -1,3 +1,7 @@
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -5,9 +9,21 @@
 
 #include "YoruneDomain/Correction/KeyEditSearch.h"
 #include "YoruneDomain/Romaji/RomajiTable.h"
+#include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
 namespace {
+
+using KeyEditSearch::Edit;
+
+const auto kStandard = [] { return RomajiTable::standard(); };
+
+std::optional<Edit> editFor(const std::vector<Edit>& edits, std::string_view reading) {
+  for (const Edit& edit : edits) {
+    if (edit.reading == reading) return edit;
+  }
+  return std::nullopt;
+}
 
 TEST(KeyEditSearchRawReading, TypesTheKeysAndKeepsPendingRomaji) {
   struct Case {
@@ -39,6 +55,331 @@ TEST(KeyEditSearchRawReading, UsesTheGivenTable) {
   const auto table = RomajiTable::standard(rules);
   EXPECT_EQ(KeyEditSearch::rawReading("kaki", table), "カき");
   EXPECT_EQ(KeyEditSearch::rawReading("kaki", RomajiTable::standard()), "かき");
+}
+
+TEST(KeyEditSearchReading, IsAbsentWhenEmptyOrWhenRomajiIsLeft) {
+  EXPECT_EQ(KeyEditSearch::reading("kan", kStandard()), "かん");
+  EXPECT_EQ(KeyEditSearch::reading("kaq", kStandard()), std::nullopt);
+  EXPECT_EQ(KeyEditSearch::reading("", kStandard()), std::nullopt);
+  EXPECT_EQ(KeyEditSearch::reading("kanji-2", kStandard()), "かんじー2");
+}
+
+TEST(KeyEditSearchPronunciation, FoldsSpellingsThatSoundAlike) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"けいこう", "けえこお"},
+      {"はへを", "わえお"},
+      {"こうえい", "こおええ"},
+      {"おうさま", "おおさま"},
+      {"ちぢむ", "ちじむ"},
+      {"うい", "うい"},
+      {"", ""},
+  };
+  for (const auto& [reading, expected] : cases) {
+    SCOPED_TRACE(reading);
+    EXPECT_EQ(KeyEditSearch::pronunciation(reading), expected);
+  }
+  // A decomposed ぢ folds like the precomposed one.
+  EXPECT_EQ(KeyEditSearch::pronunciation("ち\u3099む"), "じむ");
+}
+
+TEST(KeyEditSearchNasal, VariantsAddOneNBeforeAVowel) {
+  const auto variants = [](std::string_view keys) {
+    std::vector<std::string> joined;
+    for (const auto& variant : KeyEditSearch::nasalVariants(text::characters(keys))) {
+      std::string text;
+      for (const std::string& key : variant) text += key;
+      joined.push_back(text);
+    }
+    return joined;
+  };
+  EXPECT_EQ(variants("konnichiha"), std::vector<std::string>{"konnnichiha"});
+  EXPECT_EQ(variants("kannna"), std::vector<std::string>{});
+  EXPECT_EQ(variants("nn"), std::vector<std::string>{});
+  EXPECT_EQ(variants("nnannu"), (std::vector<std::string>{"nnnannu", "nnannnu"}));
+}
+
+TEST(KeyEditSearchNasal, SpellingNeedsALoneNBeforeAVowelYOrN) {
+  struct Case {
+    const char* inserting;
+    std::int64_t at;
+    const char* keys;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"n", 3, "konichiha", true},  {"n", 3, "konyaku", true}, {"n", 2, "ono", true},
+      {"n", 0, "nai", false},       {"n", 4, "kanna", false},  {"n", 5, "kanna", false},
+      {"m", 3, "konichiha", false}, {"n", 1, "na", true},      {"n", 3, "konkai", false},
+      {"n", 3, "knnnai", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keys) + " at " + std::to_string(c.at));
+    EXPECT_EQ(KeyEditSearch::isNasalSpelling(c.inserting, c.at, text::characters(c.keys)),
+              c.expected);
+  }
+}
+
+TEST(KeyEditSearchAdjacency, NeighboursAreOneRowAndOneKeyApart) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"q", "a", true},  {"a", "z", true},  {"a", "x", false}, {"-", "p", true},
+      {"1", "q", true},  {"q", "s", false}, {"Q", "a", false}, {"m", "k", true},
+      {"m", "l", false}, {"a", "", false},  {"a", "q", true},  {"g", "g", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + c.b);
+    EXPECT_EQ(KeyEditSearch::isNeighbor(c.a, c.b), c.expected);
+  }
+}
+
+TEST(KeyEditSearchEdits, ChargesEachKindOfEdit) {
+  const KeyEditSearch::Costs costs;
+  struct Case {
+    const char* keys;
+    const char* reading;
+    double cost;
+  };
+  const Case cases[] = {
+      {"ta", "ら", costs.neighborSubstitution},  // t and r are neighbours
+      {"ta", "ま", costs.substitution},
+      {"ta", "と", costs.neighborSubstitution},  // two vowels
+      {"kata", "かあ", costs.insertion},         // "t" is no neighbour of "a"
+      {"kkaki", "かき", costs.easyInsertion},    // the doubled key
+      {"kaki", "かいき", costs.easyOmission},    // a vowel left out
+      {"kai", "かみ", costs.omission},
+      {"kata", "かんた", costs.easyOmission},  // the n before a consonant
+      {"akta", "かた", costs.transposition},
+      {"kou", "こお", costs.samePronunciation},  // sounds like the typed こう
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keys) + " to " + c.reading);
+    const auto edit = editFor(KeyEditSearch::edits(c.keys, 0, costs, kStandard()), c.reading);
+    ASSERT_TRUE(edit.has_value());
+    EXPECT_EQ(edit->cost, c.cost);
+  }
+}
+
+TEST(KeyEditSearchEdits, TriesTheSyllabicNAndItsNasalVariant) {
+  const auto edits = KeyEditSearch::edits("konichiha", 0, {}, kStandard());
+  // "konnichiha" reads こんいちは; its nasal variant "konnnichiha" reads こんにちは.
+  const auto vowel = editFor(edits, "こんいちは");
+  const auto naRow = editFor(edits, "こんにちは");
+  ASSERT_TRUE(vowel && naRow);
+  EXPECT_EQ(vowel->keys, "konnichiha");
+  EXPECT_EQ(vowel->cost, 0.5);
+  EXPECT_EQ(naRow->keys, "konnnichiha");
+  EXPECT_EQ(naRow->cost, 0.5);
+}
+
+TEST(KeyEditSearchEdits, KeepsOneCheapestEditPerReadingAndNeverTheTypedOne) {
+  const auto edits = KeyEditSearch::edits("kanji", 0, {}, kStandard());
+  EXPECT_FALSE(editFor(edits, "かんじ").has_value());  // "kannji" reads as typed
+  for (std::size_t i = 0; i < edits.size(); ++i) {
+    for (std::size_t j = i + 1; j < edits.size(); ++j)
+      EXPECT_NE(edits[i].reading, edits[j].reading);
+    EXPECT_FALSE(text::contains(edits[i].reading, "k"));
+  }
+}
+
+TEST(KeyEditSearchEdits, FromTheEndOnlyAppendsKeys) {
+  const auto edits = KeyEditSearch::edits("kaki", 4, {}, kStandard());
+  ASSERT_FALSE(edits.empty());
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.keys);
+    EXPECT_EQ(edit.keys.size(), 5u);
+    EXPECT_TRUE(text::hasPrefix(edit.keys, "kaki"));
+  }
+  EXPECT_EQ(KeyEditSearch::edits("kaki", 99, {}, kStandard()), edits);
+  EXPECT_EQ(KeyEditSearch::edits("kaki", -3, {}, kStandard()),
+            KeyEditSearch::edits("kaki", 0, {}, kStandard()));
+}
+
+// Continuing from the state of the shared keys must give exactly what typing each candidate
+// afresh gives, doubled "n", symbol sequences and letters left unconverted included.
+TEST(KeyEditSearchEdits, ReusingTypedPrefixesChangesNoResult) {
+  std::mt19937 random(20261218);
+  const std::string_view keys = "aiueoknnnstmhyrwgzdbpjcfv-xqAK.";
+  std::uniform_int_distribution<std::size_t> pick(0, keys.size() - 1);
+  std::uniform_int_distribution<int> length(0, 12);
+  const std::vector<RomajiRule> rules{{"kq", "く"}, {"nm", "んま"}};
+  const auto custom = RomajiTable::standard(rules);
+  const auto plausibility = [](std::string_view text) {
+    return static_cast<double>(text.size() % 7) - (text.empty() ? 0.5 : 0.0);
+  };
+  const auto model = [](std::span<const std::string> entries) {
+    std::vector<std::optional<double>> scores;
+    for (const std::string& entry : entries) {
+      if (entry.size() % 5 == 1)
+        scores.push_back(std::nullopt);
+      else
+        scores.push_back(static_cast<double>(entry[0] % 11));
+    }
+    return scores;
+  };
+  for (int round = 0; round < 150; ++round) {
+    std::string typed;
+    const int count = length(random);
+    for (int i = 0; i < count; ++i) typed += keys[pick(random)];
+    const std::int64_t from = std::uniform_int_distribution<int>(0, count + 1)(random);
+    SCOPED_TRACE(typed + " from " + std::to_string(from));
+    const auto& table = round % 3 == 0 ? custom : RomajiTable::standard();
+    EXPECT_EQ(KeyEditSearch::edits(typed, from, {}, table),
+              KeyEditSearch::detail::editsTypingAfresh(typed, from, {}, table));
+    EXPECT_EQ(
+        KeyEditSearch::corrections(typed, from, 16, 2.0, plausibility, model),
+        KeyEditSearch::detail::correctionsTypingAfresh(typed, from, 16, 2.0, plausibility, model));
+  }
+}
+
+TEST(KeyEditSearchLocalGain, ComparesTheChangedStretchWithItsWindow) {
+  std::vector<std::string> seen;
+  const auto recording = [&](std::string_view text) {
+    seen.emplace_back(text);
+    return static_cast<double>(text::characterCount(text));
+  };
+  EXPECT_EQ(KeyEditSearch::localGain("あいうえお", "あいかかえお", 1, recording), -1.0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"いうえ", "いかかえ"}));
+  seen.clear();
+  EXPECT_EQ(KeyEditSearch::localGain("あいう", "あいう", 3, recording), 0.0);
+  seen.clear();
+  // The suffix never overlaps the shared prefix: "ああ" against "あああ".
+  EXPECT_EQ(KeyEditSearch::localGain("ああ", "あああ", 0, recording), -1.0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"", "あ"}));
+}
+
+TEST(KeyEditSearchLocalGain, CountsANonFiniteScoreAsMinusSixty) {
+  const auto infiniteForKi = [](std::string_view text) {
+    return text::contains(text, "き") ? std::numeric_limits<double>::infinity() : 1.0;
+  };
+  const auto nanForKu = [](std::string_view text) {
+    return text::contains(text, "く") ? std::nan("") : 1.0;
+  };
+  EXPECT_EQ(KeyEditSearch::localGain("かき", "かく", 3, infiniteForKi), -61.0);
+  EXPECT_EQ(KeyEditSearch::localGain("かき", "かく", 3, nanForKu), 61.0);
+}
+
+TEST(KeyEditSearchRankedEdits, OrdersByGainLessCostThenKeysAndKeepsTheLimit) {
+  const auto flat = [](std::string_view) { return 0.0; };
+  const auto ranked = KeyEditSearch::rankedEdits("kaki", 0, 16, flat);
+  ASSERT_EQ(ranked.size(), 16u);
+  for (std::size_t i = 1; i < ranked.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(ranked[i - 1].cost < ranked[i].cost ||
+                (ranked[i - 1].cost == ranked[i].cost && ranked[i - 1].keys < ranked[i].keys));
+  }
+  EXPECT_EQ(ranked.front().cost, 1.0);
+  // A plausibility that prefers one reading lifts it to the top.
+  const auto likesKagi = [](std::string_view text) {
+    return text::contains(text, "が") ? 9.0 : 0.0;
+  };
+  EXPECT_EQ(KeyEditSearch::rankedEdits("kaki", 0, 1, likesKagi).front().reading, "がき");
+  EXPECT_TRUE(KeyEditSearch::rankedEdits("kaki", 0, 0, flat).empty());
+  EXPECT_TRUE(KeyEditSearch::rankedEdits("kaki", 0, -1, flat).empty());
+  EXPECT_TRUE(KeyEditSearch::rankedEdits("", 0, 16, flat).empty());
+}
+
+TEST(KeyEditSearchScoredCorrections, ScoresTheTypedKeysAndTheEditsInOneCall) {
+  const std::vector<Edit> ranked{
+      {"kagi", "かぎ", 1.0}, {"kako", "かこ", 1.5}, {"kaku", "かく", 1.0}};
+  int calls = 0;
+  std::vector<std::string> asked;
+  const auto model = [&](std::span<const std::string> entries) {
+    ++calls;
+    asked.assign(entries.begin(), entries.end());
+    return std::vector<std::optional<double>>{-10.0, -4.0, std::nullopt, -5.0};
+  };
+  const auto corrections = KeyEditSearch::scoredCorrections("kaki", ranked, 2.0, model);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(asked, (std::vector<std::string>{"kaki", "kagi", "kako", "kaku"}));
+  const std::vector<ReadingCorrection> expected{
+      {.keys = "kaki", .reading = "カキ", .score = -10.0, .cost = 0.0},
+      {.keys = "kagi", .reading = "カギ", .score = -6.0, .cost = 2.0},
+      {.keys = "kaku", .reading = "カク", .score = -7.0, .cost = 2.0},
+  };
+  EXPECT_EQ(corrections, expected);
+}
+
+TEST(KeyEditSearchScoredCorrections, DropsWhatTheModelLeavesUnscored) {
+  const std::vector<Edit> ranked{{"kagi", "かぎ", 1.0}, {"kaku", "かく", 1.0}};
+  const auto none = [](std::span<const std::string>) {
+    return std::vector<std::optional<double>>{};
+  };
+  EXPECT_TRUE(KeyEditSearch::scoredCorrections("kaki", ranked, 2.0, none).empty());
+  const auto noFirst = [](std::span<const std::string>) {
+    return std::vector<std::optional<double>>{std::nullopt, -3.0};
+  };
+  const auto corrections = KeyEditSearch::scoredCorrections("kaki", ranked, 2.0, noFirst);
+  ASSERT_EQ(corrections.size(), 1u);
+  EXPECT_EQ(corrections[0].keys, "kagi");
+  int calls = 0;
+  const auto counting = [&](std::span<const std::string>) {
+    ++calls;
+    return std::vector<std::optional<double>>{};
+  };
+  EXPECT_TRUE(KeyEditSearch::scoredCorrections("", ranked, 2.0, counting).empty());
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(KeyEditSearchWithPlausibility, FillsTheGainOverTheTypedReading) {
+  const auto plausibility = [](std::string_view text) {
+    if (text == "かき") return -5.0;
+    if (text == "かぎ") return -2.0;
+    return std::numeric_limits<double>::quiet_NaN();
+  };
+  const std::vector<ReadingCorrection> corrections{
+      {.keys = "kaki", .reading = "カキ", .score = -1.0},
+      {.keys = "kagi", .reading = "カギ", .score = -2.0, .cost = 2.0},
+      {.keys = "kaku", .reading = "カク", .score = -3.0, .cost = 2.0},
+  };
+  const auto filled = KeyEditSearch::withPlausibility(corrections, "kaki", plausibility);
+  ASSERT_EQ(filled.size(), 3u);
+  EXPECT_EQ(filled[0].plausibilityGain, 0.0);
+  EXPECT_EQ(filled[1].plausibilityGain, 3.0);
+  EXPECT_EQ(filled[2].plausibilityGain, -55.0);
+  EXPECT_EQ(filled[1].score, -2.0);
+  EXPECT_EQ(KeyEditSearch::withPlausibility(corrections, "", plausibility), corrections);
+}
+
+TEST(KeyEditSearchSearchStart, RestartsFourKeysBeforeTheNewOnes) {
+  EXPECT_EQ(KeyEditSearch::searchStart("abc", std::nullopt), 0);
+  EXPECT_EQ(KeyEditSearch::searchStart("konnichiha", "konnichi"), 4);
+  EXPECT_EQ(KeyEditSearch::searchStart("kon", "konn"), 0);
+  EXPECT_EQ(KeyEditSearch::searchStart("kanji", "kan"), 0);
+  EXPECT_EQ(KeyEditSearch::searchStart("kyouha", "kyouha"), 2);
+  EXPECT_EQ(KeyEditSearch::searchStart("kyouha", "kyoha"), 0);
+}
+
+TEST(KeyEditSearchMerge, KeepsTheBestPerKeysAndSortsByScoreThenKeys) {
+  const ReadingCorrection a{.keys = "x", .reading = "ア", .score = 1.0};
+  const ReadingCorrection b{.keys = "x", .reading = "イ", .score = 1.0};
+  const ReadingCorrection c{.keys = "x", .reading = "ウ", .score = 2.0};
+  const ReadingCorrection d{.keys = "w", .reading = "エ", .score = 1.0};
+  const std::vector<ReadingCorrection> first{a}, second{b}, third{c}, fourth{d};
+  EXPECT_EQ(KeyEditSearch::merge({first, second}), std::vector<ReadingCorrection>{a});
+  EXPECT_EQ(KeyEditSearch::merge({first, third}), std::vector<ReadingCorrection>{c});
+  EXPECT_EQ(KeyEditSearch::merge({first, fourth}), (std::vector<ReadingCorrection>{d, a}));
+  const std::vector<std::vector<ReadingCorrection>> lists{third, fourth, first};
+  EXPECT_EQ(KeyEditSearch::merge(lists), (std::vector<ReadingCorrection>{c, d}));
+  EXPECT_TRUE(KeyEditSearch::merge({}).empty());
+}
+
+TEST(ReadingCorrectionTest, RanksAndAddsCost) {
+  ReadingCorrection correction{
+      .keys = "kagi", .reading = "カギ", .score = 5.0, .cost = 2.0, .plausibilityGain = 4.0};
+  EXPECT_EQ(correction.rank(), 2.0);  // (1 + 7) - 6
+  EXPECT_FALSE(correction.isUnchanged());
+  EXPECT_TRUE(ReadingCorrection{.cost = 0.0}.isUnchanged());
+  const ReadingCorrection added = correction.adding(1.5);
+  EXPECT_EQ(added.score, 3.5);
+  EXPECT_EQ(added.cost, 3.5);
+  EXPECT_EQ(added.contextFreeScore, std::nullopt);
+  correction.contextFreeScore = 1.0;
+  EXPECT_EQ(correction.adding(1.5).contextFreeScore, -0.5);
+  EXPECT_EQ(description(correction),
+            "ReadingCorrection(keysLength: 4, readingLength: 2, score: 5.0)");
 }
 
 }  // namespace

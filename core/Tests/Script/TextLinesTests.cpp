@@ -23,6 +23,7 @@ TEST(NonEmptyLines, SplitsAtEveryNewlineAndDropsEmptyLines) {
       {"", {}},
       {"\n\r\n\u2028", {}},
       {"no break", {"no break"}},
+      {"a\n\u0301b\xe2\nc\xc2", {"a", "\u0301b\xe2", "c\xc2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "YoruneDomain/Support/DecodingError.h"
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/JSONValue.h"
 
@@ -73,6 +74,8 @@ TEST(JSONValueTests, WritesWholeNumbersBelowTenToTheFifteenAsIntegers) {
       {1e15, "1e+15"},
       {-1e15, "-1e+15"},
       {1e16, "1e+16"},
+      {9007199254740992.0, "9.007199254740992e+15"},
+      {-123456789012345680.0, "-1.2345678901234568e+17"},
       {1.5e300, "1.5e+300"},
   };
   for (const auto& [number, expected] : cases) {
@@ -167,6 +170,147 @@ TEST(JSONValueTests, RefusesBadTextWithAClearMessage) {
     SCOPED_TRACE(text);
     EXPECT_TRUE(refuses(text, message));
   }
+}
+
+// Texts in the manner of JSONTestSuite: the first list must be read, the second refused.
+TEST(JSONValueTests, AcceptsValidTextsAndRefusesInvalidOnes) {
+  const std::string_view valid[] = {
+      "[]",
+      "{}",
+      "[[]]",
+      R"([""])",
+      "[null]",
+      "[true, false]",
+      "[-1]",
+      "[-0]",
+      "[1E22]",
+      "[1e+2]",
+      "[1E-2]",
+      "[0e1]",
+      "[123.456e78]",
+      "[-123]",
+      "[20e1]",
+      "[1.5e-300]",
+      R"({"":0})",
+      R"({"a":[],"a":{}})",
+      R"({"x":1, "y":[2, {"z":null}]})",
+      R"(["\u0060\u012a\u12AB"])",
+      R"(["\ud83d\ude00"])",
+      R"(["\"\\\/\b\f\n\r\t"])",
+      R"(["\u0000"])",
+      R"(["日本語"])",
+      "[\"\xF0\x9F\x98\x80\"]",
+      " [ 1 , 2 ] ",
+      "\t\n\r 1",
+      "false",
+      "null",
+      R"("asd")",
+      "-1.0e-2",
+      "[\"\x7F\"]",
+      "[\"\xE2\x80\xA8\"]",
+      "[123456789012345678901234567890]",
+      "[1.0000000000000000000000000001]",
+  };
+  for (const std::string_view text : valid) {
+    SCOPED_TRACE(text);
+    EXPECT_NO_THROW(JSONValue::parse(text));
+  }
+  const std::string_view invalid[] = {
+      "[",
+      "]",
+      "[1",
+      "[1,",
+      "[,1]",
+      "[1,,2]",
+      "[1 2]",
+      "[01]",
+      "[-01]",
+      "[1.]",
+      "[.1]",
+      "[+1]",
+      "[1e]",
+      "[1e+]",
+      "[-]",
+      "[0x1]",
+      "[Infinity]",
+      "[NaN]",
+      "[1.5e400]",
+      "[tru]",
+      "[True]",
+      "[nul]",
+      "[truex]",
+      "['a']",
+      R"(["a)",
+      R"(["\x"])",
+      R"(["\u12"])",
+      R"(["\uD800"])",
+      R"(["\uDC00"])",
+      R"(["\uD800\u0041"])",
+      "[\"a\tb\"]",
+      "[\"\n\"]",
+      "{",
+      R"({"a"})",
+      R"({"a":})",
+      R"({"a":1,})",
+      R"({a:1})",
+      R"({"a" 1})",
+      R"({1:1})",
+      "{\"a\":1}}",
+      "[]]",
+      "[] x",
+      "1 2",
+      "",
+      " ",
+      "/* */ 1",
+      "[1] //",
+      "\xEF\xBB\xBF",
+      "[\"\xC0\x80\"]",
+      "[\"\xED\xA0\x80\"]",
+      "[\"\xF4\x90\x80\x80\"]",
+      "[\"\xFF\"]",
+      "\xEF\xBB\xBF\xEF\xBB\xBF"
+      "1",
+      "[\x0C"
+      "1]",
+      "\xC2\xA0"
+      "1",
+  };
+  for (const std::string_view text : invalid) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(JSONValue::parse(text), DecodingError);
+  }
+}
+
+// A NUL byte is no end of the text: outside a string and unescaped inside one it is malformed.
+TEST(JSONValueTests, RefusesNULBytesWhereverTheyStand) {
+  using namespace std::string_view_literals;
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"1\0"sv, "JSON text continues after the value at byte 2"},
+      {"1\0 2"sv, "JSON text continues after the value at byte 2"},
+      {"[1]\0x"sv, "JSON text continues after the value at byte 4"},
+      {"[1,\0 2]"sv, "JSON text is malformed at byte 4"},
+      {"\"a\0b\""sv, "JSON text is malformed at byte 3"},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(text)));
+    EXPECT_TRUE(refuses(text, message));
+  }
+  EXPECT_EQ(JSONValue::parse(R"(["a\u0000b"])"),
+            JSONValue::array({JSONValue::string(std::string("a\0b", 3))}));
+}
+
+// The fast reader and the careful one agree: a byte-order mark is skipped, the last of repeated
+// keys wins with its spelling, "-0" reads as 0 while "-0.0" keeps its sign, and numbers beyond
+// 64-bit integers read as doubles.
+TEST(JSONValueTests, ReadsEdgeValuesAsTheCarefulReaderDoes) {
+  EXPECT_EQ(JSONValue::parse("\xEF\xBB\xBF[1]"), JSONValue::array({JSONValue::number(1)}));
+  const JSONValue repeated = JSONValue::parse(R"({"a": 1, "b": [2], "a": {"c": 3}})");
+  EXPECT_EQ(repeated.compactText(), R"({"a":{"c":3},"b":[2]})");
+  EXPECT_FALSE(std::signbit(*JSONValue::parse("-0").numberValue()));
+  EXPECT_TRUE(std::signbit(*JSONValue::parse("-0.0").numberValue()));
+  EXPECT_EQ(*JSONValue::parse("18446744073709551616").numberValue(), 18446744073709551616.0);
+  EXPECT_EQ(*JSONValue::parse("[1e-400]").arrayValue()->front().numberValue(), 0.0);
+  EXPECT_EQ(JSONValue::parse(" \t\r\n\"x\" "), JSONValue::string("x"));
 }
 
 // Depth counts open arrays and objects: a bare scalar is depth 0, "[1]" depth 1.
@@ -287,6 +431,47 @@ TEST(JSONValueTests, MemberFindsKeysOfObjectsOnly) {
   EXPECT_TRUE(value.member("a")->isNull());
   EXPECT_EQ(value.member("c"), nullptr);
   EXPECT_EQ(JSONValue::parse(R"(["a"])").member("a"), nullptr);
+}
+
+}  // namespace
+}  // namespace yorune
+
+namespace yorune {
+namespace {
+
+std::string keys(const JSONValue::Object& object) {
+  std::string joined;
+  for (const auto& [key, value] : object) joined += key + ",";
+  return joined;
+}
+
+TEST(JSONObjectTests, KeepsKeysInCanonicalOrderThroughEveryChange) {
+  JSONValue::Object object{
+      {"b", JSONValue::number(1)}, {"a", JSONValue::number(2)}, {"b", JSONValue::number(3)}};
+  EXPECT_EQ(keys(object), "a,b,");
+  EXPECT_EQ(object.at("b"), JSONValue::number(1));  // the first of repeated keys, as a map
+  EXPECT_FALSE(object.try_emplace("a", JSONValue::null()).second);
+  EXPECT_TRUE(object.emplace("c", JSONValue::boolean(true)).second);
+  object.insert_or_assign("a", JSONValue::string("x"));
+  object["0"] = JSONValue::number(0);
+  EXPECT_EQ(keys(object), "0,a,b,c,");
+  EXPECT_EQ(object.at("a"), JSONValue::string("x"));
+  EXPECT_EQ(object.erase("b"), 1u);
+  EXPECT_EQ(object.erase("b"), 0u);
+  EXPECT_EQ(object.count("c"), 1u);
+  EXPECT_THROW((void)object.at("z"), std::out_of_range);
+  // A decomposed spelling finds the precomposed key and keeps the stored spelling.
+  object.insert_or_assign("\xE3\x81\x8C", JSONValue::number(1));              // が
+  object.insert_or_assign("\xE3\x81\x8B\xE3\x82\x99", JSONValue::number(2));  // か + ゛
+  EXPECT_EQ(object.size(), 4u);
+  EXPECT_EQ(object.at("\xE3\x81\x8C"), JSONValue::number(2));
+  EXPECT_EQ(object.find("\xE3\x81\x8B\xE3\x82\x99")->first, "\xE3\x81\x8C");
+}
+
+TEST(JSONObjectTests, ReadsMembersInAnyOrderIntoSortedOrderWithTheLastRepeatWinning) {
+  const JSONValue value = JSONValue::parse(R"({"z": 1, "é": 2, "a": 3, "z": 4, "m": [], "a": 5})");
+  EXPECT_EQ(value.compactText(), R"({"a":5,"m":[],"z":4,"é":2})");
+  EXPECT_EQ(keys(*value.objectValue()), "a,m,z,é,");
 }
 
 }  // namespace

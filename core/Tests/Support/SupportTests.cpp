@@ -1,7 +1,12 @@
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "YoruneDomain/Support/Arithmetic.h"
 #include "YoruneDomain/Support/FunctionRef.h"
 #include "YoruneDomain/Support/NumberFormat.h"
 #include "YoruneDomain/Support/UUIDText.h"
@@ -45,6 +50,39 @@ TEST(FunctionRef, CallsTheReferencedCallable) {
                 2),
             18);
   EXPECT_EQ(calls, 2);
+}
+
+TEST(RandomUUIDText, IsAnUpperCaseVersionFourUUID) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 64; ++i) {
+    const std::string text = randomUUIDText();
+    ASSERT_TRUE(isUUIDText(text)) << text;
+    EXPECT_EQ(text[14], '4');
+    EXPECT_NE(std::string("89AB").find(text[19]), std::string::npos);
+    EXPECT_EQ(text.find_first_of("abcdef"), std::string::npos);
+    seen.insert(text);
+  }
+  EXPECT_EQ(seen.size(), 64u);
+}
+
+TEST(Arithmetic, FloorsAndChecks) {
+  const std::pair<std::pair<std::int64_t, std::int64_t>, FloorQuotient> cases[] = {
+      {{7, 2}, {3, 1}},
+      {{-7, 2}, {-4, 1}},
+      {{-8, 2}, {-4, 0}},
+      {{0, 5}, {0, 0}},
+      {{std::numeric_limits<std::int64_t>::min(), 7}, {-1317624576693539402, 6}},
+  };
+  for (const auto& [operands, expected] : cases) {
+    EXPECT_EQ(floorDivide(operands.first, operands.second), expected);
+  }
+  EXPECT_EQ(modulo(-1, 7), 6);
+  EXPECT_THROW((void)floorDivide(1, 0), std::overflow_error);
+  constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+  EXPECT_THROW((void)checkedAdd(max, 1), std::overflow_error);
+  EXPECT_THROW((void)checkedSubtract(-max, 2), std::overflow_error);
+  EXPECT_THROW((void)checkedMultiply(max / 2, 3), std::overflow_error);
+  EXPECT_EQ(checkedMultiply(-3, 4), -12);
 }
 
 }  // namespace

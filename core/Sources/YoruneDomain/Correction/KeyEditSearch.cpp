@@ -1,12 +1,714 @@
 #include "YoruneDomain/Correction/KeyEditSearch.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+#include <utility>
+
 #include "YoruneDomain/Romaji/Composition.h"
+#include "YoruneDomain/Script/KanaWidth.h"
+#include "YoruneDomain/Support/NumberFormat.h"
+#include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
+namespace {
+
+// What a plausibility score that is infinite or not a number counts as.
+constexpr double kUnscoredPlausibility = -60.0;
+// The unchanged characters each side of the change that the ranking's local gain looks at.
+constexpr std::int64_t kRankingWindow = 3;
+
+double finitePlausibility(double score) {
+  return std::isfinite(score) ? score : kUnscoredPlausibility;
+}
+
+// MARK: Key adjacency
+
+// Physical QWERTY rows with their stagger; a key's column is the row's offset plus its index.
+constexpr std::array<std::string_view, 4> kKeyRows = {"1234567890-", "qwertyuiop", "asdfghjkl",
+                                                      "zxcvbnm"};
+constexpr std::array<double, 4> kKeyRowOffsets = {0.0, 0.5, 0.75, 1.25};
+
+struct KeyPositions {
+  std::array<int, 128> row{};
+  std::array<double, 128> column{};
+};
+
+constexpr KeyPositions makeKeyPositions() {
+  KeyPositions positions;
+  for (int& row : positions.row) row = -1;
+  for (std::size_t row = 0; row < kKeyRows.size(); ++row) {
+    for (std::size_t index = 0; index < kKeyRows[row].size(); ++index) {
+      const auto key = static_cast<unsigned char>(kKeyRows[row][index]);
+      positions.row[key] = static_cast<int>(row);
+      positions.column[key] = kKeyRowOffsets[row] + static_cast<double>(index);
+    }
+  }
+  return positions;
+}
+
+constexpr KeyPositions kKeyPositions = makeKeyPositions();
+
+// The table index of a one-byte key on a row, or -1.
+int keyIndex(std::string_view character) {
+  if (character.size() != 1) return -1;
+  const auto byte = static_cast<unsigned char>(character[0]);
+  if (byte >= 128 || kKeyPositions.row[byte] < 0) return -1;
+  return byte;
+}
+
+// MARK: Pronunciation fold
+
+constexpr std::u32string_view kORow = U"おこそとのほもよろごぞどぼぽょ";
+constexpr std::u32string_view kERow = U"えけせてねへめれげぜでべぺ";
+
+char32_t foldedKana(char32_t scalar) {
+  switch (scalar) {
+    case U'ぢ':
+      return U'じ';
+    case U'づ':
+      return U'ず';
+    case U'を':
+      return U'お';
+    case U'は':
+      return U'わ';
+    case U'へ':
+      return U'え';
+    default:
+      return scalar;
+  }
+}
+
+// MARK: Character offsets
+
+// A text in NFC with the byte offsets where its characters start, and its end. A short simple
+// text (a reading, or a window of one) is borrowed and measured from its lead bytes without
+// allocating; any other is normalized and segmented.
+class MeasuredText {
+ public:
+  explicit MeasuredText(std::string_view text) {
+    if (text.size() < kInline && text::isSimpleText(text)) {
+      view_ = text;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // CR LF is the one pair of simple scalars that makes one character.
+        const bool continues =
+            (byte & 0xC0) == 0x80 || (byte == '\n' && i > 0 && text[i - 1] == '\r');
+        if (!continues) inline_[count_++] = i;
+      }
+      inline_[count_] = text.size();
+    } else {
+      owned_ = text::nfc(text);
+      view_ = owned_;
+      heap_ = text::characterBoundaries(view_);
+      count_ = heap_.size() - 1;
+    }
+  }
+  MeasuredText(const MeasuredText&) = delete;
+  MeasuredText& operator=(const MeasuredText&) = delete;
+
+  std::int64_t count() const { return static_cast<std::int64_t>(count_); }
+  std::string_view character(std::int64_t index) const { return slice(index, index + 1); }
+  // Characters `from` up to, not including, `to`.
+  std::string_view slice(std::int64_t from, std::int64_t to) const {
+    const std::size_t first = at(static_cast<std::size_t>(from));
+    return view_.substr(first, at(static_cast<std::size_t>(to)) - first);
+  }
+
+ private:
+  static constexpr std::size_t kInline = 96;
+  std::size_t at(std::size_t index) const { return heap_.empty() ? inline_[index] : heap_[index]; }
+
+  std::string owned_;
+  std::string_view view_;
+  std::array<std::size_t, kInline + 1> inline_{};
+  std::vector<std::size_t> heap_;
+  std::size_t count_ = 0;
+};
+
+double localGainOver(const MeasuredText& c, const MeasuredText& o, std::int64_t window,
+                     KeyEditSearch::Plausibility plausibility) {
+  const std::int64_t cCount = c.count();
+  const std::int64_t oCount = o.count();
+  const std::int64_t shorter = std::min(cCount, oCount);
+  std::int64_t prefix = 0;
+  while (prefix < shorter && c.character(prefix) == o.character(prefix)) ++prefix;
+  std::int64_t suffix = 0;
+  while (suffix < shorter && c.character(cCount - 1 - suffix) == o.character(oCount - 1 - suffix)) {
+    ++suffix;
+  }
+  suffix = std::min(suffix, shorter - prefix);
+  const std::int64_t start = std::max<std::int64_t>(0, prefix - window);
+  const auto windowOf = [&](const MeasuredText& text) {
+    const std::int64_t count = text.count();
+    const std::int64_t from = std::min(start, count);
+    const std::int64_t end = std::max(from, std::min(count, count - suffix + window));
+    return text.slice(from, end);
+  };
+  return finitePlausibility(plausibility(windowOf(c))) -
+         finitePlausibility(plausibility(windowOf(o)));
+}
+
+// MARK: Readings
+
+bool isASCIILetterByte(char byte) {
+  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+}
+
+// The raw reading as a reading: none when empty or when a character is a lone ASCII letter.
+std::optional<std::string> readingFromRaw(std::string raw) {
+  if (raw.empty()) return std::nullopt;
+  bool needsCharacters = false;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (!isASCIILetterByte(raw[i])) continue;
+    // A letter followed by nothing or by a simple scalar (ASCII, kana) is a character of its
+    // own; only a mark or the like could join it.
+    std::size_t next = i + 1;
+    if (next == raw.size() || text::isSimpleScalar(text::decodeScalar(raw, next))) {
+      return std::nullopt;
+    }
+    needsCharacters = true;
+  }
+  if (!needsCharacters) return raw;
+  for (const std::string_view character : text::Characters(raw)) {
+    if (character.size() == 1 && isASCIILetterByte(character[0])) return std::nullopt;
+  }
+  return raw;
+}
+
+// MARK: Syllabic n
+
+bool isN(std::string_view character) { return character.size() == 1 && character[0] == 'n'; }
+
+// Calls `visit(index)` for every position where a nasal variant inserts its extra "n".
+template <class Visit>
+void forEachNasalVariant(std::span<const std::string_view> keys, Visit&& visit) {
+  if (keys.size() < 3) return;
+  for (std::size_t b = 0; b + 2 < keys.size(); ++b) {
+    if (isN(keys[b]) && isN(keys[b + 1]) && KeyEditSearch::isVowel(keys[b + 2]) &&
+        (b == 0 || !isN(keys[b - 1]))) {
+      visit(b + 1);
+    }
+  }
+}
+
+void join(std::span<const std::string_view> keys, std::string& into) {
+  into.clear();
+  for (const std::string_view key : keys) into += key;
+}
+
+// MARK: Candidate readings
+
+// Types candidate key sequences. When every typed key is one ASCII byte, a candidate continues
+// from the buffer state of the longest prefix it shares with the typed keys (or with one of their
+// nasal variants, which most candidates repeat), so only the keys after the edit are typed again;
+// a buffer is a function of the keys typed into it, so the reading is the same. Otherwise, and
+// when asked to, each candidate is typed afresh.
+class CandidateTyping {
+ public:
+  CandidateTyping(std::span<const std::string_view> keys,
+                  const std::shared_ptr<const RomajiTable>& table, bool reusesPrefixes)
+      : table_(table), scratch_(table, SymbolSequenceSet::standard()) {
+    const bool ascii = std::all_of(keys.begin(), keys.end(), [](std::string_view key) {
+      return key.size() == 1 && static_cast<unsigned char>(key[0]) < 128;
+    });
+    if (!reusesPrefixes || !ascii) return;
+    std::string joined;
+    join(keys, joined);
+    addBase(joined);
+    forEachNasalVariant(keys, [&](std::size_t at) {
+      std::string variant = joined;
+      variant.insert(at, "n");
+      addBase(variant);
+    });
+  }
+
+  std::string rawReading(const std::string& candidate) {
+    if (bases_.empty()) return typedReading(candidate, table_);
+    std::size_t bestBase = 0;
+    std::size_t bestLength = 0;
+    for (std::size_t index = 0; index < bases_.size(); ++index) {
+      const std::string& keys = bases_[index].keys;
+      const std::size_t limit = std::min(keys.size(), candidate.size());
+      std::size_t length = 0;
+      while (length < limit && keys[length] == candidate[length]) ++length;
+      if (length > bestLength) {
+        bestLength = length;
+        bestBase = index;
+      }
+    }
+    // Assigning into one scratch buffer reuses its storage instead of allocating a copy.
+    scratch_ = bases_[bestBase].states[bestLength];
+    scratch_.insertRomaji(std::string_view(candidate).substr(bestLength));
+    return scratch_.conversionReading();
+  }
+
+ private:
+  struct Base {
+    std::string keys;
+    // states[k] is the buffer after the first k keys.
+    std::vector<Composition> states;
+  };
+
+  void addBase(std::string keys) {
+    Base base{std::move(keys), {}};
+    base.states.reserve(base.keys.size() + 1);
+    Composition state(table_, SymbolSequenceSet::standard());
+    base.states.push_back(state);
+    for (std::size_t index = 0; index < base.keys.size(); ++index) {
+      state.insertRomaji(std::string_view(base.keys).substr(index, 1));
+      base.states.push_back(state);
+    }
+    bases_.push_back(std::move(base));
+  }
+
+  std::shared_ptr<const RomajiTable> table_;
+  std::vector<Base> bases_;
+  Composition scratch_;
+};
+
+// A text in NFC, so that readings can be compared and hashed byte by byte.
+std::string normalized(std::string text) {
+  return text::isNFC(text) ? std::move(text) : text::nfc(text);
+}
+
+// True when the reading folds to `pronunciation`: `KeyEditSearch::pronunciation` compared as it
+// is made, stopping at the first difference. Both are in NFC.
+bool soundsLike(std::string_view reading, std::string_view pronunciation) {
+  if (!text::isSimpleText(reading)) return KeyEditSearch::pronunciation(reading) == pronunciation;
+  std::size_t offset = 0;
+  std::size_t other = 0;
+  char32_t last = 0;
+  while (offset < reading.size()) {
+    if (other >= pronunciation.size()) return false;
+    // In a simple text every scalar is a character (CR LF aside, which neither fold touches).
+    char32_t scalar = foldedKana(text::decodeScalar(reading, offset));
+    if (scalar == U'う' && last != 0 && kORow.find(last) != std::u32string_view::npos) {
+      scalar = U'お';
+    } else if (scalar == U'い' && last != 0 && kERow.find(last) != std::u32string_view::npos) {
+      scalar = U'え';
+    }
+    if (text::decodeScalar(pronunciation, other) != scalar) return false;
+    last = scalar;
+  }
+  return other == pronunciation.size();
+}
+
+std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int64_t from,
+                                                const KeyEditSearch::Costs& costs,
+                                                const std::shared_ptr<const RomajiTable>& table,
+                                                bool reusesPrefixes) {
+  using KeyEditSearch::isNeighbor;
+  using KeyEditSearch::isVowel;
+  const std::vector<std::string_view> typedKeys = text::characters(keys);
+  const std::vector<std::size_t> offsets = text::characterBoundaries(keys);
+  const std::size_t count = typedKeys.size();
+  // With one byte a key, a candidate's characters are its bytes, so it is built and scanned as a
+  // text; otherwise as a list of characters, joined only to be typed.
+  const bool ascii = std::all_of(keys.begin(), keys.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  CandidateTyping typing(typedKeys, table, reusesPrefixes);
+
+  std::optional<std::string> typed = KeyEditSearch::reading(keys, table);
+  if (typed) typed = normalized(std::move(*typed));
+  const std::optional<std::string> typedPronunciation =
+      typed ? std::optional<std::string>(KeyEditSearch::pronunciation(*typed)) : std::nullopt;
+
+  std::vector<KeyEditSearch::Edit> results;
+  // Readings are in NFC here, so byte equality is canonical equivalence.
+  std::unordered_map<std::string, std::size_t> byReading;
+  std::string joined;
+  std::string variantText;
+  std::vector<std::string_view> candidate;
+  std::vector<std::string_view> variant;
+
+  const auto tryKeys = [&](const std::string& keysTried, double cost) {
+    std::optional<std::string> reading = readingFromRaw(typing.rawReading(keysTried));
+    if (!reading) return;
+    *reading = normalized(std::move(*reading));
+    if (typed && *reading == *typed) return;
+    // The fold maps each scalar it changes to one of the same UTF-8 length, so only readings of
+    // the typed reading's byte length can sound alike.
+    if (typedPronunciation && cost > costs.samePronunciation && reading->size() == typed->size() &&
+        soundsLike(*reading, *typedPronunciation)) {
+      cost = costs.samePronunciation;
+    }
+    const auto found = byReading.find(*reading);
+    if (found == byReading.end()) {
+      byReading.emplace(*reading, results.size());
+      results.push_back({keysTried, std::move(*reading), cost});
+    } else if (results[found->second].cost > cost) {
+      results[found->second] = {keysTried, std::move(*reading), cost};
+    }
+  };
+  // Tries `joined` (and, for the list form, `candidate`) with each of its nasal variants.
+  const auto tryCandidate = [&](double cost) {
+    tryKeys(joined, cost);
+    if (ascii) {
+      const std::span<const char> bytes(joined.data(), joined.size());
+      for (std::size_t b = 0; b + 2 < bytes.size(); ++b) {
+        if (bytes[b] == 'n' && bytes[b + 1] == 'n' &&
+            KeyEditSearch::vowels.find(bytes[b + 2]) != std::string_view::npos &&
+            (b == 0 || bytes[b - 1] != 'n')) {
+          variantText = joined;
+          variantText.insert(b + 1, "n");
+          tryKeys(variantText, cost);
+        }
+      }
+      return;
+    }
+    forEachNasalVariant(candidate, [&](std::size_t at) {
+      variant.assign(candidate.begin(), candidate.end());
+      variant.insert(variant.begin() + static_cast<std::ptrdiff_t>(at), "n");
+      join(variant, variantText);
+      tryKeys(variantText, cost);
+    });
+  };
+  // Sets `joined` to the keys before character `i`, `middle`, and the keys from character `rest`
+  // on; the list form too when the keys are not all ASCII.
+  const auto build = [&](std::size_t i, std::initializer_list<std::string_view> middle,
+                         std::size_t rest) {
+    joined.assign(keys.substr(0, offsets[i]));
+    for (const std::string_view key : middle) joined += key;
+    joined += keys.substr(offsets[rest]);
+    if (ascii) return;
+    candidate.assign(typedKeys.begin(), typedKeys.begin() + static_cast<std::ptrdiff_t>(i));
+    candidate.insert(candidate.end(), middle.begin(), middle.end());
+    candidate.insert(candidate.end(), typedKeys.begin() + static_cast<std::ptrdiff_t>(rest),
+                     typedKeys.end());
+  };
+
+  const std::size_t start =
+      static_cast<std::size_t>(std::clamp<std::int64_t>(from, 0, static_cast<std::int64_t>(count)));
+  for (std::size_t i = start; i <= count; ++i) {
+    const std::optional<std::string_view> previous =
+        i > 0 ? std::optional<std::string_view>(typedKeys[i - 1]) : std::nullopt;
+    const std::optional<std::string_view> current =
+        i < count ? std::optional<std::string_view>(typedKeys[i]) : std::nullopt;
+    const std::optional<std::string_view> next =
+        i + 1 < count ? std::optional<std::string_view>(typedKeys[i + 1]) : std::nullopt;
+
+    // A key left out: insert it.
+    for (std::size_t letter = 0; letter < KeyEditSearch::alphabet.size(); ++letter) {
+      const std::string_view key = KeyEditSearch::alphabet.substr(letter, 1);
+      build(i, {key}, i);
+      double cost = costs.omission;
+      if (KeyEditSearch::isNasalSpelling(key, static_cast<std::int64_t>(i), typedKeys)) {
+        cost = costs.nasalSpelling;
+      } else if (isVowel(key) || key == previous || key == current ||
+                 (isN(key) && previous && isVowel(*previous) && current && !isVowel(*current) &&
+                  *current != "y" && !isN(*current))) {
+        cost = costs.easyOmission;
+      }
+      tryCandidate(cost);
+    }
+    if (!current) continue;
+
+    // A key too many: delete it.
+    build(i, {}, i + 1);
+    const bool easy = current == previous || isVowel(*current) ||
+                      (previous && *previous != *current && isNeighbor(*current, *previous)) ||
+                      (next && *next != *current && isNeighbor(*current, *next));
+    tryCandidate(easy ? costs.easyInsertion : costs.insertion);
+
+    // The wrong key: replace it.
+    for (std::size_t letter = 0; letter < KeyEditSearch::alphabet.size(); ++letter) {
+      const std::string_view key = KeyEditSearch::alphabet.substr(letter, 1);
+      if (key == *current) continue;
+      build(i, {key}, i + 1);
+      const bool near = isNeighbor(key, *current) || (isVowel(key) && isVowel(*current));
+      tryCandidate(near ? costs.neighborSubstitution : costs.substitution);
+    }
+
+    // Two keys swapped.
+    if (next && *next != *current) {
+      build(i, {*next, *current}, i + 2);
+      tryCandidate(costs.transposition);
+    }
+  }
+  return results;
+}
+
+// Text order of two key sequences; typed keys are ASCII, whose bytes decide.
+bool keysPrecede(std::string_view a, std::string_view b) {
+  const auto ascii = [](std::string_view keys) {
+    return std::all_of(keys.begin(), keys.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  if (ascii(a) && ascii(b)) return a < b;
+  return text::canonicalCompare(a, b) < 0;
+}
+
+std::vector<KeyEditSearch::Edit> rank(std::vector<KeyEditSearch::Edit> edits, std::string_view raw,
+                                      std::int64_t limit,
+                                      KeyEditSearch::Plausibility plausibility) {
+  struct Ranked {
+    double local;
+    std::size_t index;
+  };
+  std::vector<Ranked> ranked;
+  ranked.reserve(edits.size());
+  const MeasuredText typed(raw);
+  for (std::size_t index = 0; index < edits.size(); ++index) {
+    const double gain =
+        localGainOver(MeasuredText(edits[index].reading), typed, kRankingWindow, plausibility);
+    ranked.push_back({gain - edits[index].cost, index});
+  }
+  const std::size_t kept =
+      std::min(edits.size(), static_cast<std::size_t>(std::max<std::int64_t>(limit, 0)));
+  // Keys are unique among the edits, so the order is total and a partial sort gives the same
+  // first `kept` as a stable sort would.
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
+                    ranked.end(), [&](const Ranked& a, const Ranked& b) {
+                      if (a.local != b.local) return a.local > b.local;
+                      return keysPrecede(edits[a.index].keys, edits[b.index].keys);
+                    });
+  std::vector<KeyEditSearch::Edit> result;
+  result.reserve(kept);
+  for (std::size_t position = 0; position < kept; ++position) {
+    result.push_back(std::move(edits[ranked[position].index]));
+  }
+  return result;
+}
+
+std::vector<KeyEditSearch::Edit> rankedEditsOf(std::string_view keys, std::int64_t from,
+                                               std::int64_t limit,
+                                               KeyEditSearch::Plausibility plausibility,
+                                               bool reusesPrefixes) {
+  const std::string raw = KeyEditSearch::rawReading(keys, RomajiTable::standard());
+  if (raw.empty()) return {};
+  return rank(
+      enumerateEdits(keys, from, KeyEditSearch::Costs(), RomajiTable::standard(), reusesPrefixes),
+      raw, limit, plausibility);
+}
+
+}  // namespace
+
+bool KeyEditSearch::Edit::operator==(const Edit& other) const {
+  return text::canonicallyEqual(keys, other.keys) &&
+         text::canonicallyEqual(reading, other.reading) && cost == other.cost;
+}
+
+std::ostream& KeyEditSearch::operator<<(std::ostream& out, const Edit& edit) {
+  return out << "Edit(keysLength: " << text::characterCount(edit.keys)
+             << ", readingLength: " << text::characterCount(edit.reading)
+             << ", cost: " << swiftDescription(edit.cost) << ")";
+}
+
+bool KeyEditSearch::isVowel(std::string_view character) {
+  return character.size() == 1 && vowels.find(character[0]) != std::string_view::npos;
+}
+
+bool KeyEditSearch::isNeighbor(std::string_view a, std::string_view b) {
+  const int first = keyIndex(a);
+  const int second = keyIndex(b);
+  if (first < 0 || second < 0) return false;
+  const auto f = static_cast<std::size_t>(first);
+  const auto s = static_cast<std::size_t>(second);
+  return std::abs(kKeyPositions.row[f] - kKeyPositions.row[s]) <= 1 &&
+         std::abs(kKeyPositions.column[f] - kKeyPositions.column[s]) <= 1.0;
+}
 
 std::string KeyEditSearch::rawReading(std::string_view of,
                                       const std::shared_ptr<const RomajiTable>& table) {
   return typedReading(of, table);
+}
+
+std::optional<std::string> KeyEditSearch::reading(std::string_view of,
+                                                  const std::shared_ptr<const RomajiTable>& table) {
+  return readingFromRaw(rawReading(of, table));
+}
+
+std::string KeyEditSearch::pronunciation(std::string_view of) {
+  std::string result;
+  result.reserve(of.size());
+  if (text::isSimpleText(of)) {
+    // Every scalar is a character here (CR LF aside, which the fold leaves alone either way).
+    char32_t last = 0;
+    for (std::size_t offset = 0; offset < of.size();) {
+      char32_t scalar = foldedKana(text::decodeScalar(of, offset));
+      if (scalar == U'う' && kORow.find(last) != std::u32string_view::npos) {
+        scalar = U'お';
+      } else if (scalar == U'い' && kERow.find(last) != std::u32string_view::npos) {
+        scalar = U'え';
+      }
+      text::appendScalar(result, scalar);
+      last = scalar;
+    }
+    return result;
+  }
+  const std::string normalized = text::nfc(of);
+  // The last character appended when it is one scalar; 0 when it is not (or there is none).
+  char32_t last = 0;
+  for (const std::string_view character : text::Characters(normalized)) {
+    std::size_t offset = 0;
+    char32_t scalar = text::decodeScalar(character, offset);
+    if (offset != character.size()) {
+      result += character;
+      last = 0;
+      continue;
+    }
+    scalar = foldedKana(scalar);
+    if (scalar == U'う' && last != 0 && kORow.find(last) != std::u32string_view::npos) {
+      scalar = U'お';
+    } else if (scalar == U'い' && last != 0 && kERow.find(last) != std::u32string_view::npos) {
+      scalar = U'え';
+    }
+    text::appendScalar(result, scalar);
+    last = scalar;
+  }
+  return result;
+}
+
+std::vector<std::vector<std::string>> KeyEditSearch::nasalVariants(
+    std::span<const std::string_view> of) {
+  std::vector<std::vector<std::string>> variants;
+  forEachNasalVariant(of, [&](std::size_t at) {
+    std::vector<std::string> variant(of.begin(), of.end());
+    variant.insert(variant.begin() + static_cast<std::ptrdiff_t>(at), "n");
+    variants.push_back(std::move(variant));
+  });
+  return variants;
+}
+
+bool KeyEditSearch::isNasalSpelling(std::string_view inserting, std::int64_t at,
+                                    std::span<const std::string_view> in) {
+  const auto count = static_cast<std::int64_t>(in.size());
+  if (!isN(inserting) || at <= 0 || at >= count) return false;
+  const auto i = static_cast<std::size_t>(at);
+  if (!isN(in[i - 1])) return false;
+  if (!isVowel(in[i]) && in[i] != "y" && !isN(in[i])) return false;
+  return i < 2 || !isN(in[i - 2]);
+}
+
+std::vector<KeyEditSearch::Edit> KeyEditSearch::edits(
+    std::string_view of, std::int64_t from, const Costs& costs,
+    const std::shared_ptr<const RomajiTable>& table) {
+  return enumerateEdits(of, from, costs, table, /*reusesPrefixes=*/true);
+}
+
+double KeyEditSearch::localGain(std::string_view candidate, std::string_view typed,
+                                std::int64_t window, Plausibility plausibility) {
+  return localGainOver(MeasuredText(candidate), MeasuredText(typed), window, plausibility);
+}
+
+std::vector<KeyEditSearch::Edit> KeyEditSearch::rankedEdits(std::string_view of, std::int64_t from,
+                                                            std::int64_t limit,
+                                                            Plausibility plausibility) {
+  return rankedEditsOf(of, from, limit, plausibility, /*reusesPrefixes=*/true);
+}
+
+std::vector<ReadingCorrection> KeyEditSearch::scoredCorrections(std::string_view of,
+                                                                std::span<const Edit> ranked,
+                                                                double costScale,
+                                                                LanguageModel languageModel) {
+  const std::string raw = rawReading(of, RomajiTable::standard());
+  if (raw.empty()) return {};
+  std::vector<std::string> keys;
+  keys.reserve(ranked.size() + 1);
+  keys.emplace_back(of);
+  for (const Edit& edit : ranked) keys.push_back(edit.keys);
+  const std::vector<std::optional<double>> scores = languageModel(keys);
+
+  std::vector<ReadingCorrection> result;
+  result.reserve(ranked.size() + 1);
+  if (!scores.empty() && scores[0]) {
+    result.push_back({.keys = std::string(of),
+                      .reading = KanaWidth::katakana(raw),
+                      .score = *scores[0],
+                      .cost = 0.0});
+  }
+  for (std::size_t index = 0; index < ranked.size() && index + 1 < scores.size(); ++index) {
+    if (!scores[index + 1]) continue;
+    const double cost = ranked[index].cost * costScale;
+    result.push_back({.keys = ranked[index].keys,
+                      .reading = KanaWidth::katakana(ranked[index].reading),
+                      .score = *scores[index + 1] - cost,
+                      .cost = cost});
+  }
+  return result;
+}
+
+std::vector<ReadingCorrection> KeyEditSearch::corrections(std::string_view of, std::int64_t from,
+                                                          std::int64_t limit, double costScale,
+                                                          Plausibility plausibility,
+                                                          LanguageModel languageModel) {
+  return scoredCorrections(of, rankedEdits(of, from, limit, plausibility), costScale,
+                           languageModel);
+}
+
+std::vector<ReadingCorrection> KeyEditSearch::withPlausibility(
+    std::vector<ReadingCorrection> corrections, std::string_view typedKeys,
+    Plausibility plausibility) {
+  const std::string raw = rawReading(typedKeys, RomajiTable::standard());
+  if (raw.empty()) return corrections;
+  const double base = finitePlausibility(plausibility(raw));
+  for (ReadingCorrection& correction : corrections) {
+    correction.plausibilityGain =
+        finitePlausibility(plausibility(KanaWidth::hiragana(correction.reading))) - base;
+  }
+  return corrections;
+}
+
+std::int64_t KeyEditSearch::searchStart(std::string_view keys,
+                                        std::optional<std::string_view> previous) {
+  if (!previous || !text::hasPrefix(keys, *previous)) return 0;
+  const auto shared = static_cast<std::int64_t>(text::characterCount(*previous));
+  return std::max<std::int64_t>(0, shared - DefaultSettings::keyEditOverlap);
+}
+
+namespace {
+
+template <class Lists>
+std::vector<ReadingCorrection> mergeLists(const Lists& lists) {
+  std::vector<ReadingCorrection> kept;
+  std::unordered_map<std::string_view, std::size_t, text::CanonicalHash, text::CanonicalEqual>
+      byKeys;
+  for (const auto& list : lists) {
+    for (const ReadingCorrection& correction : list) {
+      const auto found = byKeys.find(correction.keys);
+      if (found == byKeys.end()) {
+        byKeys.emplace(correction.keys, kept.size());
+        kept.push_back(correction);
+      } else if (correction.score > kept[found->second].score) {
+        kept[found->second] = correction;
+      }
+    }
+  }
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const ReadingCorrection& a, const ReadingCorrection& b) {
+                     if (a.score != b.score) return a.score > b.score;
+                     return text::canonicalCompare(a.keys, b.keys) < 0;
+                   });
+  return kept;
+}
+
+}  // namespace
+
+std::vector<ReadingCorrection> KeyEditSearch::merge(
+    std::initializer_list<std::span<const ReadingCorrection>> lists) {
+  return mergeLists(lists);
+}
+
+std::vector<ReadingCorrection> KeyEditSearch::merge(
+    std::span<const std::vector<ReadingCorrection>> lists) {
+  return mergeLists(lists);
+}
+
+std::vector<KeyEditSearch::Edit> KeyEditSearch::detail::editsTypingAfresh(
+    std::string_view of, std::int64_t from, const Costs& costs,
+    const std::shared_ptr<const RomajiTable>& table) {
+  return enumerateEdits(of, from, costs, table, /*reusesPrefixes=*/false);
+}
+
+std::vector<ReadingCorrection> KeyEditSearch::detail::correctionsTypingAfresh(
+    std::string_view of, std::int64_t from, std::int64_t limit, double costScale,
+    Plausibility plausibility, LanguageModel languageModel) {
+  return scoredCorrections(of,
+                           rankedEditsOf(of, from, limit, plausibility, /*reusesPrefixes=*/false),
+                           costScale, languageModel);
 }
 
 }  // namespace yorune

@@ -1,16 +1,142 @@
 #pragma once
 
-// The key-typo search over typed romaji keys.
+// The key-typo search: which single wrong keystroke would explain the typed romaji, and how
+// plausible each repaired reading is.
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "YoruneDomain/Correction/ReadingCorrection.h"
 #include "YoruneDomain/Romaji/RomajiTable.h"
+#include "YoruneDomain/Settings/DefaultSettings.h"
+#include "YoruneDomain/Support/FunctionRef.h"
 
 namespace yorune::KeyEditSearch {
 
-/// The kana that the keys `of` type into a fresh composition with `table`; see `typedReading`.
+/// What each kind of edit costs; the defaults are `DefaultSettings::keyEditCosts`.
+using Costs = DefaultSettings::KeyEditCosts;
+
+/// One edited key sequence with its reading in the table's kana and its unscaled cost.
+struct Edit {
+  std::string keys;
+  std::string reading;
+  double cost = 0.0;
+
+  /// All three fields; texts under canonical equivalence.
+  bool operator==(const Edit& other) const;
+};
+
+/// "Edit(keysLength: K, readingLength: R, cost: C)"; never the texts.
+std::ostream& operator<<(std::ostream& out, const Edit& edit);
+
+/// A kana text to a score, higher meaning more plausible Japanese. A non-finite score counts
+/// as -60.
+using Plausibility = FunctionRef<double(std::string_view)>;
+/// Key sequences to one optional score each, in the same order, in one call.
+using LanguageModel = FunctionRef<std::vector<std::optional<double>>(std::span<const std::string>)>;
+
+/// The keys tried for insertion and substitution, one character each, in this order. Digits,
+/// punctuation and capitals are never inserted.
+inline constexpr std::string_view alphabet = "abcdefghijklmnopqrstuvwxyz-";
+/// The five vowel keys.
+inline constexpr std::string_view vowels = "aiueo";
+
+/// True for one of the characters "a", "i", "u", "e", "o" (lowercase only).
+bool isVowel(std::string_view character);
+
+/// True when both characters are keys of the QWERTY rows (digits and "-", then the three letter
+/// rows, each staggered) at most one row and one key-width apart. Capitals are on no row.
+bool isNeighbor(std::string_view a, std::string_view b);
+
+/// The kana the keys type into a fresh composition with `table`, with any still-pending romaji
+/// appended (a lone pending "n" as "ん"); see `typedReading`.
 std::string rawReading(std::string_view of, const std::shared_ptr<const RomajiTable>& table);
+
+/// `rawReading`, or none when it is empty or holds an ASCII letter (romaji left unconverted).
+/// Other characters ("ー", digits, punctuation) are kept.
+std::optional<std::string> reading(std::string_view of,
+                                   const std::shared_ptr<const RomajiTable>& table);
+
+/// The reading folded to how it sounds, for comparing two readings: ぢ, づ, を, は, へ read as
+/// じ, ず, お, わ, え; う after an o-row kana reads お and い after an e-row kana reads え.
+std::string pronunciation(std::string_view of);
+
+/// For every "nn" before a vowel that is not itself preceded by "n", the keys with one more
+/// "n" there, so that both readings of the doubled "n" are tried. One "n" per variant; fewer
+/// than three keys give none.
+std::vector<std::vector<std::string>> nasalVariants(std::span<const std::string_view> of);
+
+/// True when inserting `inserting` before position `at` of `in` completes a syllabic n: the key
+/// is "n", it follows a lone "n", and a vowel, "y" or "n" comes after it.
+bool isNasalSpelling(std::string_view inserting, std::int64_t at,
+                     std::span<const std::string_view> in);
+
+/// Every reading one edit of the keys at or after key position `from` reaches (one key added,
+/// removed, replaced, or two neighbours swapped, each also with its nasal variants), with the
+/// cheapest edit that reaches it, the first found among equals. The typed reading itself is never
+/// a result; a reading pronounced like it costs at most `costs.samePronunciation`. The order of
+/// the result carries no meaning.
+std::vector<Edit> edits(std::string_view of, std::int64_t from, const Costs& costs,
+                        const std::shared_ptr<const RomajiTable>& table);
+
+/// Plausibility of the changed part of `candidate` and up to `window` unchanged characters each
+/// side, less that of the same stretch of `typed`; 0 for equal texts.
+double localGain(std::string_view candidate, std::string_view typed, std::int64_t window,
+                 Plausibility plausibility);
+
+/// The `limit` most promising edits (default costs, standard table) by local gain over the typed
+/// reading less cost, highest first, then by keys; none when the keys type nothing. A negative
+/// limit gives none.
+std::vector<Edit> rankedEdits(std::string_view of, std::int64_t from, std::int64_t limit,
+                              Plausibility plausibility);
+
+/// The unchanged reading (when the model scores the typed keys), then each ranked edit the model
+/// scores, in rank order, with its cost scaled by `costScale` and subtracted from the score.
+/// Readings are katakana. The model is called once, with the typed keys first; it is not called
+/// when the keys type nothing.
+std::vector<ReadingCorrection> scoredCorrections(std::string_view of, std::span<const Edit> ranked,
+                                                 double costScale, LanguageModel languageModel);
+
+/// `scoredCorrections` of `rankedEdits` with the same arguments.
+std::vector<ReadingCorrection> corrections(std::string_view of, std::int64_t from,
+                                           std::int64_t limit, double costScale,
+                                           Plausibility plausibility, LanguageModel languageModel);
+
+/// The corrections with `plausibilityGain` set to the plausibility of each reading (in
+/// hiragana) less that of the typed keys' reading; unchanged when the keys type nothing.
+std::vector<ReadingCorrection> withPlausibility(std::vector<ReadingCorrection> corrections,
+                                                std::string_view typedKeys,
+                                                Plausibility plausibility);
+
+/// The first key position worth searching again after `previous` grew into `keys`: the keys they
+/// share less the overlap, at least 0; 0 when there is no previous or the keys do not extend it.
+std::int64_t searchStart(std::string_view keys, std::optional<std::string_view> previous);
+
+/// One correction per key sequence (a later one replaces a kept one only with a strictly higher
+/// score), best score first, then by keys.
+std::vector<ReadingCorrection> merge(
+    std::initializer_list<std::span<const ReadingCorrection>> lists);
+std::vector<ReadingCorrection> merge(std::span<const std::vector<ReadingCorrection>> lists);
+
+namespace detail {
+
+/// `edits` and `corrections` with every candidate typed into a fresh composition, instead of
+/// continuing from the state of the keys it shares with the typed ones. The results are the same;
+/// kept to check that and to measure what the reuse saves.
+std::vector<Edit> editsTypingAfresh(std::string_view of, std::int64_t from, const Costs& costs,
+                                    const std::shared_ptr<const RomajiTable>& table);
+std::vector<ReadingCorrection> correctionsTypingAfresh(std::string_view of, std::int64_t from,
+                                                       std::int64_t limit, double costScale,
+                                                       Plausibility plausibility,
+                                                       LanguageModel languageModel);
+
+}  // namespace detail
 
 }  // namespace yorune::KeyEditSearch

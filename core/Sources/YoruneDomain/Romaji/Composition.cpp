@@ -442,6 +442,12 @@ void Composition::markNasalEvaluated(std::int64_t at, std::string_view following
 
 void Composition::mergeSymbolSequence() {
   if (!pending_.empty() || kana_.empty()) return;
+  // Most keys end the kana with a scalar no form ends with; then the window is not looked at.
+  const text::ScalarBefore last = text::scalarBefore(kana_, kana_.size());
+  if (last.wellFormed && text::isSimpleScalar(last.scalar) &&
+      !symbolSequences_->mayEndWith(last.scalar)) {
+    return;
+  }
   const std::int64_t longest = symbolSequences_->longestFormLength();
   if (longest == 0) return;
   // Only the last characters can end with a form.

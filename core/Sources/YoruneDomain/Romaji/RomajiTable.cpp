@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <sstream>
 #include <utility>
 
@@ -119,9 +120,48 @@ RomajiTable::RomajiTable(Entries entries) : entries_(std::move(entries)) {
   }
   for (const auto& [key, kana] : entries_) index_[key].kana = kana;
   for (const std::string& prefix : prefixes_) index_[prefix].isPrefix = true;
+
+  std::size_t capacity = 16;
+  while (capacity < 2 * index_.size()) capacity *= 2;
+  slotShift_ = 64 - std::countr_zero(capacity);
+  slotKeys_.assign(capacity, 0);
+  slotEntries_.assign(capacity, IndexEntry{});
+  for (const auto& [key, entry] : index_) {
+    // An ASCII text is its own NFC form, so a key is found by the NFC form it is equivalent to.
+    const std::optional<std::uint64_t> packed = packedASCII(text::nfc(key));
+    if (!packed) continue;
+    std::size_t slot = slotOf(*packed);
+    while (slotKeys_[slot] != 0) slot = (slot + 1) & (capacity - 1);
+    slotKeys_[slot] = *packed;
+    slotEntries_[slot] = entry;
+  }
+}
+
+std::optional<std::uint64_t> RomajiTable::packedASCII(std::string_view keys) {
+  if (keys.empty() || keys.size() > 7) return std::nullopt;
+  std::uint64_t packed = keys.size();
+  for (const char c : keys) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) return std::nullopt;
+    packed = (packed << 8) | byte;
+  }
+  return packed;
+}
+
+std::size_t RomajiTable::slotOf(std::uint64_t packed) const {
+  return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ULL) >> slotShift_);
 }
 
 RomajiTable::Lookup RomajiTable::lookup(std::string_view keys) const {
+  if (const std::optional<std::uint64_t> packed = packedASCII(keys)) {
+    const std::size_t mask = slotKeys_.size() - 1;
+    for (std::size_t slot = slotOf(*packed); slotKeys_[slot] != 0; slot = (slot + 1) & mask) {
+      if (slotKeys_[slot] != *packed) continue;
+      const IndexEntry& entry = slotEntries_[slot];
+      return {entry.kana ? &*entry.kana : nullptr, entry.isPrefix};
+    }
+    return {};
+  }
   const auto found = index_.find(keys);
   if (found == index_.end()) return {};
   return {found->second.kana ? &*found->second.kana : nullptr, found->second.isPrefix};

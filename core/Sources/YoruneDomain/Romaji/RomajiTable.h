@@ -93,11 +93,22 @@ class RomajiTable {
     bool isPrefix = false;
   };
 
+  // Up to seven ASCII bytes and their count in one word (never 0); none for any other text.
+  static std::optional<std::uint64_t> packedASCII(std::string_view keys);
+  std::size_t slotOf(std::uint64_t packed) const;
+
   Entries entries_;
   Prefixes prefixes_;
   std::int64_t longestKey_ = 0;
   // Every key and every prefix: the buffer asks both questions of each key it types.
   std::unordered_map<std::string, IndexEntry, text::CanonicalHash, text::CanonicalEqual> index_;
+  // The same for short ASCII texts, which is what typed romaji is, packed into one word each and
+  // found by open addressing: the buffer looks up on every key, and typo search on every
+  // candidate key. A slot key is 0 when the slot is empty. Entries are held by value, so that a
+  // copy of the table stands on its own.
+  std::vector<std::uint64_t> slotKeys_;
+  std::vector<IndexEntry> slotEntries_;
+  int slotShift_ = 64;
 };
 
 /// "RomajiTable(entries: N)".

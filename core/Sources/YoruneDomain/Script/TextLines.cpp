@@ -14,13 +14,30 @@ bool isTrimmedCharacter(std::string_view character) {
 }  // namespace
 
 std::vector<std::string> nonEmptyLines(std::string_view of) {
+  // Every newline scalar is a character on its own (grapheme rules break around controls and
+  // separators, CR LF aside), and each one's leading byte can only start a scalar, so the breaks
+  // are found in the bytes without walking characters.
   std::vector<std::string> lines;
   std::size_t lineStart = 0;
-  const text::Characters characters(of);
-  for (auto it = characters.begin(); it != characters.end(); ++it) {
-    if (!text::isNewline(*it)) continue;
-    if (it.offset() > lineStart) lines.emplace_back(of.substr(lineStart, it.offset() - lineStart));
-    lineStart = it.offset() + (*it).size();
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(of[i]); };
+  for (std::size_t i = 0; i < of.size();) {
+    const unsigned char b = byte(i);
+    std::size_t breakLength = 0;
+    if (b >= 0x0A && b <= 0x0D) {
+      breakLength = b == 0x0D && i + 1 < of.size() && of[i + 1] == '\n' ? 2 : 1;
+    } else if (b == 0xC2 && i + 1 < of.size() && byte(i + 1) == 0x85) {
+      breakLength = 2;
+    } else if (b == 0xE2 && i + 2 < of.size() && byte(i + 1) == 0x80 &&
+               (byte(i + 2) == 0xA8 || byte(i + 2) == 0xA9)) {
+      breakLength = 3;
+    }
+    if (breakLength == 0) {
+      ++i;
+      continue;
+    }
+    if (i > lineStart) lines.emplace_back(of.substr(lineStart, i - lineStart));
+    i += breakLength;
+    lineStart = i;
   }
   if (of.size() > lineStart) lines.emplace_back(of.substr(lineStart));
   return lines;

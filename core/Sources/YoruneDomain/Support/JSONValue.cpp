@@ -1,11 +1,16 @@
 #include "YoruneDomain/Support/JSONValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <simdjson.h>
 
 #include <nlohmann/json.hpp>
 
@@ -36,21 +41,110 @@ bool hasNonEmptyContainerChild(const JSONValue& value) {
   return false;
 }
 
-// Moves the non-empty containers among the children of `value` into `pending`; what stays behind
-// is shallow and can be destroyed the ordinary way.
+// Moves the children of `value` that hold non-empty containers into `pending`; what stays behind
+// is at most two levels deep and can be destroyed the ordinary way.
 void moveContainerChildren(JSONValue& value, std::vector<JSONValue>& pending) {
   if (auto* array = value.arrayValue()) {
     for (JSONValue& element : *array) {
-      if (isNonEmptyContainer(element)) pending.push_back(std::move(element));
+      if (hasNonEmptyContainerChild(element)) pending.push_back(std::move(element));
     }
   } else if (auto* object = value.objectValue()) {
     for (auto& member : *object) {
-      if (isNonEmptyContainer(member.second)) pending.push_back(std::move(member.second));
+      if (hasNonEmptyContainerChild(member.second)) pending.push_back(std::move(member.second));
     }
   }
 }
 
 // MARK: Reading
+
+bool isASCII(std::string_view text) {
+  unsigned char any = 0;
+  for (const char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
+}
+
+// The fast reader: simdjson's DOM parser, whose tape is then walked into a value. It answers
+// false for anything it does not read (a number beyond 64-bit integers among them), and the
+// careful reader below then gives the verdict and its message, so the two readers never disagree
+// on what is accepted.
+}  // namespace
+
+// Fills values in place, which only a friend of the value may do.
+struct JSONFastReader {
+  static bool read(simdjson::dom::element element, JSONValue& out, std::size_t depth);
+
+  // `out` is always a fresh null here, whose destruction does nothing, so the payload is built
+  // straight into its storage instead of through the variant's reset.
+  template <class Payload, class... Arguments>
+  static Payload& fill(JSONValue& out, Arguments&&... arguments) {
+    std::construct_at(&out.storage_, std::in_place_type<Payload>,
+                      std::forward<Arguments>(arguments)...);
+    return *std::get_if<Payload>(&out.storage_);
+  }
+};
+
+bool JSONFastReader::read(simdjson::dom::element element, JSONValue& out, std::size_t depth) {
+  using simdjson::dom::element_type;
+  switch (element.type()) {
+    case element_type::ARRAY: {
+      if (depth == kMaximumDepth) return false;
+      const simdjson::dom::array array(element);
+      JSONValue::Array& elements = fill<JSONValue::Array>(out);
+      elements.reserve(array.size());
+      for (const simdjson::dom::element child : array) {
+        if (!read(child, elements.emplace_back(), depth + 1)) return false;
+      }
+      return true;
+    }
+    case element_type::OBJECT: {
+      if (depth == kMaximumDepth) return false;
+      const simdjson::dom::object object(element);
+      JSONValue::Object& members = fill<JSONValue::Object>(out);
+      members.reserve(object.size());
+      // ASCII keys in ascending byte order are in canonical order already; only other objects
+      // need the canonical sort.
+      bool ordered = true;
+      std::string_view previous;
+      for (const simdjson::dom::key_value_pair member : object) {
+        ordered = ordered && isASCII(member.key) && (members.empty() || previous < member.key);
+        previous = member.key;
+        JSONValue& slot = members.appendReadMember(member.key);
+        if (!read(member.value, slot, depth + 1)) return false;
+      }
+      if (!ordered) members.sortReadMembers();
+      return true;
+    }
+    case element_type::INT64:
+      fill<double>(out, static_cast<double>(element.get_int64().value_unsafe()));
+      return true;
+    case element_type::UINT64:
+      fill<double>(out, static_cast<double>(element.get_uint64().value_unsafe()));
+      return true;
+    case element_type::DOUBLE:
+      fill<double>(out, element.get_double().value_unsafe());
+      return true;
+    case element_type::STRING:
+      fill<std::string>(out, element.get_string().value_unsafe());
+      return true;
+    case element_type::BOOL:
+      fill<bool>(out, element.get_bool().value_unsafe());
+      return true;
+    case element_type::NULL_VALUE:
+      return true;
+  }
+  return false;
+}
+
+namespace {
+
+std::optional<JSONValue> parseFast(std::string_view text) {
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  if (parser.parse(text.data(), text.size(), true).get(root)) return std::nullopt;
+  JSONValue value;
+  if (!JSONFastReader::read(root, value, 0)) return std::nullopt;
+  return value;
+}
 
 // Builds the value in place while nlohmann's parser (which keeps its own state on the heap, not
 // on the call stack) reports the tokens.
@@ -87,19 +181,7 @@ class Builder {
   bool end_array() { return close(); }
 
   bool key(json::string_t& key) {
-    JSONValue::Object& object = *open_.back()->objectValue();
-    const std::size_t countBefore = object.size();
-    // Writers emit keys in ascending order, so the end is nearly always the right place.
-    auto position = object.try_emplace(object.end(), std::move(key));
-    if (object.size() == countBefore) {
-      // A repeated key: the later member replaces the earlier one, spelling included. The node is
-      // kept, so the slot stays where it is.
-      position->second = JSONValue();
-      auto node = object.extract(position);
-      node.key() = std::move(key);
-      position = object.insert(std::move(node)).position;
-    }
-    memberSlot_ = &position->second;
+    memberSlot_ = &open_.back()->objectValue()->appendReadMember(std::move(key));
     return true;
   }
 
@@ -152,6 +234,7 @@ class Builder {
   }
 
   bool close() {
+    if (auto* object = open_.back()->objectValue()) object->sortReadMembers();
     open_.pop_back();
     if (open_.empty()) rootComplete_ = true;
     return true;
@@ -171,15 +254,23 @@ constexpr double kIntegerLimit = 1e15;
 
 void writeNumber(double value, std::string& out) {
   if (!std::isfinite(value)) throw EncodingError("JSON text cannot hold a NaN or infinite number");
-  char buffer[32];
-  std::to_chars_result result;
   if (std::fabs(value) < kIntegerLimit && std::round(value) == value) {
     // Written as an integer: 3.0 as 3, and -0.0 as 0.
-    result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
+    char buffer[24];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
+    out.append(buffer, result.ptr);
   } else {
-    result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // The shortest form of a large whole number can be all digits (9007199254740992); it must
+    // still read as a double, not an integer, so it takes the exponent form then.
+    if (std::find_if(buffer, result.ptr, [](char c) { return c == '.' || c == 'e'; }) ==
+        result.ptr) {
+      result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    }
+    out.append(buffer, result.ptr);
   }
-  out.append(buffer, result.ptr);
 }
 
 void writeString(std::string_view text, std::string& out) {
@@ -294,15 +385,154 @@ std::string writeText(const JSONValue& root, bool pretty) {
 
 }  // namespace
 
-JSONValue::~JSONValue() {
-  if (!hasNonEmptyContainerChild(*this)) return;
-  std::vector<JSONValue> pending;
-  moveContainerChildren(*this, pending);
-  while (!pending.empty()) {
-    JSONValue value = std::move(pending.back());
-    pending.pop_back();
-    moveContainerChildren(value, pending);
+// MARK: Object members
+
+namespace {
+
+bool keyBefore(const JSONObject::value_type& member, std::string_view key) {
+  return text::canonicalCompare(member.first, key) < 0;
+}
+
+}  // namespace
+
+JSONObject::JSONObject(std::initializer_list<value_type> members) {
+  members_.reserve(members.size());
+  for (const value_type& member : members) try_emplace(member.first, member.second);
+}
+
+JSONObject::iterator JSONObject::lower_bound(std::string_view key) {
+  return std::lower_bound(members_.begin(), members_.end(), key, keyBefore);
+}
+
+JSONObject::const_iterator JSONObject::lower_bound(std::string_view key) const {
+  return std::lower_bound(members_.begin(), members_.end(), key, keyBefore);
+}
+
+JSONObject::iterator JSONObject::find(std::string_view key) {
+  const auto position = lower_bound(key);
+  if (position == members_.end() || text::canonicalCompare(position->first, key) != 0) {
+    return members_.end();
   }
+  return position;
+}
+
+JSONObject::const_iterator JSONObject::find(std::string_view key) const {
+  const auto position = lower_bound(key);
+  if (position == members_.end() || text::canonicalCompare(position->first, key) != 0) {
+    return members_.end();
+  }
+  return position;
+}
+
+JSONValue& JSONObject::at(std::string_view key) {
+  const auto position = find(key);
+  if (position == members_.end()) throw std::out_of_range("JSON object has no such member");
+  return position->second;
+}
+
+const JSONValue& JSONObject::at(std::string_view key) const {
+  const auto position = find(key);
+  if (position == members_.end()) throw std::out_of_range("JSON object has no such member");
+  return position->second;
+}
+
+JSONValue& JSONObject::operator[](std::string key) {
+  return try_emplace(std::move(key)).first->second;
+}
+
+std::pair<JSONObject::iterator, bool> JSONObject::insert(value_type member) {
+  return try_emplace(std::move(member.first), std::move(member.second));
+}
+
+std::size_t JSONObject::erase(std::string_view key) {
+  const auto position = find(key);
+  if (position == members_.end()) return 0;
+  members_.erase(position);
+  return 1;
+}
+
+bool JSONObject::operator==(const JSONObject& other) const {
+  if (members_.size() != other.members_.size()) return false;
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    if (!text::canonicallyEqual(members_[i].first, other.members_[i].first) ||
+        !(members_[i].second == other.members_[i].second)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+JSONValue& JSONObject::appendReadMember(std::string_view key) {
+  return members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>())
+      .second;
+}
+
+void JSONObject::sortReadMembers() {
+  const auto before = [](const value_type& a, const value_type& b) {
+    return text::canonicalCompare(a.first, b.first) < 0;
+  };
+  // Writers emit keys in ascending order, so one pass usually finds nothing to do.
+  if (std::adjacent_find(members_.begin(), members_.end(),
+                         [&](const value_type& a, const value_type& b) { return !before(a, b); }) ==
+      members_.end()) {
+    return;
+  }
+  // The sort keeps equal keys in reading order; the last of each run is the one that stays.
+  std::stable_sort(members_.begin(), members_.end(), before);
+  auto kept = members_.begin();
+  for (auto run = members_.begin(); run != members_.end();) {
+    auto last = run;
+    while (last + 1 != members_.end() && !before(*last, *(last + 1))) ++last;
+    if (kept != last) *kept = std::move(*last);
+    ++kept;
+    run = last + 1;
+  }
+  members_.erase(kept, members_.end());
+}
+
+namespace {
+
+// Releases what lies below `value` through an explicit stack, for trees of any depth.
+void releaseIteratively(JSONValue& value) {
+  std::vector<JSONValue> pending;
+  moveContainerChildren(value, pending);
+  while (!pending.empty()) {
+    JSONValue next = std::move(pending.back());
+    pending.pop_back();
+    moveContainerChildren(next, pending);
+  }
+}
+
+// Empties the containers below `value`, deepest first, so that destroying it is shallow.
+// Ordinary documents are released by plain recursion; below `kRecursiveReleaseDepth` levels the
+// explicit stack takes over, so no depth of nesting exhausts the call stack.
+constexpr std::size_t kRecursiveReleaseDepth = 64;
+
+void release(JSONValue& value, std::size_t depth) {
+  const auto releaseChild = [depth](JSONValue& child) {
+    if (!isNonEmptyContainer(child)) return;
+    if (depth == kRecursiveReleaseDepth) {
+      releaseIteratively(child);
+      return;
+    }
+    release(child, depth + 1);
+    if (auto* array = child.arrayValue()) {
+      array->clear();
+    } else {
+      child.objectValue()->clear();
+    }
+  };
+  if (auto* array = value.arrayValue()) {
+    for (JSONValue& element : *array) releaseChild(element);
+  } else if (auto* object = value.objectValue()) {
+    for (auto& member : *object) releaseChild(member.second);
+  }
+}
+
+}  // namespace
+
+JSONValue::~JSONValue() {
+  if (isNonEmptyContainer(*this)) release(*this, 0);
 }
 
 JSONValue JSONValue::boolean(bool value) {
@@ -356,9 +586,19 @@ std::optional<std::int64_t> JSONValue::integerValue() const {
 }
 
 JSONValue JSONValue::parse(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (auto value = parseFast(text.starts_with(kByteOrderMark) ? text.substr(3) : text)) {
+    return std::move(*value);
+  }
   if (!text::isValidUTF8(text)) throw DecodingError("JSON text is not valid UTF-8");
-  Builder builder(text.size());
-  const bool parsed = nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &builder);
+  // A NUL byte is malformed wherever it stands (outside a string, or unescaped inside one); as
+  // another control character the careful reader refuses it where it is and names its position
+  // instead of taking it for the end of the text.
+  std::string careful(text);
+  std::replace(careful.begin(), careful.end(), '\0', '\x01');
+  Builder builder(careful.size());
+  const bool parsed =
+      nlohmann::json::sax_parse(careful.data(), careful.data() + careful.size(), &builder);
   if (!parsed) {
     throw DecodingError(builder.error().empty() ? "JSON text is malformed" : builder.error());
   }

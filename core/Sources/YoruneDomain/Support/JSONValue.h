@@ -3,13 +3,16 @@
 // The generic JSON value: what a stored document holds where no typed record applies.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <map>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -24,6 +27,75 @@ class EncodingError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+class JSONValue;
+
+/// The members of a JSON object: a map from key to value whose keys compare under canonical
+/// equivalence, iterated in ascending order of their NFC form. It offers the map operations the
+/// library uses (find, emplace, try_emplace, insert_or_assign, erase, operator[]) over one sorted
+/// array, which reads and copies far faster than a tree of nodes.
+class JSONObject {
+ public:
+  using key_type = std::string;
+  using mapped_type = JSONValue;
+  using value_type = std::pair<std::string, JSONValue>;
+  using Members = std::vector<value_type>;
+  using iterator = Members::iterator;
+  using const_iterator = Members::const_iterator;
+  using size_type = std::size_t;
+
+  JSONObject() = default;
+  /// As a map built from the list: of repeated keys the first is kept.
+  JSONObject(std::initializer_list<value_type> members);
+
+  iterator begin() { return members_.begin(); }
+  iterator end() { return members_.end(); }
+  const_iterator begin() const { return members_.begin(); }
+  const_iterator end() const { return members_.end(); }
+  const_iterator cbegin() const { return members_.cbegin(); }
+  const_iterator cend() const { return members_.cend(); }
+  std::size_t size() const { return members_.size(); }
+  bool empty() const { return members_.empty(); }
+  void clear() { members_.clear(); }
+  void reserve(std::size_t count) { members_.reserve(count); }
+
+  /// The first member whose key is not before `key`.
+  iterator lower_bound(std::string_view key);
+  const_iterator lower_bound(std::string_view key) const;
+  iterator find(std::string_view key);
+  const_iterator find(std::string_view key) const;
+  bool contains(std::string_view key) const;
+  std::size_t count(std::string_view key) const { return contains(key) ? 1 : 0; }
+  /// Throws `std::out_of_range` for a missing key.
+  JSONValue& at(std::string_view key);
+  const JSONValue& at(std::string_view key) const;
+  /// The member's value, inserted as null when missing.
+  JSONValue& operator[](std::string key);
+
+  /// Inserts the member unless the key is present; the iterator names the member either way.
+  std::pair<iterator, bool> insert(value_type member);
+  template <class... Arguments>
+  std::pair<iterator, bool> emplace(std::string key, Arguments&&... arguments);
+  template <class... Arguments>
+  std::pair<iterator, bool> try_emplace(std::string key, Arguments&&... arguments);
+  /// Inserts the member, or replaces the value of the present key (keeping its spelling).
+  template <class Value>
+  std::pair<iterator, bool> insert_or_assign(std::string key, Value&& value);
+
+  iterator erase(const_iterator position) { return members_.erase(position); }
+  std::size_t erase(std::string_view key);
+
+  /// Appends members as they are read, in any order and with repeats; `sortReadMembers` then
+  /// restores the order. Of repeated keys the last one read wins, spelling included.
+  JSONValue& appendReadMember(std::string_view key);
+  void sortReadMembers();
+
+  /// Equal when both hold canonically equal keys with equal values.
+  bool operator==(const JSONObject& other) const;
+
+ private:
+  Members members_;
+};
+
 class JSONValue {
  public:
   /// The cases in declaration order; `boolean` is the case the stored form calls "bool".
@@ -31,7 +103,7 @@ class JSONValue {
 
   using Array = std::vector<JSONValue>;
   /// Keys compare under canonical equivalence; iteration is in ascending order of their NFC form.
-  using Object = std::map<std::string, JSONValue, text::CanonicalLess>;
+  using Object = JSONObject;
 
   /// `null`.
   JSONValue() = default;
@@ -96,8 +168,40 @@ class JSONValue {
   }
 
  private:
+  friend struct JSONFastReader;
   std::variant<bool, double, std::string, Array, Object, std::monostate> storage_{std::monostate{}};
 };
+
+inline bool JSONObject::contains(std::string_view key) const { return find(key) != end(); }
+
+template <class... Arguments>
+std::pair<JSONObject::iterator, bool> JSONObject::emplace(std::string key,
+                                                          Arguments&&... arguments) {
+  return try_emplace(std::move(key), std::forward<Arguments>(arguments)...);
+}
+
+template <class... Arguments>
+std::pair<JSONObject::iterator, bool> JSONObject::try_emplace(std::string key,
+                                                              Arguments&&... arguments) {
+  // Members written in ascending order go to the end without a search.
+  auto position = members_.empty() || text::canonicalCompare(members_.back().first, key) < 0
+                      ? members_.end()
+                      : lower_bound(key);
+  if (position != members_.end() && text::canonicalCompare(position->first, key) == 0) {
+    return {position, false};
+  }
+  position =
+      members_.emplace(position, std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+                       std::forward_as_tuple(std::forward<Arguments>(arguments)...));
+  return {position, true};
+}
+
+template <class Value>
+std::pair<JSONObject::iterator, bool> JSONObject::insert_or_assign(std::string key, Value&& value) {
+  auto [position, inserted] = try_emplace(std::move(key));
+  position->second = std::forward<Value>(value);
+  return {position, inserted};
+}
 
 /// "bool", "number", "string(length: N)", "array(N)", "object(N)" or "null"; never the content.
 std::string description(const JSONValue& value);

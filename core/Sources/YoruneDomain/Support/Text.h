@@ -298,6 +298,15 @@ std::string lowercased(std::string_view text);
 /// U+FFFD.
 std::string uppercased(std::string_view text);
 
+/// Appends the full lowercase mapping of one scalar, taken on its own with no context rule: "İ"
+/// gives "i" and U+0307, and "Σ" always gives "σ" (never the final "ς" that `lowercased` gives at
+/// the end of a word).
+void appendLowercaseMapping(char32_t scalar, std::vector<char32_t>& scalars);
+
+/// The scalars of `text`, each replaced by its full lowercase mapping as `appendLowercaseMapping`
+/// gives it. Each ill-formed byte becomes U+FFFD.
+std::vector<char32_t> lowercasedScalars(std::string_view text);
+
 // MARK: Character tests (of one character; false for an empty text)
 
 /// The first scalar is Alphabetic.
@@ -325,6 +334,8 @@ bool hasNumericType(char32_t scalar);
 bool isIdeographic(char32_t scalar);
 /// General category Cc.
 bool isControl(char32_t scalar);
+/// General category Zs (space separators: U+0020, U+00A0, U+3000, ...).
+bool isSpaceSeparator(char32_t scalar);
 bool isEmoji(char32_t scalar);
 bool isEmojiPresentation(char32_t scalar);
 bool isUppercaseScalar(char32_t scalar);

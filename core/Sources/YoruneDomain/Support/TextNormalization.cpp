@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include <unicode/bytestream.h>
@@ -5,6 +6,8 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 #include "YoruneDomain/Support/ASCII.h"
 #include "YoruneDomain/Support/Text.h"
@@ -79,6 +82,9 @@ std::string nfc(std::string_view text) {
 }
 
 bool isNFC(std::string_view text) {
+  // Short ASCII texts (member keys, identifiers) are compared as map keys all the time; a plain
+  // byte loop answers them sooner than the block scan.
+  if (text.size() <= 32 && ascii::isASCII(text)) return true;
   if (isAllSimple(text)) return true;
   if (!isValidUTF8(text)) return false;
   UErrorCode status = U_ZERO_ERROR;
@@ -94,6 +100,16 @@ bool canonicallyEqual(std::string_view a, std::string_view b) {
 }
 
 int canonicalCompare(std::string_view a, std::string_view b) {
+  // Two ASCII texts (the usual member keys) are ordered by their bytes, found in one pass.
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  while (i < common && a[i] == b[i] && static_cast<unsigned char>(a[i]) < 0x80) ++i;
+  if (ascii::isASCII(a.substr(i)) && ascii::isASCII(b.substr(i))) {
+    if (i < common) {
+      return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  }
   if (isNFC(a) && isNFC(b)) return a.compare(b);
   return nfc(a).compare(nfc(b));
 }
@@ -177,6 +193,43 @@ std::string lowercased(std::string_view text) { return caseMapped(text, false); 
 
 std::string uppercased(std::string_view text) { return caseMapped(text, true); }
 
+void appendLowercaseMapping(char32_t scalar, std::vector<char32_t>& scalars) {
+  if (scalar < 0x80) {
+    scalars.push_back(scalar >= 'A' && scalar <= 'Z' ? scalar + ('a' - 'A') : scalar);
+    return;
+  }
+  if (!u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_CHANGES_WHEN_LOWERCASED)) {
+    scalars.push_back(scalar);
+    return;
+  }
+  // Mapping the scalar alone leaves the context-dependent rules (final sigma, the Lithuanian and
+  // Turkic dots) nothing to look at, so only the unconditional full mapping applies.
+  UChar source[2];
+  int32_t sourceLength = 0;
+  U16_APPEND_UNSAFE(source, sourceLength, static_cast<UChar32>(scalar));
+  UChar mapped[8];
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = u_strToLower(mapped, 8, source, sourceLength, "", &status);
+  if (U_FAILURE(status) || length > 8) {
+    scalars.push_back(scalar);
+    return;
+  }
+  for (int32_t i = 0; i < length;) {
+    UChar32 c;
+    U16_NEXT_UNSAFE(mapped, i, c);
+    scalars.push_back(static_cast<char32_t>(c));
+  }
+}
+
+std::vector<char32_t> lowercasedScalars(std::string_view text) {
+  std::vector<char32_t> result;
+  result.reserve(text.size());
+  for (std::size_t offset = 0; offset < text.size();) {
+    appendLowercaseMapping(decodeScalar(text, offset), result);
+  }
+  return result;
+}
+
 // MARK: Character tests
 
 bool isLetter(std::string_view character) {
@@ -247,6 +300,7 @@ bool hasNumericType(char32_t scalar) {
 }
 bool isIdeographic(char32_t scalar) { return u_hasBinaryProperty(scalar, UCHAR_IDEOGRAPHIC); }
 bool isControl(char32_t scalar) { return u_charType(scalar) == U_CONTROL_CHAR; }
+bool isSpaceSeparator(char32_t scalar) { return u_charType(scalar) == U_SPACE_SEPARATOR; }
 bool isEmoji(char32_t scalar) { return u_hasBinaryProperty(scalar, UCHAR_EMOJI); }
 bool isEmojiPresentation(char32_t scalar) {
   return u_hasBinaryProperty(scalar, UCHAR_EMOJI_PRESENTATION);

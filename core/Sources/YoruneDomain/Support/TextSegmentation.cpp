@@ -640,11 +640,13 @@ void appendCounted(std::string& text, std::int64_t& count, std::string_view adde
     return;
   }
   const ScalarBefore last = scalarBefore(text, text.size());
-  if (last.wellFormed && isSimpleScalar(last.scalar) && detail::simpleLength(added, 0) != 0 &&
+  const std::size_t firstLength = detail::simpleLength(added, 0);
+  if (last.wellFormed && isSimpleScalar(last.scalar) && firstLength != 0 &&
       !(last.scalar == '\r' && added.front() == '\n')) {
-    // A boundary lies between them, so the added characters stand on their own.
+    // A boundary lies between them, so the added characters stand on their own; most additions
+    // are one key or one kana, and a lone simple scalar is one character.
     text.append(added);
-    count += text::count(added);
+    count += firstLength == added.size() ? 1 : text::count(added);
     return;
   }
   const std::size_t point = restartPoint(text, text.size());

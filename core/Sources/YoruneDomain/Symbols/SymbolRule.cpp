@@ -172,6 +172,9 @@ SymbolSequenceSet::SymbolSequenceSet(std::span<const SymbolRule> rules) {
     longestFormLength_ = std::max(longestFormLength_, static_cast<std::int64_t>(form.length));
     formLengths_.push_back(static_cast<std::int64_t>(form.length));
     normalizedForms_.push_back(text::nfc(form.form));
+    if (const auto scalars = text::scalars(normalizedForms_.back()); !scalars.empty()) {
+      lastScalars_.push_back(scalars.back());
+    }
     forms_.push_back({std::move(form.form), std::move(form.symbol)});
   }
 }
@@ -194,6 +197,10 @@ std::optional<SymbolSequenceSet::Match> SymbolSequenceSet::match(std::string_vie
     if (text::hasSuffix(suffixOf, forms_[i].form)) return Match{formLengths_[i], forms_[i].symbol};
   }
   return std::nullopt;
+}
+
+bool SymbolSequenceSet::mayEndWith(char32_t last) const {
+  return std::find(lastScalars_.begin(), lastScalars_.end(), last) != lastScalars_.end();
 }
 
 std::string description(const SymbolSequenceSet& set) {

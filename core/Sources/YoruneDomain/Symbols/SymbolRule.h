@@ -106,6 +106,10 @@ class SymbolSequenceSet {
   /// under canonical equivalence; none when no form does.
   std::optional<Match> match(std::string_view suffixOf) const;
 
+  /// False when no form ends with the scalar `last`: a text whose last character is that scalar
+  /// alone, and one NFC leaves unchanged, then matches no form.
+  bool mayEndWith(char32_t last) const;
+
   /// The forms, pair by pair.
   bool operator==(const SymbolSequenceSet& other) const { return forms_ == other.forms_; }
 
@@ -120,6 +124,8 @@ class SymbolSequenceSet {
   // the form, so that one byte comparison rules most forms out of a match.
   std::vector<std::int64_t> formLengths_;
   std::vector<std::string> normalizedForms_;
+  // The last scalar of each NFC form.
+  std::vector<char32_t> lastScalars_;
 };
 
 /// "SymbolSequenceSet(forms: N)".

@@ -1,0 +1,84 @@
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "YoruneDomain/Dictionary/TextFilter.h"
+#include "YoruneDomain/Dictionary/TextTemplate.h"
+#include "YoruneDomain/Input/ConversionMacro.h"
+#include "YoruneDomain/Support/Text.h"
+#include "YoruneDomain/Symbols/CalendarDate.h"
+
+namespace {
+
+// About 1 KB of Japanese text with digit runs of 1 to 8 digits.
+std::string textWithNumbers() {
+  std::string text;
+  int n = 7;
+  while (text.size() < 1024) {
+    text += "合計";
+    text += std::to_string(n);
+    text += "円、";
+    n = n * 37 % 99999991;
+  }
+  return text;
+}
+
+const std::string sample = textWithNumbers();
+
+void FilterComma(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(yorune::apply(yorune::TextFilter::comma, sample));
+}
+BENCHMARK(FilterComma);
+
+void FilterKansuji(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(yorune::apply(yorune::TextFilter::kansuji, sample));
+  }
+}
+BENCHMARK(FilterKansuji);
+
+// Baseline: walking the same text's characters.
+void WalkCharacters(benchmark::State& state) {
+  for (auto _ : state) {
+    std::size_t count = 0;
+    for (const std::string_view c : yorune::text::Characters(sample)) count += c.size();
+    benchmark::DoNotOptimize(count);
+  }
+}
+BENCHMARK(WalkCharacters);
+
+using yorune::CalendarDate;
+
+const CalendarDate newYear =
+    CalendarDate{2024, 1, 1, 1, 9, 0, 0, 32400}.shifted(0, CalendarDate::Unit::day);
+
+void MacroResults(benchmark::State& state) {
+  std::vector<yorune::ConversionMacro> macros = yorune::DefaultSettings::conversionMacros();
+  for (yorune::ConversionMacro& macro : macros) macro.isEnabled = true;
+  yorune::TextTemplate::Values values;
+  values.now = newYear;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        yorune::ConversionMacros::results("東京", "とうきょう", macros, values, true));
+  }
+}
+BENCHMARK(MacroResults)->Unit(benchmark::kMicrosecond);
+
+void TemplateBusinessDays(benchmark::State& state) {
+  yorune::TextTemplate::Values values;
+  values.now = newYear;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(yorune::TextTemplate::expand("{date+36500b}", values));
+  }
+}
+BENCHMARK(TemplateBusinessDays)->Unit(benchmark::kMicrosecond);
+
+// Baseline of the template: the calendar's own step.
+void CalendarBusinessDays(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(newYear.shifted(36500, CalendarDate::Unit::businessDay));
+  }
+}
+BENCHMARK(CalendarBusinessDays)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "YoruneDomain/Settings/KeymapPreset.h"
+#include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Sync/KeymapUpgrade.h"
+#include "YoruneDomain/Sync/LegacyKeySettings.h"
+
+// Run with --benchmark_enable_random_interleaving=true --benchmark_repetitions=N so that each
+// baseline and its subject alternate within one run.
+
+namespace {
+
+using yorune::JSONValue;
+using yorune::Keymap;
+using yorune::KeymapPreset;
+using yorune::SettingsObject;
+
+// A settings object of about 200 KB: the option keys with small values and a large dictionary.
+SettingsObject largeSettings() {
+  SettingsObject settings;
+  for (int i = 0; i < 132; ++i) {
+    settings.emplace("option" + std::to_string(i), JSONValue::number(i));
+  }
+  JSONValue::Array words;
+  for (int i = 0; i < 2800; ++i) {
+    words.push_back(
+        JSONValue::object({{"reading", JSONValue::string("よみがな" + std::to_string(i))},
+                           {"word", JSONValue::string("単語" + std::to_string(i))},
+                           {"wordClass", JSONValue::string("noun")}}));
+  }
+  settings.emplace("userDictionary", JSONValue::array(std::move(words)));
+  settings.emplace("keymap", yorune::keymap(KeymapPreset::standard).encode());
+  return settings;
+}
+
+void BM_LegacyUpgradeWithoutLegacyMembers(benchmark::State& state) {
+  SettingsObject settings = largeSettings();
+  state.counters["bytes"] = static_cast<double>(JSONValue::object(settings).compactText().size());
+  for (auto _ : state) {
+    yorune::LegacyKeySettings::upgrade(settings);
+    benchmark::DoNotOptimize(settings);
+  }
+}
+BENCHMARK(BM_LegacyUpgradeWithoutLegacyMembers);
+
+// Baseline: building the preset's keymap from its text, index included.
+void BM_BaselineBuildPreset(benchmark::State& state) {
+  const auto preset = static_cast<KeymapPreset>(state.range(0));
+  const std::string_view text = yorune::source(preset);
+  for (auto _ : state) benchmark::DoNotOptimize(Keymap(Keymap::rows(text)));
+}
+BENCHMARK(BM_BaselineBuildPreset)->DenseRange(0, 5);
+
+void BM_NineStepsOnUntouchedSchema11(benchmark::State& state) {
+  const auto preset = static_cast<KeymapPreset>(state.range(0));
+  const JSONValue stored = yorune::HidePredictionKeyUpgrade::previous(preset).encode();
+  for (auto _ : state) {
+    SettingsObject settings{{"keymap", stored}};
+    yorune::KaomojiKeyUpgrade::upgrade(settings);
+    yorune::HidePredictionKeyUpgrade::upgrade(settings);
+    yorune::PredictionUndoKeyUpgrade::upgrade(settings);
+    yorune::UndoCommitKeyUpgrade::upgrade(settings);
+    yorune::WordToolKeyUpgrade::upgrade(settings);
+    yorune::GridKeyUpgrade::upgrade(settings);
+    yorune::SegmentJumpKeyUpgrade::upgrade(settings);
+    yorune::BranchKeyUpgrade::upgrade(settings);
+    yorune::BranchKeyCustomUpgrade::upgrade(settings);
+    benchmark::DoNotOptimize(settings);
+  }
+}
+BENCHMARK(BM_NineStepsOnUntouchedSchema11)->DenseRange(0, 5);
+
+// The eight steps a schema-11 file actually runs (10 to 11 lies behind it).
+void BM_StepsFromSchema11(benchmark::State& state) {
+  const auto preset = static_cast<KeymapPreset>(state.range(0));
+  const JSONValue stored = yorune::HidePredictionKeyUpgrade::previous(preset).encode();
+  for (auto _ : state) {
+    SettingsObject settings{{"keymap", stored}};
+    yorune::HidePredictionKeyUpgrade::upgrade(settings);
+    yorune::PredictionUndoKeyUpgrade::upgrade(settings);
+    yorune::UndoCommitKeyUpgrade::upgrade(settings);
+    yorune::WordToolKeyUpgrade::upgrade(settings);
+    yorune::GridKeyUpgrade::upgrade(settings);
+    yorune::SegmentJumpKeyUpgrade::upgrade(settings);
+    yorune::BranchKeyUpgrade::upgrade(settings);
+    yorune::BranchKeyCustomUpgrade::upgrade(settings);
+    benchmark::DoNotOptimize(settings);
+  }
+}
+BENCHMARK(BM_StepsFromSchema11)->DenseRange(0, 5);
+
+}  // namespace

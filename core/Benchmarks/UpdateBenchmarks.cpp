@@ -1,0 +1,74 @@
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "YoruneDomain/Support/JSONValue.h"
+#include "YoruneDomain/Update/UpdateManifest.h"
+
+namespace {
+
+// A manifest just under the size limit with 2,000 releases in shuffled order, so the decoder's
+// sort does real work.
+const std::string& largeManifest() {
+  static const std::string text = [] {
+    std::string releases;
+    std::uint32_t seed = 2024;
+    for (int i = 0; i < 2000; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const unsigned minor = (seed >> 8) % 100;
+      const unsigned patch = (seed >> 16) % 100;
+      if (i > 0) releases += ",";
+      releases += R"({"version":")" + std::to_string(i % 7) + "." + std::to_string(minor) + "." +
+                  std::to_string(patch) + R"(","date":"2026-01-01","notes":"### 変更点\n- )";
+      releases += std::string(40, 'x');
+      releases += R"("})";
+    }
+    std::string text = R"({"version":"9.0.0","files":{"macos":"v9.0.0/Yorune-9.0.0.pkg"},)";
+    text +=
+        R"("sha256":{"macos":")" + std::string(64, 'a') + R"("},"releases":[)" + releases + "]}";
+    if (text.size() < 262144) text.append(262144 - text.size(), ' ');
+    return text;
+  }();
+  return text;
+}
+
+void BM_JSONValueParse(benchmark::State& state) {
+  const std::string& text = largeManifest();
+  for (auto _ : state) benchmark::DoNotOptimize(yorune::JSONValue::parse(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_JSONValueParse)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateManifestDecode(benchmark::State& state) {
+  const std::string& text = largeManifest();
+  for (auto _ : state) benchmark::DoNotOptimize(yorune::UpdateManifest::decode(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["releases"] =
+      static_cast<double>(yorune::UpdateManifest::decode(text).releases.size());
+}
+BENCHMARK(BM_UpdateManifestDecode)->Unit(benchmark::kMicrosecond);
+
+// Both operations in turn within one iteration, so drift of the machine hits them alike;
+// "ratio" is decode time over parse time.
+void BM_UpdateManifestDecodeOverParse(benchmark::State& state) {
+  const std::string& text = largeManifest();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration parse{};
+  Clock::duration decode{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(yorune::JSONValue::parse(text));
+    const auto middle = Clock::now();
+    benchmark::DoNotOptimize(yorune::UpdateManifest::decode(text));
+    const auto end = Clock::now();
+    parse += middle - start;
+    decode += end - middle;
+  }
+  state.counters["ratio"] =
+      static_cast<double>(decode.count()) / static_cast<double>(parse.count());
+}
+BENCHMARK(BM_UpdateManifestDecodeOverParse)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

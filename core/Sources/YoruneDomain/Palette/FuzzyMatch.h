@@ -1,0 +1,46 @@
+#pragma once
+
+// The palette's fuzzy matcher: whether a typed query matches a name, reading, keyword or
+// shortcode, how well, and an alignment score rewarding word starts and runs. Everything here
+// counts and compares Unicode scalars of normalized text.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace yorune::FuzzyMatch {
+
+/// How a query matches, from worst to best.
+enum class Kind { scattered, substring, wordPrefix, prefix, exact };
+
+constexpr std::array<std::string_view, 5> caseNames(Kind) {
+  return {"scattered", "substring", "wordPrefix", "prefix", "exact"};
+}
+
+/// The kind of raw value 0 to 4; none for any other value.
+std::optional<Kind> kindFromRawValue(std::int64_t rawValue);
+
+struct Match {
+  Kind kind = Kind::scattered;
+  std::int64_t score = 0;
+
+  bool operator==(const Match&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Match& match);
+
+/// The text lowercased scalar by scalar (each scalar's full mapping, no context, no locale), then
+/// katakana U+30A1 to U+30F6 folded to hiragana; the prolonged sound mark and half-width katakana
+/// stay. Ill-formed bytes become U+FFFD.
+std::vector<char32_t> normalized(std::string_view text);
+
+/// How `query` matches `candidate`, both normalized; none when the query is empty, longer than
+/// the candidate, or not a subsequence of it. A contiguous occurrence right after whitespace or
+/// one of "-_:./(),&'+" is a word prefix; the start of the candidate is a prefix.
+std::optional<Match> match(std::span<const char32_t> query, std::span<const char32_t> candidate);
+
+}  // namespace yorune::FuzzyMatch

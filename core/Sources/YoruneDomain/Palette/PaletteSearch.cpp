@@ -1,0 +1,320 @@
+#include "YoruneDomain/Palette/PaletteSearch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "YoruneDomain/Palette/FuzzyMatch.h"
+#include "YoruneDomain/Palette/FuzzyMatchAlignment.h"
+#include "YoruneDomain/Settings/DefaultSettings.h"
+#include "YoruneDomain/Support/Text.h"
+
+namespace yorune {
+namespace {
+
+using Tier = PaletteSearch::Tier;
+using Field = PaletteSearch::Field;
+
+std::uint64_t maskOf(std::span<const char32_t> scalars) {
+  std::uint64_t mask = 0;
+  for (char32_t c : scalars) mask |= std::uint64_t{1} << (c & 63);
+  return mask;
+}
+
+std::string textOf(std::span<const char32_t> scalars) {
+  std::string result;
+  result.reserve(scalars.size());
+  for (char32_t c : scalars) text::appendScalar(result, c);
+  return result;
+}
+
+bool isASCII(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+double usageBonus(double usage) {
+  if (!(usage > 0)) return 0;
+  return std::min(std::log2(usage + 1) * DefaultSettings::paletteUsageBonus.scale,
+                  DefaultSettings::paletteUsageBonus.maximum);
+}
+
+Tier tierOf(FuzzyMatch::Kind kind, Field field) {
+  switch (kind) {
+    case FuzzyMatch::Kind::exact:
+      return Tier::exact;
+    case FuzzyMatch::Kind::prefix:
+      return field == Field::keyword ? Tier::keywordPrefix : Tier::prefix;
+    case FuzzyMatch::Kind::wordPrefix:
+      return Tier::keywordPrefix;
+    case FuzzyMatch::Kind::substring:
+      return Tier::substring;
+    case FuzzyMatch::Kind::scattered:
+      return Tier::scattered;
+  }
+  return Tier::scattered;
+}
+
+struct Best {
+  bool found = false;
+  Tier tier = Tier::scattered;
+  double points = 0;
+};
+
+// One form of the query with what every key test needs of it.
+struct QueryForm {
+  std::span<const char32_t> scalars;
+  std::uint64_t mask = 0;
+  bool allowsScattered = false;
+  std::int64_t minimumScatteredScore = 0;
+
+  QueryForm(std::span<const char32_t> q, bool scattered)
+      : scalars(q),
+        mask(maskOf(q)),
+        allowsScattered(scattered),
+        minimumScatteredScore(DefaultSettings::minimumScatteredMatchScorePerCharacter *
+                              static_cast<std::int64_t>(q.size())) {}
+};
+
+struct Ranked {
+  std::size_t index;
+  Tier tier;
+  double score;
+  bool preferred;
+};
+
+}  // namespace
+
+// MARK: Query
+
+bool PaletteSearch::Query::isEmpty() const {
+  if (const auto pattern = shortcodePattern()) return pattern->empty();
+  return typed.empty() && kana.empty();
+}
+
+std::optional<std::string> PaletteSearch::Query::shortcodePattern() const {
+  if (typed.empty() || typed.front() != ':') return std::nullopt;
+  std::string_view pattern = std::string_view(typed).substr(1);
+  if (!pattern.empty() && pattern.back() == ':') pattern.remove_suffix(1);
+  return std::string(pattern);
+}
+
+std::string PaletteSearch::Query::learningKey() const {
+  std::string key = textOf(FuzzyMatch::normalized(typed));
+  return key.empty() ? kana : key;
+}
+
+bool PaletteSearch::Query::isShortcodeCharacter(std::string_view character) {
+  if (character.size() != 1) return false;
+  const char c = character[0];
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '+' || c == '-';
+}
+
+bool PaletteSearch::Query::operator==(const Query& other) const {
+  return text::canonicallyEqual(typed, other.typed) && text::canonicallyEqual(kana, other.kana);
+}
+
+bool PaletteSearch::Ranking::operator==(const Ranking& other) const {
+  if (preferredKind != other.preferredKind || usage.size() != other.usage.size() ||
+      learned.size() != other.learned.size() || pinned.size() != other.pinned.size()) {
+    return false;
+  }
+  for (const auto& [text, value] : usage) {
+    const auto found = other.usage.find(text);
+    if (found == other.usage.end() || !(found->second == value)) return false;
+  }
+  const auto sameSet = [](const PaletteTextSet& a, const PaletteTextSet& b) {
+    return std::all_of(a.begin(), a.end(), [&](const std::string& t) { return b.contains(t); });
+  };
+  return sameSet(learned, other.learned) && sameSet(pinned, other.pinned);
+}
+
+std::ostream& operator<<(std::ostream& out, const PaletteSearch::Query& query) {
+  return out << "Query(typed: " << text::characterCount(query.typed)
+             << ", kana: " << text::characterCount(query.kana) << ")";
+}
+
+std::ostream& operator<<(std::ostream& out, const PaletteSearch::Ranking& ranking) {
+  return out << "Ranking(usage: " << ranking.usage.size() << ", learned: " << ranking.learned.size()
+             << ", pinned: " << ranking.pinned.size() << ")";
+}
+
+// MARK: Index
+
+void PaletteSearch::addKey(std::string_view text, Field field, KeyRange& range) {
+  if (text.empty()) return;
+  const std::vector<char32_t> scalars = FuzzyMatch::normalized(text);
+  Key key;
+  key.offset = static_cast<std::uint32_t>(scalars_.size());
+  key.length = static_cast<std::uint32_t>(scalars.size());
+  key.mask = maskOf(scalars);
+  key.field = field;
+  scalars_.insert(scalars_.end(), scalars.begin(), scalars.end());
+  keys_.push_back(key);
+  ++range.count;
+}
+
+void PaletteSearch::addKeys(const std::vector<std::string>& texts, Field field, KeyRange& range) {
+  for (const std::string& text : texts) addKey(text, field, range);
+}
+
+PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synonyms)
+    : synonyms(std::move(synonyms)) {
+  const auto& items = catalog.items();
+  entries.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const PaletteItem& item = items[i];
+    Entry entry{item, {}, {}, {}};
+
+    // The shortcodes open the typed keys, so the shortcode keys are the first of them.
+    entry.typedKeys.first = static_cast<std::uint32_t>(keys_.size());
+    addKeys(item.shortcodes, Field::name, entry.typedKeys);
+    entry.shortcodes = entry.typedKeys;
+    addKey(item.text, Field::name, entry.typedKeys);
+    addKey(item.englishName, Field::name, entry.typedKeys);
+    addKey(item.japaneseName, Field::name, entry.typedKeys);
+    for (const std::string& keyword : item.keywords) {
+      if (isASCII(keyword)) addKey(keyword, Field::keyword, entry.typedKeys);
+    }
+
+    entry.kanaKeys.first = static_cast<std::uint32_t>(keys_.size());
+    addKey(item.nameReading, Field::name, entry.kanaKeys);
+    addKey(item.japaneseName, Field::name, entry.kanaKeys);
+    addKeys(item.readings, Field::reading, entry.kanaKeys);
+    for (const std::string& keyword : item.keywords) {
+      if (!isASCII(keyword)) addKey(keyword, Field::keyword, entry.kanaKeys);
+    }
+
+    indicesByText_[item.text].push_back(i);
+
+    if (item.kind == PaletteItem::Kind::emoji) {
+      emojiByText.try_emplace(item.text, i);
+      std::vector<std::string> produced;
+      const auto addReading = [&](std::string_view reading, bool isName) {
+        if (reading.empty()) return;
+        std::string key = textOf(FuzzyMatch::normalized(reading));
+        if (std::find(produced.begin(), produced.end(), key) != produced.end()) return;
+        emojiByReading[key].push_back({i, isName});
+        produced.push_back(std::move(key));
+      };
+      addReading(item.nameReading, true);
+      for (const std::string& reading : item.readings) addReading(reading, false);
+    }
+
+    entries.push_back(std::move(entry));
+  }
+}
+
+// MARK: Search
+
+std::vector<PaletteItem> PaletteSearch::search(const Query& query, const Ranking& ranking,
+                                               std::optional<PaletteCellShape> shape,
+                                               std::int64_t limit) const {
+  if (limit < 1 || query.isEmpty()) return {};
+
+  const std::optional<std::string> pattern = query.shortcodePattern();
+  const std::vector<char32_t> typed = FuzzyMatch::normalized(pattern ? *pattern : query.typed);
+  const std::vector<char32_t> kana =
+      pattern ? std::vector<char32_t>{} : FuzzyMatch::normalized(query.kana);
+  const QueryForm typedForm(
+      typed, pattern.has_value() || static_cast<std::int64_t>(typed.size()) >=
+                                        DefaultSettings::minimumScatteredPaletteQueryLength);
+  const QueryForm kanaForm(kana, false);
+
+  // The ranking's texts resolve to catalog indices once.
+  const std::size_t count = entries.size();
+  std::vector<double> usage(count, 0.0);
+  std::vector<unsigned char> learned(count, 0);
+  std::vector<unsigned char> pinned(count, 0);
+  const auto resolve = [&](std::string_view text, auto&& apply) {
+    const auto found = indicesByText_.find(text);
+    if (found == indicesByText_.end()) return;
+    for (std::size_t index : found->second) apply(index);
+  };
+  for (const auto& [text, value] : ranking.usage) {
+    const double bonus = usageBonus(value);
+    if (bonus != 0) resolve(text, [&](std::size_t i) { usage[i] = bonus; });
+  }
+  for (const std::string& text : ranking.learned) {
+    resolve(text, [&](std::size_t i) { learned[i] = 1; });
+  }
+  for (const std::string& text : ranking.pinned) {
+    resolve(text, [&](std::size_t i) { pinned[i] = 1; });
+  }
+
+  // Returns true once the key is an exact name match, which no other key can beat.
+  const auto consider = [&](const Key& key, const QueryForm& form, Best& best) {
+    const std::span<const char32_t> q = form.scalars;
+    if (key.length < q.size() || (key.mask & form.mask) != form.mask) return false;
+    const std::span<const char32_t> candidate(scalars_.data() + key.offset, key.length);
+    if (!FuzzyMatch::isSubsequence(q, candidate)) return false;
+    const FuzzyMatch::Kind kind = FuzzyMatch::kindOfSubsequence(q, candidate);
+    Tier tier;
+    double points;
+    if (kind == FuzzyMatch::Kind::scattered) {
+      if (!form.allowsScattered || (best.found && best.tier > Tier::scattered)) return false;
+      const std::int64_t score = *FuzzyMatch::alignmentScore(q, candidate);
+      if (score < form.minimumScatteredScore) return false;
+      tier = Tier::scattered;
+      points = static_cast<double>(score);
+    } else {
+      tier = tierOf(kind, key.field);
+      points = static_cast<double>(static_cast<std::int64_t>(q.size()) -
+                                   static_cast<std::int64_t>(key.length)) +
+               (key.field == Field::name ? DefaultSettings::paletteNameMatchBonus : 0);
+    }
+    if (!best.found || tier > best.tier || (tier == best.tier && points > best.points)) {
+      best = {true, tier, points};
+    }
+    return tier == Tier::exact && key.field == Field::name;
+  };
+  const auto considerRange = [&](KeyRange range, const QueryForm& form, Best& best) {
+    for (std::uint32_t k = range.first; k < range.first + range.count; ++k) {
+      if (consider(keys_[k], form, best)) return true;
+    }
+    return false;
+  };
+
+  std::vector<Ranked> ranked;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Entry& entry = entries[i];
+    if (shape && cellShape(entry.item.kind) != *shape) continue;
+    Best best;
+    if (pattern) {
+      considerRange(entry.shortcodes, typedForm, best);
+    } else {
+      const bool done = !typed.empty() && considerRange(entry.typedKeys, typedForm, best);
+      if (!done && !kana.empty()) considerRange(entry.kanaKeys, kanaForm, best);
+    }
+    if (learned[i]) best = {true, Tier::exact, best.found && best.points >= 1 ? best.points : 0};
+    if (!best.found) continue;
+    const double score =
+        usage[i] + best.points + (pinned[i] ? DefaultSettings::palettePinnedBonus : 0);
+    ranked.push_back(
+        {i, best.tier, score, ranking.preferredKind && *ranking.preferredKind == entry.item.kind});
+  }
+
+  // The catalog index breaks every tie, so the order is total and a partial sort gives exactly
+  // what a stable sort of the whole list would.
+  const auto before = [](const Ranked& a, const Ranked& b) {
+    if (a.tier != b.tier) return a.tier > b.tier;
+    if (a.score != b.score) return a.score > b.score;
+    if (a.preferred != b.preferred) return a.preferred;
+    return a.index < b.index;
+  };
+  const std::size_t kept = std::min(ranked.size(), static_cast<std::size_t>(limit));
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
+                    ranked.end(), before);
+  std::vector<PaletteItem> result;
+  result.reserve(kept);
+  for (std::size_t r = 0; r < kept; ++r) result.push_back(entries[ranked[r].index].item);
+  return result;
+}
+
+}  // namespace yorune
+
+std::size_t std::hash<yorune::PaletteSearch::Query>::operator()(
+    const yorune::PaletteSearch::Query& query) const noexcept {
+  const std::size_t seed = yorune::text::canonicalHash(query.typed);
+  return seed ^ (yorune::text::canonicalHash(query.kana) + 0x9e3779b97f4a7c15ULL + (seed << 6) +
+                 (seed >> 2));
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+// The search index of one palette catalog and the ranking of its results, with the emoji
+// indexes by reading and by text that conversion uses.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "YoruneDomain/Palette/EmojiSynonyms.h"
+#include "YoruneDomain/Palette/PaletteCatalog.h"
+#include "YoruneDomain/Palette/PaletteItem.h"
+
+namespace yorune {
+
+class PaletteSearch {
+ public:
+  /// The item field a key comes from.
+  enum class Field { name, reading, keyword };
+
+  /// How well an item matched, from worst to best.
+  enum class Tier { scattered, substring, keywordPrefix, prefix, exact };
+
+  /// The palette's query: the text as typed and its kana reading.
+  struct Query {
+    std::string typed{};
+    std::string kana{};
+
+    /// With a typed ":" first, whether the shortcode pattern is empty; otherwise whether both
+    /// texts are empty.
+    bool isEmpty() const;
+
+    /// With a typed ":" first, the typed text without it and without one final ":"; case is kept.
+    /// None without the first ":".
+    std::optional<std::string> shortcodePattern() const;
+
+    /// The typed text normalized as the matcher does; when that is empty, the kana as given.
+    std::string learningKey() const;
+
+    /// True for a to z, 0 to 9, "_", "+" and "-" only.
+    static bool isShortcodeCharacter(std::string_view character);
+
+    /// Both texts under canonical equivalence.
+    bool operator==(const Query& other) const;
+  };
+
+  /// What the user's history adds to a search; texts are item texts under canonical equivalence.
+  struct Ranking {
+    /// The decayed usage score of each item text.
+    PaletteTextMap<double> usage{};
+    /// Item texts chosen for this query often enough to be learned.
+    PaletteTextSet learned{};
+    PaletteTextSet pinned{};
+    /// The kind preferred on equal scores.
+    std::optional<PaletteItem::Kind> preferredKind{};
+
+    bool operator==(const Ranking& other) const;
+  };
+
+  PaletteSearch() = default;
+
+  /// Indexes every item of the catalog, normalizing each key once.
+  PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synonyms);
+
+  /// The items matching the query, best first, at most `limit`: by tier, then score (usage bonus,
+  /// points and pin bonus), then the preferred kind, then catalog order. A query beginning with
+  /// ":" matches shortcodes only; otherwise the typed text matches names, shortcodes and ASCII
+  /// keywords (scattered from three scalars on), the kana matches readings, names and other
+  /// keywords (never scattered). A learned item is listed as exact even when nothing matched.
+  /// Items of another cell shape than `shape`, when given, are left out. Empty for a limit below
+  /// 1 or an empty query.
+  std::vector<PaletteItem> search(const Query& query, const Ranking& ranking,
+                                  std::optional<PaletteCellShape> shape, std::int64_t limit) const;
+
+  /// The number of items indexed.
+  std::size_t count() const { return entries.size(); }
+
+ private:
+  // A normalized key: a run of `scalars_`, with a mask of the scalars it holds so that a key
+  // missing a query scalar is passed over without a scan.
+  struct Key {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+    std::uint64_t mask = 0;
+    Field field = Field::name;
+  };
+  // A run of `keys_`.
+  struct KeyRange {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
+  struct Entry {
+    PaletteItem item;
+    KeyRange typedKeys;
+    KeyRange kanaKeys;
+    KeyRange shortcodes;
+  };
+  struct ReadingMatch {
+    std::size_t index = 0;
+    bool isName = false;
+  };
+
+  void addKeys(const std::vector<std::string>& texts, Field field, KeyRange& range);
+  void addKey(std::string_view text, Field field, KeyRange& range);
+
+  std::vector<Entry> entries;
+  std::unordered_map<std::string, std::vector<ReadingMatch>> emojiByReading;
+  PaletteTextMap<std::size_t> emojiByText;
+  EmojiSynonyms synonyms;
+
+  std::vector<char32_t> scalars_;
+  std::vector<Key> keys_;
+  // Every catalog index of each item text, so that a ranking's texts resolve to items without
+  // normalizing any item text during a search.
+  PaletteTextMap<std::vector<std::size_t>> indicesByText_;
+};
+
+constexpr std::array<std::string_view, 3> caseNames(PaletteSearch::Field) {
+  return {"name", "reading", "keyword"};
+}
+
+constexpr std::array<std::string_view, 5> caseNames(PaletteSearch::Tier) {
+  return {"scattered", "substring", "keywordPrefix", "prefix", "exact"};
+}
+
+/// "Query(typed: 3, kana: 2)": character counts, never the texts.
+std::ostream& operator<<(std::ostream& out, const PaletteSearch::Query& query);
+
+/// "Ranking(usage: 3, learned: 1, pinned: 2)".
+std::ostream& operator<<(std::ostream& out, const PaletteSearch::Ranking& ranking);
+
+}  // namespace yorune
+
+template <>
+struct std::hash<yorune::PaletteSearch::Query> {
+  std::size_t operator()(const yorune::PaletteSearch::Query& query) const noexcept;
+};

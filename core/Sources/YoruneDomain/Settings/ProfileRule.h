@@ -1,0 +1,44 @@
+#pragma once
+
+// The rule that picks an application's profile by a prefix of its identifier, and the rules a
+// new configuration starts with.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "YoruneDomain/Input/InputMode.h"
+#include "YoruneDomain/Settings/ProfileRulePlatform.h"
+#include "YoruneDomain/Support/JSONValue.h"
+
+namespace yorune {
+
+struct ProfileRule {
+  /// Matches every application whose identifier begins with it, compared without regard to
+  /// case.
+  std::string applicationPrefix;
+  AppProfile profile = AppProfile::standard;
+
+  /// On Windows: a prefix ending in ".exe" (in any case) or holding no dot; on macOS: any prefix
+  /// not ending in ".exe". A prefix without a dot shows on both.
+  bool isShown(ApplicationPlatform platform) const;
+
+  /// Decoded whole: "applicationPrefix" and "profile" (an exact case name) are required.
+  static ProfileRule decode(const JSONValue& value);
+  JSONValue encode() const;
+
+  bool operator==(const ProfileRule&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ProfileRule& rule);
+
+namespace DefaultSettings {
+
+/// 15 rules with the profile `terminal`, macOS identifiers then Windows names.
+const std::vector<ProfileRule>& terminalRules();
+/// 20 rules with the profile `programming`, macOS identifiers then Windows names.
+const std::vector<ProfileRule>& programmingRules();
+
+}  // namespace DefaultSettings
+
+}  // namespace yorune

@@ -1,0 +1,401 @@
+#include "YoruneDomain/Sync/KeymapUpgrade.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Sync/LegacyKeySettings.h"
+
+namespace yorune {
+
+namespace {
+
+constexpr std::size_t kPresetCount = caseNames(KeymapPreset{}).size();
+
+using PresetKeymaps = std::array<Keymap, kPresetCount>;
+
+// The older keymaps depend only on the preset tables, so each step derives them once; the chain
+// of function-local statics walks down from the current tables one step at a time.
+PresetKeymaps derived(std::vector<KeymapEntry> (*derive)(KeymapPreset)) {
+  PresetKeymaps keymaps;
+  for (KeymapPreset preset : allCases<KeymapPreset>()) {
+    keymaps[static_cast<std::size_t>(preset)] = Keymap(derive(preset));
+  }
+  return keymaps;
+}
+
+std::vector<KeymapEntry> without(const Keymap& keymap, bool (*test)(KeymapCommand)) {
+  std::vector<KeymapEntry> entries;
+  entries.reserve(keymap.entries().size());
+  for (const KeymapEntry& entry : keymap.entries()) {
+    if (!test(entry.command)) entries.push_back(entry);
+  }
+  return entries;
+}
+
+std::vector<KeymapEntry> bindingsOf(const Keymap& keymap, bool (*test)(KeymapCommand)) {
+  std::vector<KeymapEntry> entries;
+  for (const KeymapEntry& entry : keymap.entries()) {
+    if (test(entry.command)) entries.push_back(entry);
+  }
+  return entries;
+}
+
+const Keymap& current(KeymapPreset preset) {
+  static const PresetKeymaps keymaps = derived([](KeymapPreset p) { return keymap(p).entries(); });
+  return keymaps[static_cast<std::size_t>(preset)];
+}
+
+Keymap appending(const Keymap& keymap, std::vector<KeymapEntry> appended) {
+  if (appended.empty()) return keymap;
+  std::vector<KeymapEntry> entries = keymap.entries();
+  entries.insert(entries.end(), appended.begin(), appended.end());
+  Keymap result = keymap;
+  result.setEntries(std::move(entries));
+  return result;
+}
+
+bool resolvesInAnyConcreteState(const Keymap& keymap, const KeyStroke& stroke) {
+  return std::any_of(concreteKeymapStates.begin(), concreteKeymapStates.end(),
+                     [&](KeymapState state) { return keymap.command(stroke, state).has_value(); });
+}
+
+// The untouched test of the steps that know every preset: an untouched keymap goes to the
+// target of its preset, any other keymap to `customised`.
+Keymap perPreset(const Keymap& keymap, const Keymap& (*previous)(KeymapPreset),
+                 const Keymap& (*target)(KeymapPreset), Keymap (*customised)(const Keymap&)) {
+  if (const auto preset = KeymapUpgrade::untouchedPreset(keymap, previous)) {
+    return KeymapUpgrade::replacing(keymap, target(*preset));
+  }
+  return customised(keymap);
+}
+
+Keymap addingUnlessBound(const Keymap& keymap, KeymapCommand command,
+                         std::span<const KeymapEntry> added) {
+  if (KeymapUpgrade::bindsCommand(keymap, command)) return keymap;
+  return KeymapUpgrade::addingWhereUnbound(keymap, added);
+}
+
+bool isSegmentJump(KeymapCommand command) { return segmentJumpIndex(command).has_value(); }
+
+}  // namespace
+
+// MARK: Shared machinery
+
+void KeymapUpgrade::upgrade(SettingsObject& settings, Keymap (*transform)(const Keymap&)) {
+  const auto found = settings.find("keymap");
+  if (found == settings.end()) return;
+  const auto keymap = LegacyKeySettings::decode<Keymap>(found->second);
+  if (!keymap) return;
+  if (auto encoded = LegacyKeySettings::encode(transform(*keymap))) {
+    found->second = std::move(*encoded);
+  }
+}
+
+std::optional<KeymapPreset> KeymapUpgrade::untouchedPreset(
+    const Keymap& keymap, const Keymap& (*previous)(KeymapPreset)) {
+  for (KeymapPreset preset : allCases<KeymapPreset>()) {
+    if (previous(preset).entries() == keymap.entries()) return preset;
+  }
+  return std::nullopt;
+}
+
+Keymap KeymapUpgrade::replacing(const Keymap& keymap, const Keymap& target) {
+  Keymap result = target;
+  result.setUnknownEntries(keymap.unknownEntries());
+  return result;
+}
+
+bool KeymapUpgrade::bindsCommand(const Keymap& keymap, KeymapCommand command) {
+  return std::any_of(keymap.entries().begin(), keymap.entries().end(),
+                     [&](const KeymapEntry& entry) { return entry.command == command; });
+}
+
+Keymap KeymapUpgrade::addingWhereUnbound(const Keymap& keymap,
+                                         std::span<const KeymapEntry> bindings) {
+  std::vector<KeymapEntry> appended;
+  for (const KeymapEntry& binding : bindings) {
+    if (!keymap.command(binding.stroke, binding.state)) appended.push_back(binding);
+  }
+  return appending(keymap, std::move(appended));
+}
+
+Keymap KeymapUpgrade::addingWhereCommandAndStrokeFree(const Keymap& keymap,
+                                                      std::span<const KeymapEntry> bindings) {
+  std::vector<KeymapEntry> appended;
+  for (const KeymapEntry& binding : bindings) {
+    if (bindsCommand(keymap, binding.command)) continue;
+    if (resolvesInAnyConcreteState(keymap, binding.stroke)) continue;
+    appended.push_back(binding);
+  }
+  return appending(keymap, std::move(appended));
+}
+
+std::vector<KeymapEntry> KeymapUpgrade::currentBindings(KeymapPreset preset,
+                                                        bool (*test)(KeymapCommand)) {
+  return bindingsOf(current(preset), test);
+}
+
+Keymap PaletteKeyUpgrade::adding(std::span<const KeymapEntry> bindings, const Keymap& keymap,
+                                 const Keymap& previousStandard) {
+  if (keymap.entries() == previousStandard.entries()) {
+    return KeymapUpgrade::replacing(keymap, current(KeymapPreset::standard));
+  }
+  return KeymapUpgrade::addingWhereCommandAndStrokeFree(keymap, bindings);
+}
+
+// MARK: 19 to 20 and 20 to 21
+
+const Keymap& BranchKeyUpgrade::previous(KeymapPreset preset) {
+  static const PresetKeymaps keymaps = derived([](KeymapPreset p) {
+    std::vector<KeymapEntry> entries = current(p).entries();
+    for (KeymapEntry& entry : entries) {
+      if (entry.command == KeymapCommand::enterBranch) entry.command = KeymapCommand::nextSegment;
+    }
+    return entries;
+  });
+  return keymaps[static_cast<std::size_t>(preset)];
+}
+
+Keymap BranchKeyUpgrade::upgraded(const Keymap& keymap) {
+  return perPreset(keymap, previous, current, [](const Keymap& k) { return k; });
+}
+
+void BranchKeyUpgrade::upgrade(SettingsObject& settings) {
+  KeymapUpgrade::upgrade(settings, upgraded);
+}
+
+Keymap BranchKeyCustomUpgrade::upgraded(const Keymap& keymap) {
+  if (KeymapUpgrade::bindsCommand(keymap, KeymapCommand::enterBranch)) return keymap;
+  const KeymapEntry right{KeymapState::converting, KeyStroke{.key = KeyStroke::Key::right()},
+                          KeymapCommand::nextSegment};
+  const KeyStroke left{.key = KeyStroke::Key::left()};
+  const KeyStroke tab{.key = KeyStroke::Key::tab()};
+  if (keymap.command(right.stroke, KeymapState::converting) != KeymapCommand::nextSegment ||
+      keymap.command(left, KeymapState::converting) != KeymapCommand::previousSegment ||
+      keymap.command(tab, KeymapState::converting) != KeymapCommand::nextSegment) {
+    return keymap;
+  }
+  const auto& entries = keymap.entries();
+  const auto found = std::find(entries.begin(), entries.end(), right);
+  // A Right that reaches `nextSegment` only through an `anywhere` binding is the user's own.
+  if (found == entries.end()) return keymap;
+  const auto position = found - entries.begin();
+  Keymap result = keymap;
+  result.modifyEntries([&](std::vector<KeymapEntry>& edited) {
+    edited[static_cast<std::size_t>(position)].command = KeymapCommand::enterBranch;
+  });
+  return result;
+}
+
+void BranchKeyCustomUpgrade::upgrade(SettingsObject& settings) {
+  KeymapUpgrade::upgrade(settings, upgraded);
+}
+
+// MARK: 18 to 19
+
+const Keymap& SegmentJumpKeyUpgrade::previous(KeymapPreset preset) {
+  static const PresetKeymaps keymaps =
+      derived([](KeymapPreset p) { return without(BranchKeyUpgrade::previous(p), isSegmentJump); });
+  return keymaps[static_cast<std::size_t>(preset)];
+}
+
+std::vector<KeymapEntry> SegmentJumpKeyUpgrade::added(KeymapPreset preset) {
+  return bindingsOf(current(preset), isSegmentJump);
+}
+
+Keymap SegmentJumpKeyUpgrade::upgraded(const Keymap& keymap) {
+  return perPreset(keymap, previous, current, [](const Keymap& k) {
+    if (std::any_of(k.entries().begin(), k.entries().end(),
+                    [](const KeymapEntry& entry) { return isSegmentJump(entry.command); })) {
+      return k;
+    }
+    std::vector<KeymapEntry> jumps = added(KeymapPreset::standard);
+    // All eight or none: a partial set of jumps would be harder to learn than none.
+    const bool allFree = std::all_of(jumps.begin(), jumps.end(), [&](const KeymapEntry& binding) {
+      return !k.command(binding.stroke, binding.state).has_value();
+    });
+    return allFree ? appending(k, std::move(jumps)) : k;
+  });
+}
+
+void SegmentJumpKeyUpgrade::upgrade(SettingsObject& settings) {
+  KeymapUpgrade::upgrade(settings, upgraded);
+}
+
+// MARK: 17 to 18
+
+namespace {
+bool isExpandCandidates(KeymapCommand command) {
+  return command == KeymapCommand::expandCandidates;
+}
+}  // namespace
+
+const Keymap& GridKeyUpgrade::previous(KeymapPreset preset) {
+  static const PresetKeymaps keymaps = derived([](KeymapPreset p) {
+    return without(SegmentJumpKeyUpgrade::previous(p), isExpandCandidates);
+  });
+  return keymaps[static_cast<std::size_t>(preset)];
+}
+
+std::vector<KeymapEntry> GridKeyUpgrade::added(KeymapPreset preset) {
+  return bindingsOf(current(preset), isExpandCandidates);
+}
+
+Keymap GridKeyUpgrade::upgraded(const Keymap& keymap) {
+  return perPreset(keymap, previous, current, [](const Keymap& k) {
+    return addingUnlessBound(k, KeymapCommand::expandCandidates, added(KeymapPreset::standard));
+  });
+}
+
+void GridKeyUpgrade::upgrade(SettingsObject& settings) {
+  KeymapUpgrade::upgrade(settings, upgraded);
+}
+
+// MARK: 16 to 17
+
+const std::set<KeymapCommand>& WordToolKeyUpgrade::commands() {
+  static const std::set<KeymapCommand> commands{KeymapCommand::registerWord,
+                                                KeymapCommand::openMenu};
+  return commands;
+}
+
+namespace {
+bool isWordTool(KeymapCommand command) { return WordToolKeyUpgrade::commands().contains(command); }
+}  // namespace
+
+const Keymap& WordToolKeyUpgrade::previous(KeymapPreset preset) {
+  static const PresetKeymaps keymaps =
+      derived([](KeymapPreset p) { return without(GridKeyUpgrade::previous(p), isWordTool); });
+  return keymaps[static_cast<std::size_t>(preset)];
+}
+
+std::vector<KeymapEntry> WordToolKeyUpgrade::added(KeymapPreset preset) {
+  return bindingsOf(GridKeyUpgrade::previous(preset), isWordTool);
+}
+
+Keymap WordToolKeyUpgrade::upgraded(const Keymap& keymap) {
+  return perPreset(keymap, previous, GridKeyUpgrade::previous, [](const Keymap& k) {
+    const auto bindings = added(KeymapPreset::standard);
+    return KeymapUpgrade::addingWhereCommandAndStrokeFree(k, bindings);
+  });
+}
+
+void WordToolKeyUpgrade::upgrade(SettingsObject& settings) {
+  KeymapUpgrade::upgrade(settings, upgraded);
+}
+
+// MARK: 15 to 16
+
+const Keymap& UndoCommitKeyUpgrade::previous(KeymapPreset preset) {
+  static const PresetKeymaps keymaps = derived([](KeymapPreset p) {
+    // The Windows-style presets had undoPrediction where undoCommit now stands.
+    const bool renames = p == KeymapPreset::windows || p == KeymapPreset::atok;
+    std::vector<KeymapEntry> entries;
+    for (KeymapEntry entry : WordToolKeyUpgrade::previous(p).entries()) {
+      if (entry.command == KeymapCommand::undoCommit) {
+        if (!renames) continue;
+        entry.command = KeymapCommand::undoPrediction;
+      }
+      entries.push_back(std::move(entry));
+    }
+    return entries;
+  });
+  return keymaps[static_cast<std::size_t>(preset)];
+}
+
+std::vector<KeymapEntry> UndoCommitKeyUpgrade::added(KeymapPreset preset) {
+  return bindingsOf(WordToolKeyUpgrade::previous(preset),
+                    [](KeymapCommand command) { return command == KeymapCommand::undoCommit; });
+}
+
+Keymap UndoCommitKeyUpgrade::upgraded(const Keymap& keymap) {
+  return perPreset(keymap, previous, WordToolKeyUpgrade::previous, [](const Keymap& k) {
+    return addingUnlessBound(k, KeymapCommand::undoCommit, added(KeymapPreset::standard));
+  });
+}
+
+void UndoCommitKeyUpgrade::upgrade(SettingsObject& settings) {
+  KeymapUpgrade::upgrade(settings, upgraded);
+}
+
+// MARK: 12 to 13
+
+namespace {
+bool isUndoPrediction(KeymapCommand command) { return command == KeymapCommand::undoPrediction; }
+bool isHidePrediction(KeymapCommand command) { return command == KeymapCommand::hidePrediction; }
+bool isKaomojiPalette(KeymapCommand command) { return command == KeymapCommand::kaomojiPalette; }
+}  // namespace
+
+const Keymap& PredictionUndoKeyUpgrade::previous(KeymapPreset preset) {
+  static const PresetKeymaps keymaps = derived(
+      [](KeymapPreset p) { return without(UndoCommitKeyUpgrade::previous(p), isUndoPrediction); });
+  return keymaps[static_cast<std::size_t>(preset)];
+}
+
+std::vector<KeymapEntry> PredictionUndoKeyUpgrade::added(KeymapPreset preset) {
+  return bindingsOf(UndoCommitKeyUpgrade::previous(preset), isUndoPrediction);
+}
+
+Keymap PredictionUndoKeyUpgrade::upgraded(const Keymap& keymap) {
+  return perPreset(keymap, previous, UndoCommitKeyUpgrade::previous, [](const Keymap& k) {
+    return addingUnlessBound(k, KeymapCommand::undoPrediction, added(KeymapPreset::standard));
+  });
+}
+
+void PredictionUndoKeyUpgrade::upgrade(SettingsObject& settings) {
+  KeymapUpgrade::upgrade(settings, upgraded);
+}
+
+// MARK: 11 to 12
+
+const Keymap& HidePredictionKeyUpgrade::previous(KeymapPreset preset) {
+  static const PresetKeymaps keymaps = derived([](KeymapPreset p) {
+    return without(PredictionUndoKeyUpgrade::previous(p), isHidePrediction);
+  });
+  return keymaps[static_cast<std::size_t>(preset)];
+}
+
+std::vector<KeymapEntry> HidePredictionKeyUpgrade::added(KeymapPreset preset) {
+  return bindingsOf(current(preset), isHidePrediction);
+}
+
+Keymap HidePredictionKeyUpgrade::upgraded(const Keymap& keymap) {
+  return perPreset(keymap, previous, PredictionUndoKeyUpgrade::previous, [](const Keymap& k) {
+    return addingUnlessBound(k, KeymapCommand::hidePrediction, added(KeymapPreset::standard));
+  });
+}
+
+void HidePredictionKeyUpgrade::upgrade(SettingsObject& settings) {
+  KeymapUpgrade::upgrade(settings, upgraded);
+}
+
+// MARK: 10 to 11
+
+std::vector<KeymapEntry> KaomojiKeyUpgrade::added() {
+  return bindingsOf(current(KeymapPreset::standard), isKaomojiPalette);
+}
+
+const Keymap& KaomojiKeyUpgrade::previousStandard() {
+  static const Keymap keymap = [] {
+    const auto kaomoji = added();
+    std::vector<KeymapEntry> entries;
+    for (const KeymapEntry& entry :
+         HidePredictionKeyUpgrade::previous(KeymapPreset::standard).entries()) {
+      if (std::find(kaomoji.begin(), kaomoji.end(), entry) == kaomoji.end()) {
+        entries.push_back(entry);
+      }
+    }
+    return Keymap(std::move(entries));
+  }();
+  return keymap;
+}
+
+void KaomojiKeyUpgrade::upgrade(SettingsObject& settings) {
+  KeymapUpgrade::upgrade(settings, [](const Keymap& keymap) {
+    return PaletteKeyUpgrade::adding(added(), keymap, previousStandard());
+  });
+}
+
+}  // namespace yorune

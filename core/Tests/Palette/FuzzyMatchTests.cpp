@@ -1,0 +1,88 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "YoruneDomain/Palette/FuzzyMatch.h"
+#include "YoruneDomain/Palette/FuzzyMatchAlignment.h"
+
+namespace yorune {
+namespace {
+
+using FuzzyMatch::Kind;
+using FuzzyMatch::normalized;
+using Scalars = std::vector<char32_t>;
+
+TEST(FuzzyMatch, NormalizesCaseAndFoldsKatakana) {
+  struct Case {
+    std::string text;
+    Scalars expected;
+  };
+  const Case cases[] = {
+      {"ネコ", normalized("ねこ")},
+      {"ABC", {U'a', U'b', U'c'}},
+      {"ラーメン", {U'ら', U'ー', U'め', U'ん'}},
+      {"ｶﾀ", {U'ｶ', U'ﾀ'}},
+      {"ヴヵヶヷ", {U'ゔ', U'ゕ', U'ゖ', U'ヷ'}},
+      // Each scalar takes its own full mapping: no final sigma, and İ gives two scalars.
+      {"ΟΔΟΣ", {U'ο', U'δ', U'ο', U'σ'}},
+      {"İ", {U'i', U'\u0307'}},
+      {"Ä", {U'ä'}},
+      {"", {}},
+      {"\xff", {U'\uFFFD'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(normalized(c.text), c.expected);
+  }
+}
+
+TEST(FuzzyMatch, ClassifiesAndScoresMatches) {
+  struct Case {
+    std::string query;
+    std::string candidate;
+    std::optional<FuzzyMatch::Match> expected;
+  };
+  const Case cases[] = {
+      {"abc", "abc", FuzzyMatch::Match{Kind::exact, 88}},
+      {"ab", "xab", FuzzyMatch::Match{Kind::substring, 36}},
+      {"ab", "x-ab", FuzzyMatch::Match{Kind::wordPrefix, 56}},
+      {"ac", "abc", FuzzyMatch::Match{Kind::scattered, 49}},
+      {"ab", "a b", FuzzyMatch::Match{Kind::scattered, 59}},
+      {"ab", "ab-ab", FuzzyMatch::Match{Kind::prefix, 62}},
+      {"aa", "aab", FuzzyMatch::Match{Kind::prefix, 62}},
+      {"ab", "aab", FuzzyMatch::Match{Kind::substring, 49}},
+      // The word start is looked for across every occurrence, not only the first.
+      {"ab", "xab ab", FuzzyMatch::Match{Kind::wordPrefix, 62}},
+      {"a", "b\u3000a", FuzzyMatch::Match{Kind::wordPrefix, 36}},
+      {"ねこ", "ねこ", FuzzyMatch::Match{Kind::exact, 62}},
+      {"", "abc", std::nullopt},
+      {"abcd", "abc", std::nullopt},
+      {"ca", "abc", std::nullopt},
+      {"x", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query + " in " + c.candidate);
+    EXPECT_EQ(FuzzyMatch::match(normalized(c.query), normalized(c.candidate)), c.expected);
+  }
+  EXPECT_EQ(FuzzyMatch::kindFromRawValue(4), Kind::exact);
+  EXPECT_EQ(FuzzyMatch::kindFromRawValue(0), Kind::scattered);
+  EXPECT_EQ(FuzzyMatch::kindFromRawValue(5), std::nullopt);
+  EXPECT_EQ(FuzzyMatch::kindFromRawValue(-1), std::nullopt);
+}
+
+TEST(FuzzyMatch, AlignsLongCandidatesWithLongGaps) {
+  // Longer than the rows kept on the stack; the gap penalty grows by one per skipped scalar.
+  Scalars candidate(500, U'x');
+  candidate.front() = U'a';
+  candidate.back() = U'b';
+  const Scalars query{U'a', U'b'};
+  // 36 for the first scalar, then a gap of 498 scalars: -3 - 497, then 16.
+  EXPECT_EQ(FuzzyMatch::alignmentScore(query, candidate), 36 - 3 - 497 + 16);
+  EXPECT_EQ(FuzzyMatch::match(query, candidate)->kind, Kind::scattered);
+  EXPECT_EQ(FuzzyMatch::alignmentScore(Scalars{U'b', U'a'}, candidate), std::nullopt);
+}
+
+}  // namespace
+}  // namespace yorune

@@ -1,0 +1,323 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "YoruneDomain/Palette/FuzzyMatch.h"
+#include "YoruneDomain/Palette/PaletteSearch.h"
+#include "YoruneDomain/Settings/DefaultSettings.h"
+#include "YoruneDomain/Support/Text.h"
+
+namespace yorune {
+namespace {
+
+using Query = PaletteSearch::Query;
+using Ranking = PaletteSearch::Ranking;
+using Kind = PaletteItem::Kind;
+using Texts = std::vector<std::string>;
+
+Texts textsOf(const std::vector<PaletteItem>& items) {
+  Texts texts;
+  for (const auto& item : items) texts.push_back(item.text);
+  return texts;
+}
+
+PaletteItem emoji(std::string text, std::string englishName, Texts keywords = {},
+                  Texts shortcodes = {}) {
+  return {.kind = Kind::emoji,
+          .category = PaletteCategory::smileys,
+          .text = std::move(text),
+          .englishName = std::move(englishName),
+          .keywords = std::move(keywords),
+          .shortcodes = std::move(shortcodes)};
+}
+
+class PaletteSearchTest : public testing::Test {
+ protected:
+  PaletteSearch index{PaletteCatalog({
+                          emoji("😄", "smiling face", {"happy"}, {"smile"}),
+                          emoji("🐱", "cat face", {"kitty", "ねこ"}, {"cat"}),
+                          {.kind = Kind::symbol,
+                           .category = PaletteCategory::shapes,
+                           .text = "★",
+                           .japaneseName = "黒星",
+                           .nameReading = "くろぼし",
+                           .englishName = "black star",
+                           .readings = {"ほし"}},
+                          {.kind = Kind::kaomoji,
+                           .category = PaletteCategory::joy,
+                           .text = "(^^)",
+                           .japaneseName = "笑顔",
+                           .nameReading = "えがお",
+                           .englishName = "smile"},
+                          emoji("🙂", "slightly smiling", {}, {"slight_smile"}),
+                          emoji("🐈", "cat", {}, {}),
+                      }),
+                      EmojiSynonyms()};
+
+  Texts find(Query query, Ranking ranking = {}, std::optional<PaletteCellShape> shape = {},
+             std::int64_t limit = 400) const {
+    return textsOf(index.search(query, ranking, shape, limit));
+  }
+};
+
+TEST_F(PaletteSearchTest, EmptyQueriesAndLimitsGiveNothing) {
+  EXPECT_TRUE(find({"smile", ""}, {}, {}, 0).empty());
+  EXPECT_TRUE(find({"", ""}).empty());
+  EXPECT_TRUE(find({":", "ねこ"}).empty());
+  EXPECT_TRUE(find({"::", ""}).empty());
+  EXPECT_EQ(find({"smile", ""}, {}, {}, 1).size(), 1u);
+}
+
+TEST_F(PaletteSearchTest, ShortcodeModeMatchesShortcodesOnly) {
+  EXPECT_EQ(find({":smile:", "ねこ"}), (Texts{"😄", "🙂"}));
+  EXPECT_EQ(find({":smile", ""}), (Texts{"😄", "🙂"}));
+  // Names and keywords do not take part: "happy" and "cat face" are not shortcodes.
+  EXPECT_TRUE(find({":happy", ""}).empty());
+  EXPECT_EQ(find({":cat", ""}), (Texts{"🐱"}));
+  // Without the colon the shortcode is an exact name key, ahead of the name "cat".
+  EXPECT_EQ(find({"cat", ""}), (Texts{"🐱", "🐈"}));
+}
+
+TEST_F(PaletteSearchTest, ScatteredMatchesNeedThreeTypedScalars) {
+  // "sf" is a scattered match of "smiling face" only; two scalars are too few.
+  EXPECT_TRUE(find({"sf", ""}).empty());
+  EXPECT_EQ(find({"smf", ""}), (Texts{"😄"}));
+  // In kana, never: くぼし is scattered in くろぼし.
+  EXPECT_TRUE(find({"", "くぼし"}).empty());
+  EXPECT_EQ(find({"", "くろ"}), (Texts{"★"}));
+}
+
+TEST_F(PaletteSearchTest, RanksByTierThenScoreThenPreferenceThenOrder) {
+  // smile: exact shortcode of 😄 (3 points) and exact name of (^^); the slight_smile shortcode is
+  // only a substring.
+  EXPECT_EQ(find({"smile", ""}), (Texts{"😄", "(^^)", "🙂"}));
+  // Equal tier and score: the preferred kind first, else catalog order.
+  Ranking preferKaomoji;
+  preferKaomoji.preferredKind = Kind::kaomoji;
+  EXPECT_EQ(find({"smile", ""}, preferKaomoji), (Texts{"(^^)", "😄", "🙂"}));
+  // Two name prefixes of equal points ("cat" as a shortcode and as a name): catalog order.
+  EXPECT_EQ(find({"ca", ""}), (Texts{"🐱", "🐈"}));
+  // A prefix of a keyword ranks as a keyword prefix, below the name prefix "smil" of smiling.
+  EXPECT_EQ(find({"ha", ""}), (Texts{"😄"}));
+  EXPECT_EQ(find({"s", ""}), (Texts{"😄", "(^^)", "🙂", "★"}));
+  // Usage and pins lift within a tier but never above a better one.
+  Ranking used;
+  used.usage = {{"🙂", 1000.0}};
+  used.pinned = {"🙂"};
+  EXPECT_EQ(find({"smile", ""}, used), (Texts{"😄", "(^^)", "🙂"}));
+  Ranking usedCat;
+  usedCat.usage = {{"🐈", 3.0}};
+  EXPECT_EQ(find({"cat", ""}, usedCat), (Texts{"🐈", "🐱"}));
+}
+
+TEST_F(PaletteSearchTest, LearnedItemsAreExactAndPinsAloneListNothing) {
+  Ranking ranking;
+  ranking.learned = {"★"};
+  ranking.pinned = {"🐈"};
+  // ★ matches nothing for "smile" but is learned: exact with 0 points, above the substring 🙂.
+  EXPECT_EQ(find({"smile", ""}, ranking), (Texts{"😄", "(^^)", "★", "🙂"}));
+  // A pinned item that matches nothing is not listed.
+  // An exact keyword earns no name bonus, so it ties with the learned ★ and comes first by order.
+  EXPECT_EQ(find({"happy", ""}, ranking), (Texts{"😄", "★"}));
+}
+
+TEST_F(PaletteSearchTest, FiltersByCellShape) {
+  EXPECT_EQ(find({"smile", ""}, {}, PaletteCellShape::wide), (Texts{"(^^)"}));
+  EXPECT_EQ(find({"smile", ""}, {}, PaletteCellShape::square), (Texts{"😄", "🙂"}));
+}
+
+TEST(PaletteSearchQuery, DerivesPatternKeyAndDescription) {
+  EXPECT_EQ((Query{":Smile:", ""}.shortcodePattern()), "Smile");
+  EXPECT_EQ((Query{":a::", ""}.shortcodePattern()), "a:");
+  EXPECT_EQ((Query{"smile", ""}.shortcodePattern()), std::nullopt);
+  EXPECT_EQ((Query{"ネコ", ""}.learningKey()), "ねこ");
+  EXPECT_EQ((Query{"", "ネコ"}.learningKey()), "ネコ");
+  EXPECT_EQ((Query{"ABC", "あい"}.learningKey()), "abc");
+  EXPECT_EQ(testing::PrintToString(Query{"abc", "あい"}), "Query(typed: 3, kana: 2)");
+  EXPECT_EQ((Query{"が", ""}), (Query{"か\u3099", ""}));
+  for (const std::string character : {"a", "z", "0", "9", "_", "+", "-"}) {
+    EXPECT_TRUE(Query::isShortcodeCharacter(character)) << character;
+  }
+  for (const std::string character : {"A", ":", " ", "", "ab", "あ", "."}) {
+    EXPECT_FALSE(Query::isShortcodeCharacter(character)) << character;
+  }
+}
+
+// The search written plainly from its rules: every key of every item through the matcher.
+Texts plainSearch(const PaletteCatalog& catalog, const Query& query, const Ranking& ranking,
+                  std::optional<PaletteCellShape> shape, std::int64_t limit) {
+  if (limit < 1 || query.isEmpty()) return {};
+  using Field = PaletteSearch::Field;
+  using Tier = PaletteSearch::Tier;
+  struct Key {
+    std::vector<char32_t> scalars;
+    Field field;
+  };
+  const auto keys = [](const Texts& texts, Field field, std::vector<Key>& out) {
+    for (const auto& t : texts) {
+      if (!t.empty()) out.push_back({FuzzyMatch::normalized(t), field});
+    }
+  };
+  const auto pattern = query.shortcodePattern();
+  const auto t = FuzzyMatch::normalized(pattern ? *pattern : query.typed);
+  const auto k = pattern ? std::vector<char32_t>{} : FuzzyMatch::normalized(query.kana);
+  struct Ranked {
+    std::size_t index;
+    Tier tier;
+    double score;
+    bool preferred;
+  };
+  std::vector<Ranked> ranked;
+  for (std::size_t i = 0; i < catalog.items().size(); ++i) {
+    const PaletteItem& item = catalog.items()[i];
+    if (shape && cellShape(item.kind) != *shape) continue;
+    std::vector<Key> typedKeys, kanaKeys, shortcodes;
+    Texts asciiKeywords, otherKeywords;
+    for (const auto& keyword : item.keywords) {
+      const bool ascii = std::all_of(keyword.begin(), keyword.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      (ascii ? asciiKeywords : otherKeywords).push_back(keyword);
+    }
+    keys(item.shortcodes, Field::name, typedKeys);
+    keys({item.text, item.englishName, item.japaneseName}, Field::name, typedKeys);
+    keys(asciiKeywords, Field::keyword, typedKeys);
+    keys({item.nameReading, item.japaneseName}, Field::name, kanaKeys);
+    keys(item.readings, Field::reading, kanaKeys);
+    keys(otherKeywords, Field::keyword, kanaKeys);
+    keys(item.shortcodes, Field::name, shortcodes);
+
+    std::optional<std::pair<Tier, double>> best;
+    const auto consider = [&](const std::vector<Key>& list, const std::vector<char32_t>& q,
+                              bool scattered) {
+      for (const Key& key : list) {
+        const auto m = FuzzyMatch::match(q, key.scalars);
+        if (!m) continue;
+        Tier tier = Tier::scattered;
+        double points = static_cast<double>(static_cast<std::int64_t>(q.size()) -
+                                            static_cast<std::int64_t>(key.scalars.size())) +
+                        (key.field == Field::name ? 3 : 0);
+        switch (m->kind) {
+          case FuzzyMatch::Kind::exact:
+            tier = Tier::exact;
+            break;
+          case FuzzyMatch::Kind::prefix:
+            tier = key.field == Field::keyword ? Tier::keywordPrefix : Tier::prefix;
+            break;
+          case FuzzyMatch::Kind::wordPrefix:
+            tier = Tier::keywordPrefix;
+            break;
+          case FuzzyMatch::Kind::substring:
+            tier = Tier::substring;
+            break;
+          case FuzzyMatch::Kind::scattered:
+            if (!scattered || m->score < 14 * static_cast<std::int64_t>(q.size())) continue;
+            tier = Tier::scattered;
+            points = static_cast<double>(m->score);
+            break;
+        }
+        if (!best || tier > best->first || (tier == best->first && points > best->second)) {
+          best = {tier, points};
+        }
+      }
+    };
+    if (pattern) {
+      consider(shortcodes, t, true);
+    } else {
+      if (!t.empty()) consider(typedKeys, t, t.size() >= 3);
+      if (!k.empty()) consider(kanaKeys, k, false);
+    }
+    if (ranking.learned.contains(item.text)) {
+      best = {Tier::exact, best && best->second >= 1 ? best->second : 0};
+    }
+    if (!best) continue;
+    double usage = 0;
+    if (const auto u = ranking.usage.find(item.text); u != ranking.usage.end() && u->second > 0) {
+      usage = std::min(std::log2(u->second + 1) * 20, 60.0);
+    }
+    const double score = usage + best->second + (ranking.pinned.contains(item.text) ? 40 : 0);
+    ranked.push_back({i, best->first, score, ranking.preferredKind == item.kind});
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    if (a.tier != b.tier) return a.tier > b.tier;
+    if (a.score != b.score) return a.score > b.score;
+    return a.preferred && !b.preferred;
+  });
+  Texts result;
+  for (std::size_t r = 0; r < ranked.size() && r < static_cast<std::size_t>(limit); ++r) {
+    result.push_back(catalog.items()[ranked[r].index].text);
+  }
+  return result;
+}
+
+// Items made from a small alphabet, so that queries meet every tier and many ties.
+PaletteCatalog generatedCatalog() {
+  const std::string latin[] = {"a", "b", "c", "ab", "ca", "bca", " ", "-", "x", "Ab"};
+  const std::string kana[] = {"あ", "い", "カ", "か", "ー", "ア", "いか", "かあ"};
+  std::uint32_t seed = 12345;
+  const auto next = [&](std::uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  const auto word = [&](std::span<const std::string> parts, std::uint32_t count,
+                        std::uint32_t length) {
+    std::string result;
+    const std::uint32_t n = 1 + next(length);
+    for (std::uint32_t i = 0; i < n; ++i) result += parts[next(count)];
+    return result;
+  };
+  std::vector<PaletteItem> items;
+  for (int i = 0; i < 400; ++i) {
+    PaletteItem item;
+    const int kind = i % 3;
+    item.kind = static_cast<Kind>(kind);
+    item.category = kind == 0   ? PaletteCategory::smileys
+                    : kind == 1 ? PaletteCategory::shapes
+                                : PaletteCategory::joy;
+    item.text = text::fromScalar(0x4E00 + static_cast<char32_t>(i % 350));  // some texts repeat
+    item.englishName = word(latin, 10, 4);
+    item.japaneseName = word(kana, 8, 3);
+    item.nameReading = word(kana, 8, 3);
+    item.readings = {word(kana, 8, 4), next(2) ? word(kana, 8, 2) : ""};
+    item.keywords = {word(latin, 10, 3), word(kana, 8, 2)};
+    item.shortcodes = {word(latin, 6, 3)};
+    items.push_back(item);
+  }
+  return PaletteCatalog(std::move(items));
+}
+
+TEST(PaletteSearchOracle, EqualsThePlainSearch) {
+  const PaletteCatalog catalog = generatedCatalog();
+  const PaletteSearch index(catalog, EmojiSynonyms());
+  const Query queries[] = {
+      {"a", ""},       {"ab", ""},     {"abc", ""},  {"bca", ""},   {"a b", ""},
+      {"cab", "か"},   {"x-a", ""},    {"AB", "あ"}, {"", "か"},    {"", "いか"},
+      {"", "カア"},    {"", "あいか"}, {":a", ""},   {":ab:", ""},  {":abc", ""},
+      {"ccc", "ーー"}, {"bbbb", ""},   {"一", ""},   {"aaaaa", ""}, {"-", "ー"},
+  };
+  Ranking plain;
+  Ranking rich;
+  rich.usage = {{"丁", 3.0}, {"七", 0.5}, {"万", -1.0}, {"丈", 1e9}};
+  rich.learned = {"三", "上"};
+  rich.pinned = {"下", "七"};
+  rich.preferredKind = Kind::symbol;
+  for (const Query& query : queries) {
+    for (const Ranking* ranking : {&plain, &rich}) {
+      for (const auto shape :
+           {std::optional<PaletteCellShape>{}, std::optional{PaletteCellShape::square}}) {
+        for (const std::int64_t limit : {400, 7}) {
+          SCOPED_TRACE(query.typed + "|" + query.kana + " limit " + std::to_string(limit));
+          EXPECT_EQ(textsOf(index.search(query, *ranking, shape, limit)),
+                    plainSearch(catalog, query, *ranking, shape, limit));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace yorune

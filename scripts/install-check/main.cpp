@@ -1,0 +1,3 @@
+#include "YoruneDomain/Romaji/Composition.h"
+
+int main() { return yorune::typedReading("kana", nullptr) == "かな" ? 0 : 1; }
