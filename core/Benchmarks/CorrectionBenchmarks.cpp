@@ -6,7 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include "YoruneDomain/Correction/EditDistance.h"
+#include "YoruneDomain/Correction/HandShift.h"
+#include "YoruneDomain/Correction/KanaEditSearch.h"
 #include "YoruneDomain/Correction/KeyEditSearch.h"
+#include "YoruneDomain/Correction/LooseReadings.h"
 #include "YoruneDomain/Correction/MixedWordSplit.h"
 #include "YoruneDomain/Correction/ReadingCorrectionRule.h"
 #include "YoruneDomain/Correction/TypoCorrectionRule.h"
@@ -217,5 +220,55 @@ void BM_TypoCorrectionTails24Keys(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(rule.tails(composition, true));
 }
 BENCHMARK(BM_TypoCorrectionTails24Keys);
+
+// The kana-edit search over a 10-character stretch of a reading, with cheap caller functions.
+void BM_KanaEditCorrections10Characters(benchmark::State& state) {
+  const std::string reading = "きょうはいいてんきですね";
+  const std::vector<yorune::PositionRange> stretch{{1, 11}};
+  const auto nothingLeft = [](std::string_view) { return std::vector<yorune::PositionRange>{}; };
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(yorune::KanaEditSearch::corrections(
+        reading, stretch, yorune::DefaultSettings::kanaEditCandidateCount,
+        yorune::DefaultSettings::keyEditCostScale, cheapPlausibility, nothingLeft, cheapModel));
+  }
+}
+BENCHMARK(BM_KanaEditCorrections10Characters)->Unit(benchmark::kMicrosecond);
+
+// Baseline for the kana-edit search: the key-typo search from where the application starts it.
+void BM_BaselineKeyEditCorrectionsFromSearchStart(benchmark::State& state) {
+  const std::string keys(kTwentyFourKeys);
+  const std::int64_t from =
+      yorune::KeyEditSearch::searchStart(keys, std::string_view(keys).substr(0, keys.size() - 1));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(yorune::KeyEditSearch::corrections(
+        keys, from, yorune::DefaultSettings::keyEditCandidateCount,
+        yorune::DefaultSettings::keyEditCostScale, cheapPlausibility, cheapModel));
+  }
+}
+BENCHMARK(BM_BaselineKeyEditCorrectionsFromSearchStart)->Unit(benchmark::kMicrosecond);
+
+void BM_LooseReadingVariants10Characters(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(yorune::LooseReadings::variants("しゅうがくりょこうだ"));
+}
+BENCHMARK(BM_LooseReadingVariants10Characters);
+
+void BM_HandShiftVariants10Keys(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        yorune::HandShift::variants("gstrwfahdu", yorune::KeyboardGeometry::qwerty()));
+  }
+}
+BENCHMARK(BM_HandShiftVariants10Keys);
+
+// Baseline for the two variant makers: one copy of a 10-character reading.
+void BM_BaselineCopy10Characters(benchmark::State& state) {
+  const std::string reading = "しゅうがくりょこうだ";
+  for (auto _ : state) {
+    std::string copy = reading;
+    benchmark::DoNotOptimize(copy);
+  }
+}
+BENCHMARK(BM_BaselineCopy10Characters);
 
 }  // namespace

@@ -57,7 +57,10 @@ void BM_NineStepsOnUntouchedSchema11(benchmark::State& state) {
   const auto preset = static_cast<KeymapPreset>(state.range(0));
   const JSONValue stored = yorune::HidePredictionKeyUpgrade::previous(preset).encode();
   for (auto _ : state) {
+    // The copy of the stored keymap is setup, not part of the steps.
+    state.PauseTiming();
     SettingsObject settings{{"keymap", stored}};
+    state.ResumeTiming();
     yorune::KaomojiKeyUpgrade::upgrade(settings);
     yorune::HidePredictionKeyUpgrade::upgrade(settings);
     yorune::PredictionUndoKeyUpgrade::upgrade(settings);
@@ -77,7 +80,9 @@ void BM_StepsFromSchema11(benchmark::State& state) {
   const auto preset = static_cast<KeymapPreset>(state.range(0));
   const JSONValue stored = yorune::HidePredictionKeyUpgrade::previous(preset).encode();
   for (auto _ : state) {
+    state.PauseTiming();
     SettingsObject settings{{"keymap", stored}};
+    state.ResumeTiming();
     yorune::HidePredictionKeyUpgrade::upgrade(settings);
     yorune::PredictionUndoKeyUpgrade::upgrade(settings);
     yorune::UndoCommitKeyUpgrade::upgrade(settings);

@@ -256,18 +256,17 @@ Texts plainSearch(const PaletteCatalog& catalog, const Query& query, const Ranki
 
 // Items made from a small alphabet, so that queries meet every tier and many ties.
 PaletteCatalog generatedCatalog() {
-  const std::string latin[] = {"a", "b", "c", "ab", "ca", "bca", " ", "-", "x", "Ab"};
-  const std::string kana[] = {"あ", "い", "カ", "か", "ー", "ア", "いか", "かあ"};
+  const Texts latin = {"a", "b", "c", "ab", "ca", "bca", " ", "-", "x", "Ab"};
+  const Texts kana = {"あ", "い", "カ", "か", "ー", "ア", "いか", "かあ"};
   std::uint32_t seed = 12345;
   const auto next = [&](std::uint32_t range) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % range;
   };
-  const auto word = [&](std::span<const std::string> parts, std::uint32_t count,
-                        std::uint32_t length) {
+  const auto word = [&](const Texts& parts, std::uint32_t count, std::uint32_t length) {
     std::string result;
     const std::uint32_t n = 1 + next(length);
-    for (std::uint32_t i = 0; i < n; ++i) result += parts[next(count)];
+    for (std::uint32_t i = 0; i < n; ++i) result += parts[next(count) % parts.size()];
     return result;
   };
   std::vector<PaletteItem> items;

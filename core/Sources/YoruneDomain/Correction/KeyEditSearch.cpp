@@ -128,15 +128,25 @@ class MeasuredText {
   std::size_t count_ = 0;
 };
 
+// Byte equality of two characters, which are a few bytes long: a loop beats a library call.
+bool sameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 double localGainOver(const MeasuredText& c, const MeasuredText& o, std::int64_t window,
                      KeyEditSearch::Plausibility plausibility) {
   const std::int64_t cCount = c.count();
   const std::int64_t oCount = o.count();
   const std::int64_t shorter = std::min(cCount, oCount);
   std::int64_t prefix = 0;
-  while (prefix < shorter && c.character(prefix) == o.character(prefix)) ++prefix;
+  while (prefix < shorter && sameBytes(c.character(prefix), o.character(prefix))) ++prefix;
   std::int64_t suffix = 0;
-  while (suffix < shorter && c.character(cCount - 1 - suffix) == o.character(oCount - 1 - suffix)) {
+  while (suffix < shorter &&
+         sameBytes(c.character(cCount - 1 - suffix), o.character(oCount - 1 - suffix))) {
     ++suffix;
   }
   suffix = std::min(suffix, shorter - prefix);
@@ -592,6 +602,18 @@ std::vector<KeyEditSearch::Edit> KeyEditSearch::edits(
 double KeyEditSearch::localGain(std::string_view candidate, std::string_view typed,
                                 std::int64_t window, Plausibility plausibility) {
   return localGainOver(MeasuredText(candidate), MeasuredText(typed), window, plausibility);
+}
+
+std::vector<double> KeyEditSearch::localGains(std::span<const std::string_view> candidates,
+                                              std::string_view typed, std::int64_t window,
+                                              Plausibility plausibility) {
+  const MeasuredText measured(typed);
+  std::vector<double> gains;
+  gains.reserve(candidates.size());
+  for (const std::string_view candidate : candidates) {
+    gains.push_back(localGainOver(MeasuredText(candidate), measured, window, plausibility));
+  }
+  return gains;
 }
 
 std::vector<KeyEditSearch::Edit> KeyEditSearch::rankedEdits(std::string_view of, std::int64_t from,

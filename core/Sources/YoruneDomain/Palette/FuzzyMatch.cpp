@@ -98,28 +98,62 @@ bool isSubsequence(std::span<const char32_t> query, std::span<const char32_t> ca
   return k == query.size();
 }
 
-Kind kindOfSubsequence(std::span<const char32_t> query, std::span<const char32_t> candidate) {
+std::optional<Kind> contiguousKind(std::span<const char32_t> query,
+                                   std::span<const char32_t> candidate) {
   const std::size_t n = query.size();
   const std::size_t m = candidate.size();
-  if (m == n) return Kind::exact;
-  if (std::equal(query.begin(), query.end(), candidate.begin())) return Kind::prefix;
+  if (n == 0 || m < n) return std::nullopt;
+  // Plain loops: the query is a handful of scalars, too short for a library compare to pay off.
+  const auto occursAt = [&](std::size_t p) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (candidate[p + i] != query[i]) return false;
+    }
+    return true;
+  };
+  if (occursAt(0)) return m == n ? Kind::exact : Kind::prefix;
   bool occurs = false;
+  const char32_t first = query[0];
   for (std::size_t p = 1; p + n <= m; ++p) {
-    if (candidate[p] != query[0]) continue;
-    if (!std::equal(query.begin(), query.end(), candidate.begin() + static_cast<std::ptrdiff_t>(p)))
-      continue;
+    if (candidate[p] != first || !occursAt(p)) continue;
     if (isWordSeparator(candidate[p - 1])) return Kind::wordPrefix;
     occurs = true;
   }
-  return occurs ? Kind::substring : Kind::scattered;
+  if (occurs) return Kind::substring;
+  return std::nullopt;
+}
+
+Kind kindOfSubsequence(std::span<const char32_t> query, std::span<const char32_t> candidate) {
+  return contiguousKind(query, candidate).value_or(Kind::scattered);
 }
 
 std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
                                            std::span<const char32_t> candidate) {
   const std::size_t n = query.size();
-  const std::size_t m = candidate.size();
   if (n == 0 || !isSubsequence(query, candidate)) return std::nullopt;
 
+  // Only the window from the first occurrence of the first query scalar to the last occurrence
+  // of the last one can hold an alignment: cells before it have none, and cells after it add
+  // nothing to the last row. Its bonuses still look at the scalar before each position.
+  std::size_t lo = 0;
+  while (candidate[lo] != query[0]) ++lo;
+  std::size_t hi = candidate.size();
+  while (candidate[hi - 1] != query[n - 1]) --hi;
+  const auto bonusAt = [&](std::size_t j) {
+    return j == 0 ? kScores.boundaryWhite : bonusAfter(candidate[j - 1]);
+  };
+
+  if (n == 1) {
+    std::int64_t best = kNone;
+    for (std::size_t j = lo; j < hi; ++j) {
+      if (candidate[j] == query[0]) {
+        best = std::max(best, kScores.match + kScores.firstCharacterMultiplier * bonusAt(j));
+      }
+    }
+    return best;
+  }
+
+  const std::span<const char32_t> c = candidate.subspan(lo, hi - lo);
+  const std::size_t m = c.size();
   std::int64_t inlineCells[4 * kInlineLength];
   std::unique_ptr<std::int64_t[]> heapCells;
   std::int64_t* cells = inlineCells;
@@ -134,12 +168,13 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
   // The run bonuses of both rows share one array: cell j of the new row needs only cell j - 1 of
   // the old one, saved before it is overwritten. The scores need two rows, since the gap reads
   // the old row two cells back. A run bonus is read only beside a score with an alignment.
+  // Window position 0 is matched only by the first query scalar: no earlier cell can lead to it,
+  // which also keeps the candidate's own position 0 out of the later rows.
 
-  bonus[0] = kScores.boundaryWhite;
-  for (std::size_t j = 1; j < m; ++j) bonus[j] = bonusAfter(candidate[j - 1]);
+  for (std::size_t j = 0; j < m; ++j) bonus[j] = bonusAt(lo + j);
 
   for (std::size_t j = 0; j < m; ++j) {
-    if (candidate[j] == query[0]) {
+    if (c[j] == query[0]) {
       score[j] = kScores.match + kScores.firstCharacterMultiplier * bonus[j];
       run[j] = bonus[j];
     } else {
@@ -161,7 +196,7 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
       const std::int64_t runBefore = previousRun;  // run[j - 1] of the old row.
       previousRun = run[j];
       std::int64_t cell = kNone;
-      if (j >= k && candidate[j] == query[k]) {
+      if (c[j] == query[k]) {
         if (score[j - 1] != kNone) {
           cell =
               score[j - 1] + kScores.match + std::max({kScores.consecutive, bonus[j], runBefore});

@@ -14,6 +14,11 @@ namespace yorune::FuzzyMatch {
 /// True when the scalars of `query` occur in order in `candidate`.
 bool isSubsequence(std::span<const char32_t> query, std::span<const char32_t> candidate);
 
+/// The kind of a contiguous occurrence of a non-empty `query` in `candidate`: exact, prefix,
+/// word prefix or substring; none when the query does not occur contiguously.
+std::optional<Kind> contiguousKind(std::span<const char32_t> query,
+                                   std::span<const char32_t> candidate);
+
 /// The kind of a match already known to be a subsequence of at most the candidate's length.
 Kind kindOfSubsequence(std::span<const char32_t> query, std::span<const char32_t> candidate);
 

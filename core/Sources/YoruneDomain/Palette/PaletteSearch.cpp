@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "YoruneDomain/Palette/FuzzyMatch.h"
 #include "YoruneDomain/Palette/FuzzyMatchAlignment.h"
@@ -75,12 +76,24 @@ struct QueryForm {
                               static_cast<std::int64_t>(q.size())) {}
 };
 
-struct Ranked {
-  std::size_t index;
-  Tier tier;
-  double score;
-  bool preferred;
-};
+// The whole order of a listed item packed into one number, larger first: the tier, the score,
+// whether it is of the preferred kind, then the catalog index reversed (earlier first).
+__extension__ typedef unsigned __int128 RankKey;
+
+RankKey rankKey(Tier tier, double score, bool preferred, std::size_t index) {
+  // A double's bits ordered as unsigned numbers: negative values flipped whole, others by sign.
+  if (score == 0) score = 0;  // -0 and 0 are equal scores
+  std::uint64_t bits;
+  std::memcpy(&bits, &score, sizeof bits);
+  bits = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+  return (static_cast<RankKey>(static_cast<std::uint64_t>(tier)) << 97) |
+         (static_cast<RankKey>(bits) << 33) | (static_cast<RankKey>(preferred ? 1 : 0) << 32) |
+         (0xFFFFFFFFu - static_cast<std::uint32_t>(index));
+}
+
+std::size_t rankIndex(RankKey key) {
+  return 0xFFFFFFFFu - static_cast<std::uint32_t>(key & 0xFFFFFFFFu);
+}
 
 }  // namespace
 
@@ -140,7 +153,8 @@ std::ostream& operator<<(std::ostream& out, const PaletteSearch::Ranking& rankin
 
 // MARK: Index
 
-void PaletteSearch::addKey(std::string_view text, Field field, KeyRange& range) {
+void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>& keys,
+                           KeyRange& range) {
   if (text.empty()) return;
   const std::vector<char32_t> scalars = FuzzyMatch::normalized(text);
   Key key;
@@ -149,40 +163,50 @@ void PaletteSearch::addKey(std::string_view text, Field field, KeyRange& range) 
   key.mask = maskOf(scalars);
   key.field = field;
   scalars_.insert(scalars_.end(), scalars.begin(), scalars.end());
-  keys_.push_back(key);
+  keys.push_back(key);
   ++range.count;
 }
 
-void PaletteSearch::addKeys(const std::vector<std::string>& texts, Field field, KeyRange& range) {
-  for (const std::string& text : texts) addKey(text, field, range);
+void PaletteSearch::addKeys(const std::vector<std::string>& texts, Field field,
+                            std::vector<Key>& keys, KeyRange& range) {
+  for (const std::string& text : texts) addKey(text, field, keys, range);
 }
 
 PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synonyms)
     : synonyms(std::move(synonyms)) {
-  const auto& items = catalog.items();
+  items_ = catalog.items();
+  const auto& items = items_;
   entries.reserve(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
     const PaletteItem& item = items[i];
-    Entry entry{item, {}, {}, {}};
+    Entry entry{{}, {}, {}, item.kind};
 
     // The shortcodes open the typed keys, so the shortcode keys are the first of them.
-    entry.typedKeys.first = static_cast<std::uint32_t>(keys_.size());
-    addKeys(item.shortcodes, Field::name, entry.typedKeys);
-    entry.shortcodes = entry.typedKeys;
-    addKey(item.text, Field::name, entry.typedKeys);
-    addKey(item.englishName, Field::name, entry.typedKeys);
-    addKey(item.japaneseName, Field::name, entry.typedKeys);
+    entry.typedKeys.first = static_cast<std::uint32_t>(typedKeys_.size());
+    addKeys(item.shortcodes, Field::name, typedKeys_, entry.typedKeys);
+    addKey(item.text, Field::name, typedKeys_, entry.typedKeys);
+    addKey(item.englishName, Field::name, typedKeys_, entry.typedKeys);
+    addKey(item.japaneseName, Field::name, typedKeys_, entry.typedKeys);
     for (const std::string& keyword : item.keywords) {
-      if (isASCII(keyword)) addKey(keyword, Field::keyword, entry.typedKeys);
+      if (isASCII(keyword)) addKey(keyword, Field::keyword, typedKeys_, entry.typedKeys);
     }
 
-    entry.kanaKeys.first = static_cast<std::uint32_t>(keys_.size());
-    addKey(item.nameReading, Field::name, entry.kanaKeys);
-    addKey(item.japaneseName, Field::name, entry.kanaKeys);
-    addKeys(item.readings, Field::reading, entry.kanaKeys);
+    entry.kanaKeys.first = static_cast<std::uint32_t>(kanaKeys_.size());
+    addKey(item.nameReading, Field::name, kanaKeys_, entry.kanaKeys);
+    addKey(item.japaneseName, Field::name, kanaKeys_, entry.kanaKeys);
+    addKeys(item.readings, Field::reading, kanaKeys_, entry.kanaKeys);
     for (const std::string& keyword : item.keywords) {
-      if (!isASCII(keyword)) addKey(keyword, Field::keyword, entry.kanaKeys);
+      if (!isASCII(keyword)) addKey(keyword, Field::keyword, kanaKeys_, entry.kanaKeys);
     }
+
+    // The shortcodes are the typed list's first keys; shortcode mode reads them from a list of
+    // their own, sharing the scalars.
+    entry.shortcodes.first = static_cast<std::uint32_t>(shortcodeKeys_.size());
+    entry.shortcodes.count = static_cast<std::uint32_t>(
+        item.shortcodes.size() -
+        std::count(item.shortcodes.begin(), item.shortcodes.end(), std::string()));
+    shortcodeKeys_.insert(shortcodeKeys_.end(), typedKeys_.begin() + entry.typedKeys.first,
+                          typedKeys_.begin() + entry.typedKeys.first + entry.shortcodes.count);
 
     indicesByText_[item.text].push_back(i);
 
@@ -200,7 +224,10 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
       for (const std::string& reading : item.readings) addReading(reading, false);
     }
 
-    entries.push_back(std::move(entry));
+    entries.push_back(entry);
+  }
+  for (const PaletteItem& item : items_) {
+    indicesBySpelling_.try_emplace(item.text, &indicesByText_.find(item.text)->second);
   }
 }
 
@@ -222,13 +249,19 @@ std::vector<PaletteItem> PaletteSearch::search(const Query& query, const Ranking
 
   // The ranking's texts resolve to catalog indices once.
   const std::size_t count = entries.size();
+  // Items of another shape are skipped before anything else.
   std::vector<double> usage(count, 0.0);
   std::vector<unsigned char> learned(count, 0);
   std::vector<unsigned char> pinned(count, 0);
-  const auto resolve = [&](std::string_view text, auto&& apply) {
-    const auto found = indicesByText_.find(text);
-    if (found == indicesByText_.end()) return;
-    for (std::size_t index : found->second) apply(index);
+  const auto resolve = [&](const std::string& text, auto&& apply) {
+    const std::vector<std::size_t>* indices = nullptr;
+    if (const auto spelled = indicesBySpelling_.find(text); spelled != indicesBySpelling_.end()) {
+      indices = spelled->second;
+    } else if (const auto found = indicesByText_.find(text); found != indicesByText_.end()) {
+      indices = &found->second;
+    }
+    if (indices == nullptr) return;
+    for (std::size_t index : *indices) apply(index);
   };
   for (const auto& [text, value] : ranking.usage) {
     const double bonus = usageBonus(value);
@@ -246,18 +279,19 @@ std::vector<PaletteItem> PaletteSearch::search(const Query& query, const Ranking
     const std::span<const char32_t> q = form.scalars;
     if (key.length < q.size() || (key.mask & form.mask) != form.mask) return false;
     const std::span<const char32_t> candidate(scalars_.data() + key.offset, key.length);
-    if (!FuzzyMatch::isSubsequence(q, candidate)) return false;
-    const FuzzyMatch::Kind kind = FuzzyMatch::kindOfSubsequence(q, candidate);
+    // A contiguous occurrence decides the kind without aligning; a scattered match is aligned
+    // only where it is allowed and could still improve on the best key.
+    const std::optional<FuzzyMatch::Kind> kind = FuzzyMatch::contiguousKind(q, candidate);
     Tier tier;
     double points;
-    if (kind == FuzzyMatch::Kind::scattered) {
+    if (!kind) {
       if (!form.allowsScattered || (best.found && best.tier > Tier::scattered)) return false;
-      const std::int64_t score = *FuzzyMatch::alignmentScore(q, candidate);
-      if (score < form.minimumScatteredScore) return false;
+      const std::optional<std::int64_t> score = FuzzyMatch::alignmentScore(q, candidate);
+      if (!score || *score < form.minimumScatteredScore) return false;
       tier = Tier::scattered;
-      points = static_cast<double>(score);
+      points = static_cast<double>(*score);
     } else {
-      tier = tierOf(kind, key.field);
+      tier = tierOf(*kind, key.field);
       points = static_cast<double>(static_cast<std::int64_t>(q.size()) -
                                    static_cast<std::int64_t>(key.length)) +
                (key.field == Field::name ? DefaultSettings::paletteNameMatchBonus : 0);
@@ -267,46 +301,44 @@ std::vector<PaletteItem> PaletteSearch::search(const Query& query, const Ranking
     }
     return tier == Tier::exact && key.field == Field::name;
   };
-  const auto considerRange = [&](KeyRange range, const QueryForm& form, Best& best) {
+  const auto considerRange = [&](const std::vector<Key>& keys, KeyRange range,
+                                 const QueryForm& form, Best& best) {
     for (std::uint32_t k = range.first; k < range.first + range.count; ++k) {
-      if (consider(keys_[k], form, best)) return true;
+      if (consider(keys[k], form, best)) return true;
     }
     return false;
   };
 
-  std::vector<Ranked> ranked;
+  std::vector<RankKey> ranked;
   for (std::size_t i = 0; i < count; ++i) {
     const Entry& entry = entries[i];
-    if (shape && cellShape(entry.item.kind) != *shape) continue;
+    if (shape && cellShape(entry.kind) != *shape) continue;
     Best best;
     if (pattern) {
-      considerRange(entry.shortcodes, typedForm, best);
+      considerRange(shortcodeKeys_, entry.shortcodes, typedForm, best);
     } else {
-      const bool done = !typed.empty() && considerRange(entry.typedKeys, typedForm, best);
-      if (!done && !kana.empty()) considerRange(entry.kanaKeys, kanaForm, best);
+      const bool done =
+          !typed.empty() && considerRange(typedKeys_, entry.typedKeys, typedForm, best);
+      if (!done && !kana.empty()) considerRange(kanaKeys_, entry.kanaKeys, kanaForm, best);
     }
     if (learned[i]) best = {true, Tier::exact, best.found && best.points >= 1 ? best.points : 0};
     if (!best.found) continue;
     const double score =
         usage[i] + best.points + (pinned[i] ? DefaultSettings::palettePinnedBonus : 0);
-    ranked.push_back(
-        {i, best.tier, score, ranking.preferredKind && *ranking.preferredKind == entry.item.kind});
+    ranked.push_back(rankKey(best.tier, score,
+                             ranking.preferredKind && *ranking.preferredKind == entry.kind, i));
   }
 
-  // The catalog index breaks every tie, so the order is total and a partial sort gives exactly
-  // what a stable sort of the whole list would.
-  const auto before = [](const Ranked& a, const Ranked& b) {
-    if (a.tier != b.tier) return a.tier > b.tier;
-    if (a.score != b.score) return a.score > b.score;
-    if (a.preferred != b.preferred) return a.preferred;
-    return a.index < b.index;
-  };
+  // The catalog index breaks every tie, so the order is total and selecting the first `limit`
+  // before sorting them gives exactly what a stable sort of the whole list would.
+  const auto before = [](RankKey a, RankKey b) { return a > b; };
   const std::size_t kept = std::min(ranked.size(), static_cast<std::size_t>(limit));
-  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
-                    ranked.end(), before);
+  const auto keptEnd = ranked.begin() + static_cast<std::ptrdiff_t>(kept);
+  if (kept < ranked.size()) std::nth_element(ranked.begin(), keptEnd, ranked.end(), before);
+  std::sort(ranked.begin(), keptEnd, before);
   std::vector<PaletteItem> result;
   result.reserve(kept);
-  for (std::size_t r = 0; r < kept; ++r) result.push_back(entries[ranked[r].index].item);
+  for (std::size_t r = 0; r < kept; ++r) result.push_back(items_[rankIndex(ranked[r])]);
   return result;
 }
 

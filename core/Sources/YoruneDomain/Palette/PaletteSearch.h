@@ -78,35 +78,38 @@ class PaletteSearch {
                                   std::optional<PaletteCellShape> shape, std::int64_t limit) const;
 
   /// The number of items indexed.
-  std::size_t count() const { return entries.size(); }
+  std::size_t count() const { return items_.size(); }
 
  private:
   // A normalized key: a run of `scalars_`, with a mask of the scalars it holds so that a key
   // missing a query scalar is passed over without a scan.
   struct Key {
-    std::uint32_t offset = 0;
-    std::uint32_t length = 0;
     std::uint64_t mask = 0;
-    Field field = Field::name;
+    std::uint32_t offset = 0;
+    std::uint32_t length : 24 = 0;
+    Field field : 8 = Field::name;
   };
-  // A run of `keys_`.
+  // A run of one of the three key lists.
   struct KeyRange {
     std::uint32_t first = 0;
     std::uint32_t count = 0;
   };
+  // The keys of catalog item i; kept apart from the items so that the search walks a compact
+  // array.
   struct Entry {
-    PaletteItem item;
     KeyRange typedKeys;
     KeyRange kanaKeys;
     KeyRange shortcodes;
+    PaletteItem::Kind kind = PaletteItem::Kind::emoji;
   };
   struct ReadingMatch {
     std::size_t index = 0;
     bool isName = false;
   };
 
-  void addKeys(const std::vector<std::string>& texts, Field field, KeyRange& range);
-  void addKey(std::string_view text, Field field, KeyRange& range);
+  void addKeys(const std::vector<std::string>& texts, Field field, std::vector<Key>& keys,
+               KeyRange& range);
+  void addKey(std::string_view text, Field field, std::vector<Key>& keys, KeyRange& range);
 
   std::vector<Entry> entries;
   std::unordered_map<std::string, std::vector<ReadingMatch>> emojiByReading;
@@ -114,10 +117,17 @@ class PaletteSearch {
   EmojiSynonyms synonyms;
 
   std::vector<char32_t> scalars_;
-  std::vector<Key> keys_;
-  // Every catalog index of each item text, so that a ranking's texts resolve to items without
-  // normalizing any item text during a search.
+  // Each form's keys in catalog order, so that a search reads its list front to back.
+  std::vector<Key> typedKeys_;
+  std::vector<Key> kanaKeys_;
+  std::vector<Key> shortcodeKeys_;
+  // The catalog's items; entry i belongs to item i.
+  std::vector<PaletteItem> items_;
+  // Every catalog index of each item text (all canonically equal texts together), so that a
+  // ranking's texts resolve to items without normalizing any item text during a search. The
+  // second map finds a text spelled exactly as in the catalog by its bytes alone.
   PaletteTextMap<std::vector<std::size_t>> indicesByText_;
+  std::unordered_map<std::string, const std::vector<std::size_t>*> indicesBySpelling_;
 };
 
 constexpr std::array<std::string_view, 3> caseNames(PaletteSearch::Field) {

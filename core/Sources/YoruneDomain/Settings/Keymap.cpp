@@ -66,11 +66,15 @@ KeymapEntry KeymapEntry::decode(const JSONValue& value) {
 }
 
 JSONValue KeymapEntry::encode() const {
-  return decoding::ObjectBuilder()
-      .set("state", state)
-      .set("key", stroke.encode())
-      .set("command", command)
-      .build();
+  // Every settings read and migration step writes whole keymaps, so the three members go in
+  // directly, already in key order, instead of each being searched for its place.
+  JSONValue::Object members;
+  members.reserve(3);
+  members.appendReadMember("command") = decoding::encodeCase(command);
+  members.appendReadMember("key") = stroke.encode();
+  members.appendReadMember("state") = decoding::encodeCase(state);
+  members.sortReadMembers();
+  return JSONValue::object(std::move(members));
 }
 
 std::size_t KeymapEntry::Hash::operator()(const KeymapEntry& entry) const {
