@@ -575,6 +575,22 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
       pieces.push_back(text.substr(start, end - start));
     }
   };
+  // In a text of simple scalars every scalar is a character, CR LF aside, and the only one equal
+  // to an ASCII separator is that byte: no simple scalar is canonically another.
+  if (separator.size() == 1 && static_cast<unsigned char>(separator[0]) < 0x80 &&
+      isSimpleText(text)) {
+    const char byte = separator[0];
+    for (std::size_t at = text.find(byte); at != std::string_view::npos;
+         at = text.find(byte, at + 1)) {
+      const bool inCRLF = (byte == '\n' && at > 0 && text[at - 1] == '\r') ||
+                          (byte == '\r' && at + 1 < text.size() && text[at + 1] == '\n');
+      if (inCRLF) continue;
+      add(at);
+      start = at + 1;
+    }
+    add(text.size());
+    return pieces;
+  }
   const Characters characters(text);
   for (auto it = characters.begin(); it != characters.end(); ++it) {
     if (!canonicallyEqual(*it, separator)) continue;
