@@ -1,7 +1,7 @@
 #pragma once
 
 // Internal to the text layer: the pieces its scanning, segmentation and normalisation files
-// share. Nothing outside Support/Text*.cpp includes this header.
+// share. Nothing outside Support/Text*.cpp includes this header, but the layer's own tests.
 
 #include <cstddef>
 #include <optional>
