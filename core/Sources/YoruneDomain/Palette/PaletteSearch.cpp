@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "YoruneDomain/Palette/EmojiRelevance.h"
 #include "YoruneDomain/Palette/FuzzyMatch.h"
 #include "YoruneDomain/Palette/FuzzyMatchAlignment.h"
 #include "YoruneDomain/Settings/DefaultSettings.h"
@@ -339,6 +340,74 @@ std::vector<PaletteItem> PaletteSearch::search(const Query& query, const Ranking
   std::vector<PaletteItem> result;
   result.reserve(kept);
   for (std::size_t r = 0; r < kept; ++r) result.push_back(items_[rankIndex(ranked[r])]);
+  return result;
+}
+
+// MARK: Emoji for a conversion
+
+std::vector<PaletteItem> PaletteSearch::emoji(std::string_view reading,
+                                              const std::optional<EmojiWord>& word,
+                                              const Ranking& ranking, std::int64_t limit) const {
+  if (limit < 1) return {};
+  const std::string key = textOf(FuzzyMatch::normalized(reading));
+  const auto byReading = emojiByReading.find(key);
+  static const std::vector<ReadingMatch> kNoMatches;
+  const std::vector<ReadingMatch>& readingMatches =
+      byReading == emojiByReading.end() ? kNoMatches : byReading->second;
+
+  std::vector<std::size_t> synonymIndices;
+  if (word) {
+    for (const std::string& text : synonyms.emoji(reading, *word)) {
+      const auto found = emojiByText.find(text);
+      if (found == emojiByText.end()) continue;
+      if (std::find(synonymIndices.begin(), synonymIndices.end(), found->second) ==
+          synonymIndices.end()) {
+        synonymIndices.push_back(found->second);
+      }
+    }
+  }
+
+  std::vector<ReadingMatch> candidates;
+  candidates.reserve(synonymIndices.size() + readingMatches.size());
+  for (std::size_t index : synonymIndices) candidates.push_back({index, false});
+  for (const ReadingMatch& match : readingMatches) {
+    if (word && (std::find(synonymIndices.begin(), synonymIndices.end(), match.index) !=
+                     synonymIndices.end() ||
+                 !EmojiRelevance::matches(items_[match.index], reading, *word))) {
+      continue;
+    }
+    candidates.push_back(match);
+  }
+
+  struct Ranked {
+    std::size_t index;
+    bool learned;
+    std::size_t order;
+    double points;
+  };
+  std::vector<Ranked> ranked;
+  ranked.reserve(candidates.size());
+  for (const ReadingMatch& candidate : candidates) {
+    const std::string& text = items_[candidate.index].text;
+    double points = candidate.isName ? DefaultSettings::paletteNameMatchBonus : 0;
+    if (const auto usage = ranking.usage.find(text); usage != ranking.usage.end()) {
+      points += usageBonus(usage->second);
+    }
+    if (ranking.pinned.contains(text)) points += DefaultSettings::palettePinnedBonus;
+    const auto synonym = std::find(synonymIndices.begin(), synonymIndices.end(), candidate.index);
+    ranked.push_back({candidate.index, ranking.learned.contains(text),
+                      static_cast<std::size_t>(synonym - synonymIndices.begin()), points});
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    if (a.learned != b.learned) return a.learned;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.points != b.points) return a.points > b.points;
+    return a.index < b.index;
+  });
+  const std::size_t kept = std::min(ranked.size(), static_cast<std::size_t>(limit));
+  std::vector<PaletteItem> result;
+  result.reserve(kept);
+  for (std::size_t r = 0; r < kept; ++r) result.push_back(items_[ranked[r].index]);
   return result;
 }
 

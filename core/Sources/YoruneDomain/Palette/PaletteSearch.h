@@ -77,6 +77,15 @@ class PaletteSearch {
   std::vector<PaletteItem> search(const Query& query, const Ranking& ranking,
                                   std::optional<PaletteCellShape> shape, std::int64_t limit) const;
 
+  /// The emoji offered for a conversion reading and, when given, the converted word: the word's
+  /// synonym emoji in table order, then the emoji whose name reading or one of whose readings
+  /// normalizes like the reading (with a word, only those the relevance rules accept and that are
+  /// no synonym), each once. Sorted stably: learned first, then synonyms in order, then by points
+  /// (3 for a name reading, the usage bonus, 40 for a pin), then catalog order. At most `limit`;
+  /// empty below 1. Works from the index alone, never scanning the catalog.
+  std::vector<PaletteItem> emoji(std::string_view reading, const std::optional<EmojiWord>& word,
+                                 const Ranking& ranking, std::int64_t limit) const;
+
   /// The number of items indexed.
   std::size_t count() const { return items_.size(); }
 
