@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,23 @@ TEST(ProcessRunnerTests, OnlyTheThreeStandardDescriptorsReachTheTool) {
   ::close(leaked);
   ASSERT_TRUE(outcome);
   EXPECT_EQ(outcome->output, "0\n1\n2\n");
+}
+
+// A parent may hand the updater SIGCHLD ignored; the system then collects the tool's status
+// itself, and a run whose status is unknown must not read as a success.
+TEST(ProcessRunnerTests, AStatusTheSystemCollectedIsNeverASuccess) {
+  StandInTools tools;
+  const auto failing = tools.script("failing", "exit 1");
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &previous), 0);
+  const auto outcome = ProcessRunner::run(failing, {}, 10);
+  ::sigaction(SIGCHLD, &previous, nullptr);
+  ASSERT_TRUE(outcome);
+  EXPECT_NE(outcome->status, 0);
+  EXPECT_FALSE(outcome->timedOut);
 }
 
 TEST(ProcessRunnerTests, RepairsEachMaximalInvalidSequenceWithOneReplacement) {
