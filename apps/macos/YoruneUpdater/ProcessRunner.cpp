@@ -247,10 +247,12 @@ std::optional<ProcessRunner::Outcome> ProcessRunner::run(const std::filesystem::
         queue.postAfter(timeout, [waiter, &queue] {
           if (waiter->reaped) return;
           siginfo_t info{};
-          if (::waitid(P_PID, static_cast<id_t>(waiter->pid), &info, WEXITED | WNOHANG | WNOWAIT) ==
-                  0 &&
+          // Ended and waiting to be reaped, or already collected by the system (SIGCHLD
+          // ignored, so the pid may be reused): either way there is nothing to signal.
+          if (::waitid(P_PID, static_cast<id_t>(waiter->pid), &info, WEXITED | WNOHANG | WNOWAIT) !=
+                  0 ||
               info.si_pid == waiter->pid) {
-            return;  // It has ended; the main thread reaps it next.
+            return;
           }
           waiter->timedOut = true;
           ::kill(-waiter->pid, SIGTERM);
