@@ -8,6 +8,8 @@
 #include "YoruneDomain/Support/Text.h"
 #include "YoruneDomain/Symbols/CalendarDate.h"
 
+#include "BenchmarkSupport.h"
+
 namespace {
 
 // About 1 KB of Japanese text with digit runs of 1 to 8 digits.
@@ -80,5 +82,17 @@ void CalendarBusinessDays(benchmark::State& state) {
   }
 }
 BENCHMARK(CalendarBusinessDays)->Unit(benchmark::kMicrosecond);
+
+// The same two side by side in one benchmark, so the ratio is taken on one clock.
+void TemplateBusinessDaysAgainstCalendar(benchmark::State& state) {
+  yorune::TextTemplate::Values values;
+  values.now = newYear;
+  yorune::bench::interleaved(
+      state,
+      [&] { benchmark::DoNotOptimize(newYear.shifted(36500, CalendarDate::Unit::businessDay)); },
+      [&] { benchmark::DoNotOptimize(yorune::TextTemplate::expand("{date+36500b}", values)); }, 1.2,
+      1);
+}
+BENCHMARK(TemplateBusinessDaysAgainstCalendar)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
