@@ -29,6 +29,7 @@ const std::string sample = textWithNumbers();
 
 void FilterComma(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(yorune::apply(yorune::TextFilter::comma, sample));
+  yorune::bench::budgetNanoseconds(state, 20000);
 }
 BENCHMARK(FilterComma);
 
@@ -36,6 +37,7 @@ void FilterKansuji(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(yorune::apply(yorune::TextFilter::kansuji, sample));
   }
+  yorune::bench::budgetNanoseconds(state, 20000);
 }
 BENCHMARK(FilterKansuji);
 
@@ -63,6 +65,7 @@ void MacroResults(benchmark::State& state) {
     benchmark::DoNotOptimize(
         yorune::ConversionMacros::results("東京", "とうきょう", macros, values, true));
   }
+  yorune::bench::budgetNanoseconds(state, 50000);
 }
 BENCHMARK(MacroResults)->Unit(benchmark::kMicrosecond);
 
@@ -75,13 +78,17 @@ void TemplateBusinessDays(benchmark::State& state) {
 }
 BENCHMARK(TemplateBusinessDays)->Unit(benchmark::kMicrosecond);
 
-// Baseline of the template: the calendar's own step.
-void CalendarBusinessDays(benchmark::State& state) {
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(newYear.shifted(36500, CalendarDate::Unit::businessDay));
-  }
+// The template's business-day step costs at most 1.2 times the calendar's own step.
+void TemplateBusinessDaysOverCalendar(benchmark::State& state) {
+  yorune::TextTemplate::Values values;
+  values.now = newYear;
+  yorune::bench::interleaved(
+      state,
+      [&] { benchmark::DoNotOptimize(newYear.shifted(36500, CalendarDate::Unit::businessDay)); },
+      [&] { benchmark::DoNotOptimize(yorune::TextTemplate::expand("{date+36500b}", values)); },
+      1.2);
 }
-BENCHMARK(CalendarBusinessDays)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TemplateBusinessDaysOverCalendar)->Unit(benchmark::kMicrosecond);
 
 // The same two side by side in one benchmark, so the ratio is taken on one clock.
 void TemplateBusinessDaysAgainstCalendar(benchmark::State& state) {

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 
 #include "YoruneDomain/Support/Text.h"
 #include "YoruneDomain/Symbols/EmojiPlacement.h"
+
+#include "Support/CandidateFixtures.h"
 
 namespace yorune {
 namespace {
@@ -33,6 +36,49 @@ TEST(EmojiPlacement, MovesTheEmojiBlockAfterTheFirstOtherElementAtTheLeast) {
     const EmojiPlacement placement{.index = c.index, .count = 2};
     EXPECT_EQ(placement.placed(c.elements, [](const std::string& e) { return e[0] == 'E'; }),
               c.expected);
+  }
+}
+
+TEST(EmojiPlacement, MovesCandidatesOfOriginEmoji) {
+  using test::candidate;
+  const std::vector<Candidate> list{
+      candidate("猫", 2),
+      candidate("🐈", 2, CandidateOrigin::emoji()),
+      candidate("ネコ", 2, CandidateOrigin::variant(ScriptVariant::katakana)),
+      candidate("ねこ", 2, CandidateOrigin::engine(1)),
+      candidate("🐱", 2, CandidateOrigin::emoji()),
+      candidate("★", 2, CandidateOrigin::symbol())};
+  const EmojiPlacement placement{.index = 3, .count = 1};
+  EXPECT_EQ(test::texts(placement.placed(list)),
+            (std::vector<std::string>{"猫", "ネコ", "ねこ", "🐈", "🐱", "★"}));
+  EXPECT_EQ(test::texts(EmojiPlacement{.index = 0}.placed(list)),
+            (std::vector<std::string>{"猫", "🐈", "🐱", "ネコ", "ねこ", "★"}));
+  const std::vector<Candidate> onlyEmoji{candidate("🐈", 2, CandidateOrigin::emoji()),
+                                         candidate("🐱", 2, CandidateOrigin::emoji())};
+  EXPECT_EQ(placement.placed(onlyEmoji), onlyEmoji);
+}
+
+TEST(EmojiPlacement, TellsFunctionWords) {
+  using test::word;
+  const test::WordFlags function{.isFunctionWord = true};
+  const std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  struct Case {
+    std::string name;
+    std::vector<Candidate::Word> words;
+    std::int64_t readingCount;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"none", {}, 0, false},
+      {"all function words adding up", {word("が", 1, function), word("ね", 1, function)}, 2, true},
+      {"adding up to less", {word("が", 1, function)}, 2, false},
+      {"one content word", {word("猫", 2), word("が", 1, function)}, 3, false},
+      {"a sum beyond 64 bits", {word("a", kMax, function), word("b", 2, function)}, kMax, false},
+      {"negative counts", {word("a", -1, function), word("b", 3, function)}, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(EmojiPlacement::isFunctionWords(c.words, c.readingCount), c.expected);
   }
 }
 

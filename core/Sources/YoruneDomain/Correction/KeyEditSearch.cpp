@@ -329,6 +329,14 @@ std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int6
   std::vector<KeyEditSearch::Edit> results;
   // Readings are in NFC here, so byte equality is canonical equivalence.
   std::unordered_map<std::string, std::size_t> byReading;
+  // Up to 55 candidates a position: grow the index once, not stepwise.
+  const std::size_t positions =
+      count + 1 - std::min<std::size_t>(count, std::max<std::int64_t>(from, 0));
+  byReading.reserve(56 * std::min<std::size_t>(positions, 64) + 8);
+  results.reserve(56 * std::min<std::size_t>(positions, 64) + 8);
+  // ASCII keys typed through the standard table give readings in NFC already: its kana and its
+  // symbols are, and letters left over are ASCII.
+  const bool readingsAreNormalized = ascii && table == RomajiTable::standard();
   std::string joined;
   std::string variantText;
   std::vector<std::string_view> candidate;
@@ -337,7 +345,7 @@ std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int6
   const auto tryKeys = [&](const std::string& keysTried, double cost) {
     std::optional<std::string> reading = readingFromRaw(typing.rawReading(keysTried));
     if (!reading) return;
-    *reading = normalized(std::move(*reading));
+    if (!readingsAreNormalized) *reading = normalized(std::move(*reading));
     if (typed && *reading == *typed) return;
     // The fold maps each scalar it changes to one of the same UTF-8 length, so only readings of
     // the typed reading's byte length can sound alike.

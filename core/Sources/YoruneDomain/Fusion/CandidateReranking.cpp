@@ -1,8 +1,11 @@
 #include "YoruneDomain/Fusion/CandidateReranking.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <deque>
+#include <memory_resource>
 #include <string>
 #include <unordered_set>
 
@@ -14,42 +17,28 @@ namespace yorune {
 namespace {
 
 /// Texts under canonical equivalence, each normalised once: a text already in NFC is held as
-/// it is, any other by its NFC copy.
+/// it is, any other by its NFC copy. A candidate list's worth of texts fits the inline buffer, so
+/// the set costs no allocation.
 class TextSet {
  public:
-  /// False when an equivalent text is in the set already.
-  bool insert(std::string_view text) { return texts_.insert(key(text)).second; }
-  bool contains(std::string_view text) { return texts_.contains(key(text)); }
+  TextSet() = default;
+  TextSet(const TextSet&) = delete;
+  TextSet& operator=(const TextSet&) = delete;
+
+  /// The text as the set holds it; `copies` keeps the NFC copies alive.
+  static std::string_view key(std::string_view text, std::deque<std::string>& copies) {
+    if (text::isNFC(text)) return text;
+    return copies.emplace_back(text::nfc(text));
+  }
+  /// False when the normalised text is in the set already.
+  bool insert(std::string_view key) { return texts_.insert(key).second; }
+  bool contains(std::string_view key) const { return texts_.contains(key); }
 
  private:
-  std::string_view key(std::string_view text) {
-    if (text::isNFC(text)) return text;
-    return copies_.emplace_back(text::nfc(text));
-  }
-
-  std::unordered_set<std::string_view> texts_;
-  std::deque<std::string> copies_;
+  std::array<std::byte, 8192> buffer_;
+  std::pmr::monotonic_buffer_resource resource_{buffer_.data(), buffer_.size()};
+  std::pmr::unordered_set<std::string_view> texts_{&resource_};
 };
-
-bool isExaminedOrigin(const Candidate& candidate) {
-  switch (candidate.origin.kind) {
-    case CandidateOrigin::Kind::engine:
-    case CandidateOrigin::Kind::sentencePart:
-    case CandidateOrigin::Kind::combined:
-      return true;
-    case CandidateOrigin::Kind::variant:
-    case CandidateOrigin::Kind::command:
-    case CandidateOrigin::Kind::correction:
-    case CandidateOrigin::Kind::asTyped:
-    case CandidateOrigin::Kind::romajiReading:
-    case CandidateOrigin::Kind::symbol:
-    case CandidateOrigin::Kind::emoji:
-    case CandidateOrigin::Kind::userDictionary:
-    case CandidateOrigin::Kind::association:
-      return false;
-  }
-  return false;
-}
 
 struct Pool {
   /// Indices into the list of the candidates that may move.
@@ -65,25 +54,32 @@ Pool pool(std::span<const Candidate> candidates, std::span<const Candidate> addi
           std::int64_t readingCount) {
   Pool result;
   result.broken.assign(candidates.size(), false);
+  std::deque<std::string> copies;
+  std::vector<std::string_view> keys;
+  keys.reserve(candidates.size());
+  for (const Candidate& candidate : candidates)
+    keys.push_back(TextSet::key(candidate.text, copies));
+
   TextSet seen;
-  if (!candidates.empty()) seen.insert(candidates.front().text);
+  if (!candidates.empty()) seen.insert(keys.front());
   for (std::size_t i = 1; i < candidates.size(); ++i) {
     const Candidate& candidate = candidates[i];
     result.broken[i] = BrokenSpellings::isBroken(candidate);
-    if (candidate.readingCount != readingCount || !isExaminedOrigin(candidate) ||
+    if (candidate.readingCount != readingCount || !BrokenSpellings::isExamined(candidate) ||
         result.broken[i]) {
       continue;
     }
-    if (!seen.insert(candidate.text)) continue;
+    if (!seen.insert(keys[i])) continue;
     result.slots.push_back(i);
     result.members.push_back(&candidate);
   }
   if (adding.empty()) return result;
   TextSet listed;
-  for (const Candidate& candidate : candidates) listed.insert(candidate.text);
+  for (std::string_view key : keys) listed.insert(key);
   for (const Candidate& candidate : adding) {
     if (!CandidateReranking::isRerankable(candidate, readingCount)) continue;
-    if (listed.contains(candidate.text) || !seen.insert(candidate.text)) continue;
+    const std::string_view key = TextSet::key(candidate.text, copies);
+    if (listed.contains(key) || !seen.insert(key)) continue;
     result.members.push_back(&candidate);
   }
   return result;
@@ -92,7 +88,7 @@ Pool pool(std::span<const Candidate> candidates, std::span<const Candidate> addi
 }  // namespace
 
 bool CandidateReranking::isRerankable(const Candidate& candidate, std::int64_t readingCount) {
-  return candidate.readingCount == readingCount && isExaminedOrigin(candidate) &&
+  return candidate.readingCount == readingCount && BrokenSpellings::isExamined(candidate) &&
          !BrokenSpellings::isBroken(candidate);
 }
 

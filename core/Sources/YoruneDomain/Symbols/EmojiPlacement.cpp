@@ -36,6 +36,23 @@ bool EmojiPlacement::containsEmoji(std::string_view text) {
   return false;
 }
 
+std::vector<Candidate> EmojiPlacement::placed(std::vector<Candidate> candidates) const {
+  return placed(std::move(candidates), [](const Candidate& candidate) {
+    return candidate.origin.kind == CandidateOrigin::Kind::emoji;
+  });
+}
+
+bool EmojiPlacement::isFunctionWords(std::span<const Candidate::Word> words,
+                                     std::int64_t readingCount) {
+  if (words.empty()) return false;
+  std::int64_t sum = 0;
+  for (const Candidate::Word& word : words) {
+    if (!word.isFunctionWord) return false;
+    if (__builtin_add_overflow(sum, word.readingCount, &sum)) return false;
+  }
+  return sum == readingCount;
+}
+
 std::ostream& operator<<(std::ostream& out, const EmojiPlacement& placement) {
   return out << "EmojiPlacement(index: " << placement.index << ", count: " << placement.count
              << ")";

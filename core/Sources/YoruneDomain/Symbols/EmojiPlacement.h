@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <iterator>
 #include <ostream>
+#include <span>
 #include <string_view>
 #include <vector>
+
+#include "YoruneDomain/Input/Candidate.h"
 
 namespace yorune {
 
@@ -24,10 +27,18 @@ struct EmojiPlacement {
   template <class T, class Predicate>
   std::vector<T> placed(std::vector<T> elements, Predicate&& isEmoji) const;
 
+  /// The candidates with those of origin `emoji` moved as one block, as `placed(elements,
+  /// isEmoji)` moves them.
+  std::vector<Candidate> placed(std::vector<Candidate> candidates) const;
+
   /// True when the text is not empty and each character is an emoji character.
   static bool isEmoji(std::string_view text);
   /// True when some character is an emoji character.
   static bool containsEmoji(std::string_view text);
+
+  /// True when there is a word, every word is a function word, and their reading counts add up
+  /// to `readingCount`; a sum beyond 64 bits is unequal.
+  static bool isFunctionWords(std::span<const Candidate::Word> words, std::int64_t readingCount);
 
   bool operator==(const EmojiPlacement&) const = default;
 
