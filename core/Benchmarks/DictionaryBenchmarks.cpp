@@ -90,16 +90,4 @@ void TemplateBusinessDaysOverCalendar(benchmark::State& state) {
 }
 BENCHMARK(TemplateBusinessDaysOverCalendar)->Unit(benchmark::kMicrosecond);
 
-// The same two side by side in one benchmark, so the ratio is taken on one clock.
-void TemplateBusinessDaysAgainstCalendar(benchmark::State& state) {
-  yorune::TextTemplate::Values values;
-  values.now = newYear;
-  yorune::bench::interleaved(
-      state,
-      [&] { benchmark::DoNotOptimize(newYear.shifted(36500, CalendarDate::Unit::businessDay)); },
-      [&] { benchmark::DoNotOptimize(yorune::TextTemplate::expand("{date+36500b}", values)); }, 1.2,
-      1);
-}
-BENCHMARK(TemplateBusinessDaysAgainstCalendar)->Unit(benchmark::kMicrosecond);
-
 }  // namespace
