@@ -122,6 +122,10 @@ void BM_KeyEditCorrections(benchmark::State& state) {
           yorune::DefaultSettings::keyEditCostScale, cheapPlausibility, cheapModel));
     }
   }
+  // At 24 keys: under 300 µs from the search start, under 3 ms from the first key.
+  if (reusesPrefixes && state.range(0) == 24) {
+    yorune::bench::budgetNanoseconds(state, state.range(1) == 1 ? 300e3 : 3e6);
+  }
 }
 // Each search beside the same search typing every candidate afresh, interleaved per size.
 #define YORUNE_KEY_EDIT_PAIR(keys, fromSearchStart) \
@@ -151,6 +155,7 @@ void BM_CorrectionDecision17Entries(benchmark::State& state) {
   const yorune::ReadingCorrectionRule rule{yorune::TypoCorrectionLevel::standard,
                                            yorune::CorrectionSensitivity::standard, true};
   for (auto _ : state) benchmark::DoNotOptimize(rule.decision(list, "きょうはてんき"));
+  yorune::bench::budgetNanoseconds(state, 5000);
 }
 BENCHMARK(BM_CorrectionDecision17Entries);
 
@@ -181,6 +186,7 @@ void BM_MixedWordSplit64Keys(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(yorune::MixedWordSplit::split(kSixtyFourMixedKeys, cheapWordTest));
   }
+  yorune::bench::budgetNanoseconds(state, 500e3);
 }
 BENCHMARK(BM_MixedWordSplit64Keys)->Unit(benchmark::kMicrosecond);
 
@@ -211,6 +217,7 @@ void BM_WordLanguageDecide(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(judge.decide(evidence, yorune::WordLanguageContext::afterJapanese));
   }
+  yorune::bench::budgetNanoseconds(state, 1000);
 }
 BENCHMARK(BM_WordLanguageDecide);
 
@@ -218,6 +225,7 @@ void BM_TypoCorrectionTails24Keys(benchmark::State& state) {
   const Composition composition = typed("watashihaxyzwpdfdesuyone");
   const yorune::TypoCorrectionRule rule{yorune::TypoCorrectionLevel::standard};
   for (auto _ : state) benchmark::DoNotOptimize(rule.tails(composition, true));
+  yorune::bench::budgetNanoseconds(state, 5000);
 }
 BENCHMARK(BM_TypoCorrectionTails24Keys);
 
@@ -231,6 +239,7 @@ void BM_KanaEditCorrections10Characters(benchmark::State& state) {
         reading, stretch, yorune::DefaultSettings::kanaEditCandidateCount,
         yorune::DefaultSettings::keyEditCostScale, cheapPlausibility, nothingLeft, cheapModel));
   }
+  yorune::bench::budgetNanoseconds(state, 500e3);
 }
 BENCHMARK(BM_KanaEditCorrections10Characters)->Unit(benchmark::kMicrosecond);
 
@@ -250,6 +259,7 @@ BENCHMARK(BM_BaselineKeyEditCorrectionsFromSearchStart)->Unit(benchmark::kMicros
 void BM_LooseReadingVariants10Characters(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(yorune::LooseReadings::variants("しゅうがくりょこうだ"));
+  yorune::bench::budgetNanoseconds(state, 10e3);
 }
 BENCHMARK(BM_LooseReadingVariants10Characters);
 
@@ -258,6 +268,7 @@ void BM_HandShiftVariants10Keys(benchmark::State& state) {
     benchmark::DoNotOptimize(
         yorune::HandShift::variants("gstrwfahdu", yorune::KeyboardGeometry::qwerty()));
   }
+  yorune::bench::budgetNanoseconds(state, 10e3);
 }
 BENCHMARK(BM_HandShiftVariants10Keys);
 

@@ -11,6 +11,8 @@
 #include "YoruneDomain/Input/BrokenSpellings.h"
 #include "YoruneDomain/Input/Candidate.h"
 
+#include "BenchmarkSupport.h"
+
 namespace {
 
 using yorune::Candidate;
@@ -88,6 +90,7 @@ void BM_RerankedThenCleaned(benchmark::State& state) {
         yorune::CandidateReranking::reranked(fixture.candidates, fixture.adding, 7, score);
     benchmark::DoNotOptimize(yorune::BrokenSpellings::cleaned(ranked));
   }
+  yorune::bench::budgetNanoseconds(state, 50e3);
 }
 BENCHMARK(BM_RerankedThenCleaned);
 

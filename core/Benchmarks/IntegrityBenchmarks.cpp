@@ -44,14 +44,19 @@ void BM_HexOf(benchmark::State& state) {
 }
 BENCHMARK(BM_HexOf)->Arg(64)->Arg(1 << 20);
 
+// The digest of the bytes fed in pieces of 64.
+std::string digestInPieces(std::span<const std::uint8_t> data) {
+  SHA256Digest digest;
+  for (std::size_t offset = 0; offset < data.size(); offset += 64) {
+    digest.update(data.subspan(offset, 64));
+  }
+  return digest.finalizeHex();
+}
+
 void BM_UpdateIn64BytePieces(benchmark::State& state) {
   const auto data = bytes(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    SHA256Digest digest;
-    for (std::size_t offset = 0; offset < data.size(); offset += 64) {
-      digest.update(std::span(data).subspan(offset, 64));
-    }
-    benchmark::DoNotOptimize(digest.finalizeHex());
+    benchmark::DoNotOptimize(digestInPieces(data));
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
@@ -84,14 +89,7 @@ void BM_PiecesOverOneShot(benchmark::State& state) {
         EVP_Digest(data.data(), data.size(), out, &length, EVP_sha256(), nullptr);
         benchmark::DoNotOptimize(out);
       },
-      [&] {
-        SHA256Digest digest;
-        for (std::size_t offset = 0; offset < data.size(); offset += 64) {
-          digest.update(std::span(data).subspan(offset, 64));
-        }
-        benchmark::DoNotOptimize(digest.finalizeHex());
-      },
-      1.5, 2);
+      [&] { benchmark::DoNotOptimize(digestInPieces(data)); }, 1.5, 2);
 }
 BENCHMARK(BM_PiecesOverOneShot);
 

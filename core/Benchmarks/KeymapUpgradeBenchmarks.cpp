@@ -56,6 +56,19 @@ void BM_BaselineBuildPreset(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineBuildPreset)->DenseRange(0, 5);
 
+// Every step from schema 10 to 21, in order.
+void runNineSteps(SettingsObject& settings) {
+  yorune::KaomojiKeyUpgrade::upgrade(settings);
+  yorune::HidePredictionKeyUpgrade::upgrade(settings);
+  yorune::PredictionUndoKeyUpgrade::upgrade(settings);
+  yorune::UndoCommitKeyUpgrade::upgrade(settings);
+  yorune::WordToolKeyUpgrade::upgrade(settings);
+  yorune::GridKeyUpgrade::upgrade(settings);
+  yorune::SegmentJumpKeyUpgrade::upgrade(settings);
+  yorune::BranchKeyUpgrade::upgrade(settings);
+  yorune::BranchKeyCustomUpgrade::upgrade(settings);
+}
+
 void BM_NineStepsOnUntouchedSchema11(benchmark::State& state) {
   const auto preset = static_cast<KeymapPreset>(state.range(0));
   const JSONValue stored = yorune::HidePredictionKeyUpgrade::previous(preset).encode();
@@ -64,15 +77,7 @@ void BM_NineStepsOnUntouchedSchema11(benchmark::State& state) {
     state.PauseTiming();
     SettingsObject settings{{"keymap", stored}};
     state.ResumeTiming();
-    yorune::KaomojiKeyUpgrade::upgrade(settings);
-    yorune::HidePredictionKeyUpgrade::upgrade(settings);
-    yorune::PredictionUndoKeyUpgrade::upgrade(settings);
-    yorune::UndoCommitKeyUpgrade::upgrade(settings);
-    yorune::WordToolKeyUpgrade::upgrade(settings);
-    yorune::GridKeyUpgrade::upgrade(settings);
-    yorune::SegmentJumpKeyUpgrade::upgrade(settings);
-    yorune::BranchKeyUpgrade::upgrade(settings);
-    yorune::BranchKeyCustomUpgrade::upgrade(settings);
+    runNineSteps(settings);
     benchmark::DoNotOptimize(settings);
   }
 }
@@ -88,15 +93,7 @@ void BM_NineStepsOverBuildingThePreset(benchmark::State& state) {
       state, [&] { benchmark::DoNotOptimize(Keymap(Keymap::rows(text))); },
       [&] {
         SettingsObject settings{{"keymap", stored}};
-        yorune::KaomojiKeyUpgrade::upgrade(settings);
-        yorune::HidePredictionKeyUpgrade::upgrade(settings);
-        yorune::PredictionUndoKeyUpgrade::upgrade(settings);
-        yorune::UndoCommitKeyUpgrade::upgrade(settings);
-        yorune::WordToolKeyUpgrade::upgrade(settings);
-        yorune::GridKeyUpgrade::upgrade(settings);
-        yorune::SegmentJumpKeyUpgrade::upgrade(settings);
-        yorune::BranchKeyUpgrade::upgrade(settings);
-        yorune::BranchKeyCustomUpgrade::upgrade(settings);
+        runNineSteps(settings);
         benchmark::DoNotOptimize(settings);
       },
       20, 1);

@@ -5,6 +5,8 @@
 
 #include "YoruneDomain/Notes/Proofreading.h"
 
+#include "BenchmarkSupport.h"
+
 namespace {
 
 // Twenty characters with no misuse in them, so every table is searched to its end.
@@ -23,16 +25,19 @@ BENCHMARK(BM_FindOnePhrase);
 
 void BM_ProofreadingNoteNone(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(yorune::Proofreading::note(kText));
+  yorune::bench::budgetNanoseconds(state, 5000);
 }
 BENCHMARK(BM_ProofreadingNoteNone);
 
 void BM_ProofreadingNoteRedundancy(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(yorune::Proofreading::note(kRedundantText));
+  yorune::bench::budgetNanoseconds(state, 5000);
 }
 BENCHMARK(BM_ProofreadingNoteRedundancy);
 
 void BM_ProofreadingNoteNoneWithRe(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(yorune::Proofreading::note(kTextWithRe));
+  yorune::bench::budgetNanoseconds(state, 5000);
 }
 BENCHMARK(BM_ProofreadingNoteNoneWithRe);
 

@@ -7,7 +7,9 @@
 #include "YoruneDomain/Palette/FuzzyMatch.h"
 #include "YoruneDomain/Palette/PaletteCatalog.h"
 #include "YoruneDomain/Palette/PaletteKeymap.h"
+#include "YoruneDomain/Palette/PaletteUsage.h"
 #include "YoruneDomain/Script/TextLines.h"
+#include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
@@ -95,6 +97,93 @@ void PaletteKeymapCommand(benchmark::State& state) {
   }
 }
 BENCHMARK(PaletteKeymapCommand)->Arg(0)->Arg(1);
+
+// A full history: 500 records of emoji-like texts over the last months, 300 learning keys of a
+// few picks each, pins and both frequent rows.
+constexpr double kNow = 1.7e9;
+
+PaletteUsage fullHistory() {
+  PaletteUsage usage;
+  for (int i = 0; i < 500; ++i) {
+    usage.records[fromScalar(0x1F300 + static_cast<char32_t>(i))] = {1.0 + i % 17,
+                                                                     kNow - 3600.0 * (i % 2000)};
+  }
+  for (int k = 0; k < 300; ++k) {
+    auto& picks = usage.choices["query" + std::to_string(k)];
+    for (int p = 0; p < 3; ++p) picks[fromScalar(0x1F300 + static_cast<char32_t>(k + p))] = 1 + p;
+  }
+  for (int i = 0; i < 20; ++i)
+    usage.pinned.push_back(fromScalar(0x1F600 + static_cast<char32_t>(i)));
+  usage.frequentRows[PaletteCellShape::square] = {fromScalar(0x1F300), fromScalar(0x1F301)};
+  usage.frequentRows[PaletteCellShape::wide] = {"(^^)"};
+  return usage;
+}
+
+void PaletteUsageRecord(benchmark::State& state) {
+  PaletteUsage usage = fullHistory();
+  const std::optional<PaletteSearch::Query> query = PaletteSearch::Query{"query7", ""};
+  const std::string text = fromScalar(0x1F307);
+  double now = kNow;
+  for (auto _ : state) {
+    usage.record(text, query, now);
+    now += 1;
+  }
+}
+BENCHMARK(PaletteUsageRecord);
+
+void PaletteUsageRecordPruning(benchmark::State& state) {
+  const PaletteUsage full = fullHistory();
+  for (auto _ : state) {
+    state.PauseTiming();
+    PaletteUsage usage = full;
+    state.ResumeTiming();
+    usage.record("new text", PaletteSearch::Query{"a new query", ""}, kNow);
+    benchmark::DoNotOptimize(usage);
+  }
+}
+BENCHMARK(PaletteUsageRecordPruning)->Unit(benchmark::kMicrosecond);
+
+void PaletteUsageScores(benchmark::State& state) {
+  const PaletteUsage usage = fullHistory();
+  for (auto _ : state) benchmark::DoNotOptimize(usage.scores(kNow));
+}
+BENCHMARK(PaletteUsageScores)->Unit(benchmark::kMicrosecond);
+
+void PaletteUsageRefreshFrequentRow(benchmark::State& state) {
+  PaletteUsage usage = fullHistory();
+  const PaletteTextSet excluding(usage.pinned.begin(), usage.pinned.end());
+  const auto accepting = [](std::string_view text) { return text.size() > 1; };
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        usage.refreshFrequentRow(18, kNow, excluding, PaletteCellShape::square, accepting));
+  }
+}
+BENCHMARK(PaletteUsageRefreshFrequentRow)->Unit(benchmark::kMicrosecond);
+
+// A history file of 1 MiB: far more records and keys than the caps keep, as a worst case.
+std::string historyFile() {
+  PaletteUsage usage = fullHistory();
+  for (int i = 0; usage.encode().compactText().size() < 1048576 - 32768; ++i) {
+    for (int j = 0; j < 500; ++j, ++i) {
+      usage.records["text " + std::to_string(i)] = {1.5 + i % 7, kNow - i};
+    }
+  }
+  return usage.encode().compactText();
+}
+
+void PaletteUsageReadFile(benchmark::State& state) {
+  const std::string file = historyFile();
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      benchmark::DoNotOptimize(JSONValue::parse(file));
+    } else {
+      benchmark::DoNotOptimize(PaletteUsage::decode(JSONValue::parse(file)));
+    }
+  }
+  state.SetLabel(state.range(0) == 0 ? "JSONValue::parse baseline" : "parse and decode");
+  state.counters["bytes"] = static_cast<double>(file.size());
+}
+BENCHMARK(PaletteUsageReadFile)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace yorune

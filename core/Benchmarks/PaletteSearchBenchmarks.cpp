@@ -281,6 +281,27 @@ void PaletteSearchQuery(benchmark::State& state) {
   state.counters["results"] = static_cast<double>(found);
 }
 
+// Emoji for a converted word: one common English word and its kana, with its synonyms and every
+// emoji sharing the reading judged by the relevance rules.
+void PaletteSearchEmojiForWord(benchmark::State& state) {
+  const auto& items = fixture().catalog.items();
+  const PaletteItem& item = items[state.range(0) == 0 ? 0 : 3];
+  const std::string word = state.range(0) == 0 ? std::string("face") : item.keywords.front();
+  const std::string reading = kanaOf(word);
+  const EmojiWord emojiWord{.text = word, .isNoun = true, .hiraganaText = reading};
+  PaletteSearch::Ranking ranking;
+  for (std::size_t i = 0; i < items.size(); i += 17) ranking.usage[items[i].text] = 2.0;
+  std::size_t found = 0;
+  for (auto _ : state) {
+    const auto result = index().emoji(reading, emojiWord, ranking, 5);
+    found = result.size();
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetLabel(word);
+  state.counters["results"] = static_cast<double>(found);
+}
+BENCHMARK(PaletteSearchEmojiForWord)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // What handing back 400 items by value costs on its own, a floor under every full search.
 void PaletteSearchCopyFourHundredItems(benchmark::State& state) {
   const auto& items = fixture().catalog.items();

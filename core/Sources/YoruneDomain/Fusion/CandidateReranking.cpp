@@ -40,26 +40,6 @@ class TextSet {
   std::pmr::unordered_set<std::string_view> texts_{&resource_};
 };
 
-bool isExaminedOrigin(const Candidate& candidate) {
-  switch (candidate.origin.kind) {
-    case CandidateOrigin::Kind::engine:
-    case CandidateOrigin::Kind::sentencePart:
-    case CandidateOrigin::Kind::combined:
-      return true;
-    case CandidateOrigin::Kind::variant:
-    case CandidateOrigin::Kind::command:
-    case CandidateOrigin::Kind::correction:
-    case CandidateOrigin::Kind::asTyped:
-    case CandidateOrigin::Kind::romajiReading:
-    case CandidateOrigin::Kind::symbol:
-    case CandidateOrigin::Kind::emoji:
-    case CandidateOrigin::Kind::userDictionary:
-    case CandidateOrigin::Kind::association:
-      return false;
-  }
-  return false;
-}
-
 struct Pool {
   /// Indices into the list of the candidates that may move.
   std::vector<std::size_t> slots;
@@ -85,7 +65,7 @@ Pool pool(std::span<const Candidate> candidates, std::span<const Candidate> addi
   for (std::size_t i = 1; i < candidates.size(); ++i) {
     const Candidate& candidate = candidates[i];
     result.broken[i] = BrokenSpellings::isBroken(candidate);
-    if (candidate.readingCount != readingCount || !isExaminedOrigin(candidate) ||
+    if (candidate.readingCount != readingCount || !BrokenSpellings::isExamined(candidate) ||
         result.broken[i]) {
       continue;
     }
@@ -108,7 +88,7 @@ Pool pool(std::span<const Candidate> candidates, std::span<const Candidate> addi
 }  // namespace
 
 bool CandidateReranking::isRerankable(const Candidate& candidate, std::int64_t readingCount) {
-  return candidate.readingCount == readingCount && isExaminedOrigin(candidate) &&
+  return candidate.readingCount == readingCount && BrokenSpellings::isExamined(candidate) &&
          !BrokenSpellings::isBroken(candidate);
 }
 

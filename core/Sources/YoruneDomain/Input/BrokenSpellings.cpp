@@ -446,26 +446,6 @@ bool hasKanjiAfterSokuonStem(std::span<const Word> words) {
   return false;
 }
 
-bool isExamined(const Candidate& candidate) {
-  switch (candidate.origin.kind) {
-    case CandidateOrigin::Kind::engine:
-    case CandidateOrigin::Kind::sentencePart:
-    case CandidateOrigin::Kind::combined:
-      return true;
-    case CandidateOrigin::Kind::variant:
-    case CandidateOrigin::Kind::command:
-    case CandidateOrigin::Kind::correction:
-    case CandidateOrigin::Kind::asTyped:
-    case CandidateOrigin::Kind::romajiReading:
-    case CandidateOrigin::Kind::symbol:
-    case CandidateOrigin::Kind::emoji:
-    case CandidateOrigin::Kind::userDictionary:
-    case CandidateOrigin::Kind::association:
-      return false;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool BrokenSpellings::isBroken(const Candidate& candidate) {
@@ -523,6 +503,26 @@ std::optional<std::vector<Candidate::Word>> BrokenSpellings::knownWords(
   if (!known.found) return std::nullopt;
   const std::span<const Word> words = known.words();
   return std::vector<Word>(words.begin(), words.end());
+}
+
+bool BrokenSpellings::isExamined(const Candidate& candidate) {
+  switch (candidate.origin.kind) {
+    case CandidateOrigin::Kind::engine:
+    case CandidateOrigin::Kind::sentencePart:
+    case CandidateOrigin::Kind::combined:
+      return true;
+    case CandidateOrigin::Kind::variant:
+    case CandidateOrigin::Kind::command:
+    case CandidateOrigin::Kind::correction:
+    case CandidateOrigin::Kind::asTyped:
+    case CandidateOrigin::Kind::romajiReading:
+    case CandidateOrigin::Kind::symbol:
+    case CandidateOrigin::Kind::emoji:
+    case CandidateOrigin::Kind::userDictionary:
+    case CandidateOrigin::Kind::association:
+      return false;
+  }
+  return false;
 }
 
 }  // namespace yorune

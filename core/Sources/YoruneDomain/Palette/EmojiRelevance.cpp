@@ -39,18 +39,58 @@ bool listContains(const std::vector<std::string>& list, std::string_view text) {
                      [&](const std::string& entry) { return text::canonicallyEqual(entry, text); });
 }
 
-bool allCharacters(std::string_view text, bool (*test)(Script)) {
-  for (std::string_view character : text::Characters(text)) {
-    if (!test(scriptOf(character))) return false;
+// A text split into characters once, with each character's script class.
+struct Split {
+  std::vector<std::string_view> characters;
+  std::vector<Script> scripts;
+
+  explicit Split(std::string_view text) : characters(text::characters(text)) {
+    scripts.reserve(characters.size());
+    for (std::string_view character : characters) scripts.push_back(scriptOf(character));
   }
-  return true;
+};
+
+bool allScripts(const Split& split, bool (*test)(Script)) {
+  return std::all_of(split.scripts.begin(), split.scripts.end(), test);
 }
 
 // Edge between two characters: a boundary unless both are of one script class.
-bool isEdge(std::string_view before, std::string_view after) {
-  const Script left = scriptOf(before);
-  const Script right = scriptOf(after);
+bool isEdge(Script left, Script right) {
   return left == Script::other || right == Script::other || left != right;
+}
+
+bool occursAtBoundary(const Split& word, const Split& text) {
+  const std::size_t n = word.characters.size();
+  const std::size_t m = text.characters.size();
+  if (n == 0 || n > m) return false;
+  for (std::size_t i = 0; i + n <= m; ++i) {
+    bool equal = true;
+    for (std::size_t k = 0; k < n && equal; ++k) {
+      equal = text::canonicallyEqual(text.characters[i + k], word.characters[k]);
+    }
+    if (!equal) continue;
+    const bool left = i == 0 || isEdge(text.scripts[i - 1], text.scripts[i]);
+    const bool right = i + n == m || isEdge(text.scripts[i + n - 1], text.scripts[i + n]);
+    if (left && right) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> kanaRuns(const Split& split) {
+  std::vector<std::string> words;
+  std::string current;
+  Script currentScript = Script::other;
+  for (std::size_t i = 0; i < split.characters.size(); ++i) {
+    const Script script = split.scripts[i];
+    if (!isKana(script) || script != currentScript) {
+      if (!current.empty()) words.push_back(std::move(current));
+      current.clear();
+    }
+    currentScript = script;
+    if (isKana(script)) current += split.characters[i];
+  }
+  if (!current.empty()) words.push_back(std::move(current));
+  return words;
 }
 
 }  // namespace
@@ -74,40 +114,10 @@ bool containsKanji(std::string_view text) {
 
 bool occursAtWordBoundary(std::string_view word, std::string_view text) {
   if (word.empty()) return false;
-  const std::vector<std::string_view> wordCharacters = text::characters(word);
-  const std::vector<std::string_view> textCharacters = text::characters(text);
-  const std::size_t n = wordCharacters.size();
-  const std::size_t m = textCharacters.size();
-  if (n > m) return false;
-  for (std::size_t i = 0; i + n <= m; ++i) {
-    bool equal = true;
-    for (std::size_t k = 0; k < n && equal; ++k) {
-      equal = text::canonicallyEqual(textCharacters[i + k], wordCharacters[k]);
-    }
-    if (!equal) continue;
-    const bool left = i == 0 || isEdge(textCharacters[i - 1], textCharacters[i]);
-    const bool right = i + n == m || isEdge(textCharacters[i + n - 1], textCharacters[i + n]);
-    if (left && right) return true;
-  }
-  return false;
+  return occursAtBoundary(Split(word), Split(text));
 }
 
-std::vector<std::string> kanaWords(std::string_view text) {
-  std::vector<std::string> words;
-  std::string current;
-  Script currentScript = Script::other;
-  for (std::string_view character : text::Characters(text)) {
-    const Script script = scriptOf(character);
-    if (!isKana(script) || script != currentScript) {
-      if (!current.empty()) words.push_back(std::move(current));
-      current.clear();
-    }
-    currentScript = script;
-    if (isKana(script)) current += character;
-  }
-  if (!current.empty()) words.push_back(std::move(current));
-  return words;
-}
+std::vector<std::string> kanaWords(std::string_view text) { return kanaRuns(Split(text)); }
 
 bool matches(const PaletteItem& item, std::string_view reading, const EmojiWord& word) {
   const std::string& name = item.japaneseName;
@@ -122,14 +132,18 @@ bool matches(const PaletteItem& item, std::string_view reading, const EmojiWord&
     return false;
   }
   // 7: a kanji word whose reading the name reading lacks is judged by equality and nouns only.
-  const bool readingMismatch = containsKanji(word.text) && !item.nameReading.empty() &&
+  const Split wordSplit(word.text);
+  const bool readingMismatch = std::find(wordSplit.scripts.begin(), wordSplit.scripts.end(),
+                                         Script::kanji) != wordSplit.scripts.end() &&
+                               !item.nameReading.empty() &&
                                !containsText(KanaWidth::hiragana(item.nameReading), reading);
-  if (!readingMismatch && occursAtWordBoundary(word.text, name)) return true;  // 8
-  const std::vector<std::string> nameKanaWords = kanaWords(name);
+  const Split nameSplit(name);
+  if (!readingMismatch && occursAtBoundary(wordSplit, nameSplit)) return true;  // 8
+  const std::vector<std::string> nameKanaWords = kanaRuns(nameSplit);
   const auto someKanaWord = [&](auto&& test) {
     return std::any_of(nameKanaWords.begin(), nameKanaWords.end(), test);
   };
-  if (allCharacters(word.text, isKana) &&  // 9
+  if (allScripts(wordSplit, isKana) &&  // 9
       someKanaWord([&](const std::string& kana) {
         return text::canonicallyEqual(KanaWidth::hiragana(kana), wordHiragana);
       })) {
@@ -143,7 +157,7 @@ bool matches(const PaletteItem& item, std::string_view reading, const EmojiWord&
       })) {
     return true;
   }
-  if (allCharacters(word.text, [](Script s) { return s == Script::katakana; }) &&  // 12
+  if (allScripts(wordSplit, [](Script s) { return s == Script::katakana; }) &&  // 12
       listContains(item.readings, reading) && someKanaWord([&](const std::string& kana) {
         return text::hasPrefix(kana, word.text) || text::hasSuffix(kana, word.text);
       })) {

@@ -162,6 +162,9 @@ void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>&
   key.offset = static_cast<std::uint32_t>(scalars_.size());
   key.length = static_cast<std::uint32_t>(scalars.size());
   key.mask = maskOf(scalars);
+  for (std::size_t p = 1; p < scalars.size() && p < 64; ++p) {
+    if (FuzzyMatch::isWordSeparator(scalars[p - 1])) key.wordStarts |= std::uint64_t{1} << p;
+  }
   key.field = field;
   scalars_.insert(scalars_.end(), scalars.begin(), scalars.end());
   keys.push_back(key);
@@ -232,7 +235,41 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
   }
 }
 
+const std::vector<std::size_t>* PaletteSearch::indicesOf(const std::string& text) const {
+  if (const auto spelled = indicesBySpelling_.find(text); spelled != indicesBySpelling_.end()) {
+    return spelled->second;
+  }
+  if (const auto found = indicesByText_.find(text); found != indicesByText_.end()) {
+    return &found->second;
+  }
+  return nullptr;
+}
+
 // MARK: Search
+
+std::optional<FuzzyMatch::Kind> PaletteSearch::contiguousKind(std::span<const char32_t> query,
+                                                              std::span<const char32_t> candidate,
+                                                              const Key& key) {
+  const std::size_t n = query.size();
+  const std::size_t m = candidate.size();
+  if (m > 64) return FuzzyMatch::contiguousKind(query, candidate);
+  const auto occursAt = [&](std::size_t p) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (candidate[p + i] != query[i]) return false;
+    }
+    return true;
+  };
+  if (occursAt(0)) return m == n ? FuzzyMatch::Kind::exact : FuzzyMatch::Kind::prefix;
+  bool occurs = false;
+  const char32_t first = query[0];
+  for (std::size_t p = 1; p + n <= m; ++p) {
+    if (candidate[p] != first || !occursAt(p)) continue;
+    if ((key.wordStarts >> p) & 1) return FuzzyMatch::Kind::wordPrefix;
+    occurs = true;
+  }
+  if (occurs) return FuzzyMatch::Kind::substring;
+  return std::nullopt;
+}
 
 std::vector<PaletteItem> PaletteSearch::search(const Query& query, const Ranking& ranking,
                                                std::optional<PaletteCellShape> shape,
@@ -255,14 +292,9 @@ std::vector<PaletteItem> PaletteSearch::search(const Query& query, const Ranking
   std::vector<unsigned char> learned(count, 0);
   std::vector<unsigned char> pinned(count, 0);
   const auto resolve = [&](const std::string& text, auto&& apply) {
-    const std::vector<std::size_t>* indices = nullptr;
-    if (const auto spelled = indicesBySpelling_.find(text); spelled != indicesBySpelling_.end()) {
-      indices = spelled->second;
-    } else if (const auto found = indicesByText_.find(text); found != indicesByText_.end()) {
-      indices = &found->second;
+    if (const std::vector<std::size_t>* indices = indicesOf(text)) {
+      for (std::size_t index : *indices) apply(index);
     }
-    if (indices == nullptr) return;
-    for (std::size_t index : *indices) apply(index);
   };
   for (const auto& [text, value] : ranking.usage) {
     const double bonus = usageBonus(value);
@@ -279,10 +311,25 @@ std::vector<PaletteItem> PaletteSearch::search(const Query& query, const Ranking
   const auto consider = [&](const Key& key, const QueryForm& form, Best& best) {
     const std::span<const char32_t> q = form.scalars;
     if (key.length < q.size() || (key.mask & form.mask) != form.mask) return false;
+    if (best.found && best.tier > Tier::scattered) {
+      // The best this key could do without a scattered match (which cannot win here): exact
+      // when it is as long as the query, else a prefix; points only fall with its length.
+      const bool couldBeExact = key.length == q.size();
+      const Tier ceiling = couldBeExact                  ? Tier::exact
+                           : key.field == Field::keyword ? Tier::keywordPrefix
+                                                         : Tier::prefix;
+      const double ceilingPoints =
+          static_cast<double>(static_cast<std::int64_t>(q.size()) -
+                              static_cast<std::int64_t>(key.length)) +
+          (key.field == Field::name ? DefaultSettings::paletteNameMatchBonus : 0);
+      if (ceiling < best.tier || (ceiling == best.tier && ceilingPoints <= best.points)) {
+        return false;
+      }
+    }
     const std::span<const char32_t> candidate(scalars_.data() + key.offset, key.length);
     // A contiguous occurrence decides the kind without aligning; a scattered match is aligned
     // only where it is allowed and could still improve on the best key.
-    const std::optional<FuzzyMatch::Kind> kind = FuzzyMatch::contiguousKind(q, candidate);
+    const std::optional<FuzzyMatch::Kind> kind = contiguousKind(q, candidate, key);
     Tier tier;
     double points;
     if (!kind) {
@@ -367,13 +414,15 @@ std::vector<PaletteItem> PaletteSearch::emoji(std::string_view reading,
     }
   }
 
+  // The relevance rules run last, on the ranked reading matches, only until the limit is met:
+  // dropping elements keeps the others' order, so ranking first and filtering lazily gives what
+  // filtering everything first would.
   std::vector<ReadingMatch> candidates;
   candidates.reserve(synonymIndices.size() + readingMatches.size());
   for (std::size_t index : synonymIndices) candidates.push_back({index, false});
   for (const ReadingMatch& match : readingMatches) {
-    if (word && (std::find(synonymIndices.begin(), synonymIndices.end(), match.index) !=
-                     synonymIndices.end() ||
-                 !EmojiRelevance::matches(items_[match.index], reading, *word))) {
+    if (word && std::find(synonymIndices.begin(), synonymIndices.end(), match.index) !=
+                    synonymIndices.end()) {
       continue;
     }
     candidates.push_back(match);
@@ -384,19 +433,35 @@ std::vector<PaletteItem> PaletteSearch::emoji(std::string_view reading,
     bool learned;
     std::size_t order;
     double points;
+    bool isSynonym;
   };
+  struct History {
+    double usage = 0;
+    bool pinned = false;
+    bool learned = false;
+  };
+  const auto historyOf = [&](std::size_t index) {
+    const std::string& text = items_[index].text;
+    History history;
+    if (const auto usage = ranking.usage.find(text); usage != ranking.usage.end()) {
+      history.usage = usageBonus(usage->second);
+    }
+    history.pinned = ranking.pinned.contains(text);
+    history.learned = ranking.learned.contains(text);
+    return history;
+  };
+
   std::vector<Ranked> ranked;
   ranked.reserve(candidates.size());
   for (const ReadingMatch& candidate : candidates) {
-    const std::string& text = items_[candidate.index].text;
-    double points = candidate.isName ? DefaultSettings::paletteNameMatchBonus : 0;
-    if (const auto usage = ranking.usage.find(text); usage != ranking.usage.end()) {
-      points += usageBonus(usage->second);
-    }
-    if (ranking.pinned.contains(text)) points += DefaultSettings::palettePinnedBonus;
+    const History history = historyOf(candidate.index);
+    const double points = (candidate.isName ? DefaultSettings::paletteNameMatchBonus : 0) +
+                          history.usage +
+                          (history.pinned ? DefaultSettings::palettePinnedBonus : 0);
     const auto synonym = std::find(synonymIndices.begin(), synonymIndices.end(), candidate.index);
-    ranked.push_back({candidate.index, ranking.learned.contains(text),
-                      static_cast<std::size_t>(synonym - synonymIndices.begin()), points});
+    ranked.push_back({candidate.index, history.learned,
+                      static_cast<std::size_t>(synonym - synonymIndices.begin()), points,
+                      synonym != synonymIndices.end()});
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
     if (a.learned != b.learned) return a.learned;
@@ -404,10 +469,14 @@ std::vector<PaletteItem> PaletteSearch::emoji(std::string_view reading,
     if (a.points != b.points) return a.points > b.points;
     return a.index < b.index;
   });
-  const std::size_t kept = std::min(ranked.size(), static_cast<std::size_t>(limit));
   std::vector<PaletteItem> result;
-  result.reserve(kept);
-  for (std::size_t r = 0; r < kept; ++r) result.push_back(items_[ranked[r].index]);
+  for (const Ranked& r : ranked) {
+    if (result.size() >= static_cast<std::size_t>(limit)) break;
+    if (word && !r.isSynonym && !EmojiRelevance::matches(items_[r.index], reading, *word)) {
+      continue;
+    }
+    result.push_back(items_[r.index]);
+  }
   return result;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "YoruneDomain/Palette/EmojiSynonyms.h"
+#include "YoruneDomain/Palette/FuzzyMatch.h"
 #include "YoruneDomain/Palette/PaletteCatalog.h"
 #include "YoruneDomain/Palette/PaletteItem.h"
 
@@ -94,6 +95,9 @@ class PaletteSearch {
   // missing a query scalar is passed over without a scan.
   struct Key {
     std::uint64_t mask = 0;
+    // Bit p set when position p (below 64) follows whitespace or a delimiter; found once here so
+    // that a search never tests a scalar's properties.
+    std::uint64_t wordStarts = 0;
     std::uint32_t offset = 0;
     std::uint32_t length : 24 = 0;
     Field field : 8 = Field::name;
@@ -115,6 +119,14 @@ class PaletteSearch {
     std::size_t index = 0;
     bool isName = false;
   };
+
+  /// `FuzzyMatch`'s kind of a contiguous occurrence, reading word starts from the key.
+  static std::optional<FuzzyMatch::Kind> contiguousKind(std::span<const char32_t> query,
+                                                        std::span<const char32_t> candidate,
+                                                        const Key& key);
+
+  /// Every catalog index of an item text; none when no item has it.
+  const std::vector<std::size_t>* indicesOf(const std::string& text) const;
 
   void addKeys(const std::vector<std::string>& texts, Field field, std::vector<Key>& keys,
                KeyRange& range);
