@@ -15,8 +15,9 @@
 namespace yorune {
 namespace {
 
-// What a plausibility score that is infinite or not a number counts as.
-constexpr double kUnscoredPlausibility = -60.0;
+// What a plausibility score that is infinite or not a number counts as: the score of a text the
+// model cannot convert.
+constexpr double kUnscoredPlausibility = DefaultSettings::unconvertiblePlausibility;
 // The unchanged characters each side of the change that the ranking's local gain looks at.
 constexpr std::int64_t kRankingWindow = 3;
 
