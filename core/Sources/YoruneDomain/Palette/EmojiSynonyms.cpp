@@ -6,14 +6,7 @@
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
-namespace {
-
-bool hasText(const std::vector<std::string>& list, std::string_view text) {
-  return std::any_of(list.begin(), list.end(),
-                     [&](const std::string& entry) { return text::canonicallyEqual(entry, text); });
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool EmojiWord::operator==(const EmojiWord& other) const {
   if (isNoun != other.isNoun || !text::canonicallyEqual(text, other.text)) return false;
@@ -34,6 +27,8 @@ std::size_t EmojiSynonyms::KeyHash::operator()(const Key& key) const {
 
 EmojiSynonyms EmojiSynonyms::fromText(std::string_view text) {
   EmojiSynonyms result;
+  // The texts of each list so far, so that merging lines stays linear.
+  std::unordered_map<Key, PaletteTextSet, KeyHash> seen;
   for (const std::string& line : nonEmptyLines(text)) {
     if (line.front() == '#' || !text::isValidUTF8(line)) continue;
     const std::size_t firstTab = line.find('\t');
@@ -56,9 +51,11 @@ EmojiSynonyms EmojiSynonyms::fromText(std::string_view text) {
     }
     if (emoji.empty()) continue;
 
-    std::vector<std::string>& list = result.emoji_[Key{text::nfc(word), text::nfc(reading)}];
+    Key key{text::nfc(word), text::nfc(reading)};
+    PaletteTextSet& listed = seen[key];
+    std::vector<std::string>& list = result.emoji_[std::move(key)];
     for (std::string_view entry : emoji) {
-      if (!hasText(list, entry)) list.emplace_back(entry);
+      if (listed.emplace(entry).second) list.emplace_back(entry);
     }
   }
   return result;
@@ -74,14 +71,16 @@ std::vector<std::string> EmojiSynonyms::emoji(std::string_view reading,
                                               const EmojiWord& word) const {
   std::vector<std::string> result;
   if (emoji_.empty()) return result;
-  const auto collect = [&](const std::vector<std::string>* list) {
-    if (list == nullptr) return;
-    for (const std::string& entry : *list) {
-      if (!hasText(result, entry)) result.push_back(entry);
-    }
-  };
-  collect(list(word.text, reading));
-  if (word.hiraganaText) collect(list(*word.hiraganaText, reading));
+  // A stored list holds no repeats, so only the second list is checked against the first.
+  const std::vector<std::string>* first = list(word.text, reading);
+  if (first != nullptr) result = *first;
+  const std::vector<std::string>* second =
+      word.hiraganaText ? list(*word.hiraganaText, reading) : nullptr;
+  if (second == nullptr || second == first) return result;
+  const PaletteTextSet seen(result.begin(), result.end());
+  for (const std::string& entry : *second) {
+    if (!seen.contains(entry)) result.push_back(entry);
+  }
   return result;
 }
 

@@ -402,13 +402,14 @@ std::vector<PaletteItem> PaletteSearch::emoji(std::string_view reading,
   const std::vector<ReadingMatch>& readingMatches =
       byReading == emojiByReading.end() ? kNoMatches : byReading->second;
 
+  // The synonym emoji's catalog indices in table order, and each one's position.
   std::vector<std::size_t> synonymIndices;
+  std::unordered_map<std::size_t, std::size_t> synonymOrder;
   if (word) {
     for (const std::string& text : synonyms.emoji(reading, *word)) {
       const auto found = emojiByText.find(text);
       if (found == emojiByText.end()) continue;
-      if (std::find(synonymIndices.begin(), synonymIndices.end(), found->second) ==
-          synonymIndices.end()) {
+      if (synonymOrder.try_emplace(found->second, synonymIndices.size()).second) {
         synonymIndices.push_back(found->second);
       }
     }
@@ -421,10 +422,7 @@ std::vector<PaletteItem> PaletteSearch::emoji(std::string_view reading,
   candidates.reserve(synonymIndices.size() + readingMatches.size());
   for (std::size_t index : synonymIndices) candidates.push_back({index, false});
   for (const ReadingMatch& match : readingMatches) {
-    if (word && std::find(synonymIndices.begin(), synonymIndices.end(), match.index) !=
-                    synonymIndices.end()) {
-      continue;
-    }
+    if (word && synonymOrder.contains(match.index)) continue;
     candidates.push_back(match);
   }
 
@@ -458,10 +456,10 @@ std::vector<PaletteItem> PaletteSearch::emoji(std::string_view reading,
     const double points = (candidate.isName ? DefaultSettings::paletteNameMatchBonus : 0) +
                           history.usage +
                           (history.pinned ? DefaultSettings::palettePinnedBonus : 0);
-    const auto synonym = std::find(synonymIndices.begin(), synonymIndices.end(), candidate.index);
+    const auto synonym = synonymOrder.find(candidate.index);
+    const bool isSynonym = synonym != synonymOrder.end();
     ranked.push_back({candidate.index, history.learned,
-                      static_cast<std::size_t>(synonym - synonymIndices.begin()), points,
-                      synonym != synonymIndices.end()});
+                      isSynonym ? synonym->second : synonymIndices.size(), points, isSynonym});
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
     if (a.learned != b.learned) return a.learned;
