@@ -68,6 +68,15 @@ void BM_CharacterCountASCII(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterCountASCII);
 
+// Counting characters of 1 KB of kana, and of ASCII, costs at most 3 times the plain scalar count.
+void BM_CharacterCountOverScalarCount(benchmark::State& state) {
+  const std::string& text = state.range(0) == 0 ? kanaText() : asciiText();
+  yorune::bench::interleaved(
+      state, [&] { benchmark::DoNotOptimize(plainScalarCount(text)); },
+      [&] { benchmark::DoNotOptimize(yorune::text::characterCount(text)); }, 3, 64);
+}
+BENCHMARK(BM_CharacterCountOverScalarCount)->ArgName("ascii")->Arg(0)->Arg(1);
+
 void BM_PlainScalarCountJapanese(benchmark::State& state) {
   const std::string& text = japaneseText();
   for (auto _ : state) benchmark::DoNotOptimize(plainScalarCount(text));
