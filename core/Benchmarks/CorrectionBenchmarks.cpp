@@ -6,7 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include "YoruneDomain/Correction/EditDistance.h"
+#include "YoruneDomain/Correction/HandShift.h"
+#include "YoruneDomain/Correction/KanaEditSearch.h"
 #include "YoruneDomain/Correction/KeyEditSearch.h"
+#include "YoruneDomain/Correction/LooseReadings.h"
 #include "YoruneDomain/Correction/MixedWordSplit.h"
 #include "YoruneDomain/Correction/ReadingCorrectionRule.h"
 #include "YoruneDomain/Correction/TypoCorrectionRule.h"
@@ -119,6 +122,10 @@ void BM_KeyEditCorrections(benchmark::State& state) {
           yorune::DefaultSettings::keyEditCostScale, cheapPlausibility, cheapModel));
     }
   }
+  // At 24 keys: under 300 µs from the search start, under 3 ms from the first key.
+  if (reusesPrefixes && state.range(0) == 24) {
+    yorune::bench::budgetNanoseconds(state, state.range(1) == 1 ? 300e3 : 3e6);
+  }
 }
 // Each search beside the same search typing every candidate afresh, interleaved per size.
 #define YORUNE_KEY_EDIT_PAIR(keys, fromSearchStart) \
@@ -148,6 +155,7 @@ void BM_CorrectionDecision17Entries(benchmark::State& state) {
   const yorune::ReadingCorrectionRule rule{yorune::TypoCorrectionLevel::standard,
                                            yorune::CorrectionSensitivity::standard, true};
   for (auto _ : state) benchmark::DoNotOptimize(rule.decision(list, "きょうはてんき"));
+  yorune::bench::budgetNanoseconds(state, 5000);
 }
 BENCHMARK(BM_CorrectionDecision17Entries);
 
@@ -178,6 +186,7 @@ void BM_MixedWordSplit64Keys(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(yorune::MixedWordSplit::split(kSixtyFourMixedKeys, cheapWordTest));
   }
+  yorune::bench::budgetNanoseconds(state, 500e3);
 }
 BENCHMARK(BM_MixedWordSplit64Keys)->Unit(benchmark::kMicrosecond);
 
@@ -208,6 +217,7 @@ void BM_WordLanguageDecide(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(judge.decide(evidence, yorune::WordLanguageContext::afterJapanese));
   }
+  yorune::bench::budgetNanoseconds(state, 1000);
 }
 BENCHMARK(BM_WordLanguageDecide);
 
@@ -215,7 +225,61 @@ void BM_TypoCorrectionTails24Keys(benchmark::State& state) {
   const Composition composition = typed("watashihaxyzwpdfdesuyone");
   const yorune::TypoCorrectionRule rule{yorune::TypoCorrectionLevel::standard};
   for (auto _ : state) benchmark::DoNotOptimize(rule.tails(composition, true));
+  yorune::bench::budgetNanoseconds(state, 5000);
 }
 BENCHMARK(BM_TypoCorrectionTails24Keys);
+
+// The kana-edit search over a 10-character stretch of a reading, with cheap caller functions.
+void BM_KanaEditCorrections10Characters(benchmark::State& state) {
+  const std::string reading = "きょうはいいてんきですね";
+  const std::vector<yorune::PositionRange> stretch{{1, 11}};
+  const auto nothingLeft = [](std::string_view) { return std::vector<yorune::PositionRange>{}; };
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(yorune::KanaEditSearch::corrections(
+        reading, stretch, yorune::DefaultSettings::kanaEditCandidateCount,
+        yorune::DefaultSettings::keyEditCostScale, cheapPlausibility, nothingLeft, cheapModel));
+  }
+  yorune::bench::budgetNanoseconds(state, 500e3);
+}
+BENCHMARK(BM_KanaEditCorrections10Characters)->Unit(benchmark::kMicrosecond);
+
+// Baseline for the kana-edit search: the key-typo search from where the application starts it.
+void BM_BaselineKeyEditCorrectionsFromSearchStart(benchmark::State& state) {
+  const std::string keys(kTwentyFourKeys);
+  const std::int64_t from =
+      yorune::KeyEditSearch::searchStart(keys, std::string_view(keys).substr(0, keys.size() - 1));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(yorune::KeyEditSearch::corrections(
+        keys, from, yorune::DefaultSettings::keyEditCandidateCount,
+        yorune::DefaultSettings::keyEditCostScale, cheapPlausibility, cheapModel));
+  }
+}
+BENCHMARK(BM_BaselineKeyEditCorrectionsFromSearchStart)->Unit(benchmark::kMicrosecond);
+
+void BM_LooseReadingVariants10Characters(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(yorune::LooseReadings::variants("しゅうがくりょこうだ"));
+  yorune::bench::budgetNanoseconds(state, 10e3);
+}
+BENCHMARK(BM_LooseReadingVariants10Characters);
+
+void BM_HandShiftVariants10Keys(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        yorune::HandShift::variants("gstrwfahdu", yorune::KeyboardGeometry::qwerty()));
+  }
+  yorune::bench::budgetNanoseconds(state, 10e3);
+}
+BENCHMARK(BM_HandShiftVariants10Keys);
+
+// Baseline for the two variant makers: one copy of a 10-character reading.
+void BM_BaselineCopy10Characters(benchmark::State& state) {
+  const std::string reading = "しゅうがくりょこうだ";
+  for (auto _ : state) {
+    std::string copy = reading;
+    benchmark::DoNotOptimize(copy);
+  }
+}
+BENCHMARK(BM_BaselineCopy10Characters);
 
 }  // namespace

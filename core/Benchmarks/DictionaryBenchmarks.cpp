@@ -8,6 +8,8 @@
 #include "YoruneDomain/Support/Text.h"
 #include "YoruneDomain/Symbols/CalendarDate.h"
 
+#include "BenchmarkSupport.h"
+
 namespace {
 
 // About 1 KB of Japanese text with digit runs of 1 to 8 digits.
@@ -27,6 +29,7 @@ const std::string sample = textWithNumbers();
 
 void FilterComma(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(yorune::apply(yorune::TextFilter::comma, sample));
+  yorune::bench::budgetNanoseconds(state, 20000);
 }
 BENCHMARK(FilterComma);
 
@@ -34,6 +37,7 @@ void FilterKansuji(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(yorune::apply(yorune::TextFilter::kansuji, sample));
   }
+  yorune::bench::budgetNanoseconds(state, 20000);
 }
 BENCHMARK(FilterKansuji);
 
@@ -61,6 +65,7 @@ void MacroResults(benchmark::State& state) {
     benchmark::DoNotOptimize(
         yorune::ConversionMacros::results("東京", "とうきょう", macros, values, true));
   }
+  yorune::bench::budgetNanoseconds(state, 50000);
 }
 BENCHMARK(MacroResults)->Unit(benchmark::kMicrosecond);
 
@@ -73,12 +78,16 @@ void TemplateBusinessDays(benchmark::State& state) {
 }
 BENCHMARK(TemplateBusinessDays)->Unit(benchmark::kMicrosecond);
 
-// Baseline of the template: the calendar's own step.
-void CalendarBusinessDays(benchmark::State& state) {
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(newYear.shifted(36500, CalendarDate::Unit::businessDay));
-  }
+// The template's business-day step costs at most 1.2 times the calendar's own step.
+void TemplateBusinessDaysOverCalendar(benchmark::State& state) {
+  yorune::TextTemplate::Values values;
+  values.now = newYear;
+  yorune::bench::interleaved(
+      state,
+      [&] { benchmark::DoNotOptimize(newYear.shifted(36500, CalendarDate::Unit::businessDay)); },
+      [&] { benchmark::DoNotOptimize(yorune::TextTemplate::expand("{date+36500b}", values)); },
+      1.2);
 }
-BENCHMARK(CalendarBusinessDays)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TemplateBusinessDaysOverCalendar)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "YoruneDomain/Integrity/SHA256Digest.h"
 #include "YoruneDomain/Integrity/VerificationRecord.h"
 
+#include "BenchmarkSupport.h"
+
 // Run with --benchmark_enable_random_interleaving=true --benchmark_repetitions=N so that each
 // baseline and its subject alternate within one run.
 
@@ -42,18 +44,54 @@ void BM_HexOf(benchmark::State& state) {
 }
 BENCHMARK(BM_HexOf)->Arg(64)->Arg(1 << 20);
 
+// The digest of the bytes fed in pieces of 64.
+std::string digestInPieces(std::span<const std::uint8_t> data) {
+  SHA256Digest digest;
+  for (std::size_t offset = 0; offset < data.size(); offset += 64) {
+    digest.update(data.subspan(offset, 64));
+  }
+  return digest.finalizeHex();
+}
+
 void BM_UpdateIn64BytePieces(benchmark::State& state) {
   const auto data = bytes(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    SHA256Digest digest;
-    for (std::size_t offset = 0; offset < data.size(); offset += 64) {
-      digest.update(std::span(data).subspan(offset, 64));
-    }
-    benchmark::DoNotOptimize(digest.finalizeHex());
+    benchmark::DoNotOptimize(digestInPieces(data));
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_UpdateIn64BytePieces)->Arg(1 << 20);
+
+// The digest against libcrypto's one-shot digest of the same bytes, interleaved: whole (at most
+// 1.05 times for 1 MiB, 2 times for 64 bytes) and fed in 64-byte pieces (1.5 times).
+void BM_HexOfOverOneShot(benchmark::State& state) {
+  const auto data = bytes(static_cast<std::size_t>(state.range(0)));
+  unsigned char out[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  yorune::bench::interleaved(
+      state,
+      [&] {
+        EVP_Digest(data.data(), data.size(), out, &length, EVP_sha256(), nullptr);
+        benchmark::DoNotOptimize(out);
+      },
+      [&] { benchmark::DoNotOptimize(SHA256Digest::hex(data)); }, state.range(0) <= 64 ? 2.0 : 1.05,
+      state.range(0) <= 64 ? 64 : 2);
+}
+BENCHMARK(BM_HexOfOverOneShot)->Arg(64)->Arg(1 << 20);
+
+void BM_PiecesOverOneShot(benchmark::State& state) {
+  const auto data = bytes(1 << 20);
+  unsigned char out[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  yorune::bench::interleaved(
+      state,
+      [&] {
+        EVP_Digest(data.data(), data.size(), out, &length, EVP_sha256(), nullptr);
+        benchmark::DoNotOptimize(out);
+      },
+      [&] { benchmark::DoNotOptimize(digestInPieces(data)); }, 1.5, 2);
+}
+BENCHMARK(BM_PiecesOverOneShot);
 
 void BM_FileStampDigest(benchmark::State& state) {
   std::vector<yorune::FileStamp::Named> stamps;
@@ -67,6 +105,7 @@ void BM_FileStampDigest(benchmark::State& state) {
                                               .file = static_cast<std::uint64_t>(9000000 + i)}});
   }
   for (auto _ : state) benchmark::DoNotOptimize(yorune::FileStamp::digest(stamps));
+  yorune::bench::budgetNanoseconds(state, 1e6);
 }
 BENCHMARK(BM_FileStampDigest)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,8 @@
 #include "YoruneDomain/Sync/KeymapUpgrade.h"
 #include "YoruneDomain/Sync/LegacyKeySettings.h"
 
+#include "BenchmarkSupport.h"
+
 // Run with --benchmark_enable_random_interleaving=true --benchmark_repetitions=N so that each
 // baseline and its subject alternate within one run.
 
@@ -42,6 +44,7 @@ void BM_LegacyUpgradeWithoutLegacyMembers(benchmark::State& state) {
     yorune::LegacyKeySettings::upgrade(settings);
     benchmark::DoNotOptimize(settings);
   }
+  yorune::bench::budgetNanoseconds(state, 1000);
 }
 BENCHMARK(BM_LegacyUpgradeWithoutLegacyMembers);
 
@@ -53,31 +56,58 @@ void BM_BaselineBuildPreset(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineBuildPreset)->DenseRange(0, 5);
 
+// Every step from schema 10 to 21, in order.
+void runNineSteps(SettingsObject& settings) {
+  yorune::KaomojiKeyUpgrade::upgrade(settings);
+  yorune::HidePredictionKeyUpgrade::upgrade(settings);
+  yorune::PredictionUndoKeyUpgrade::upgrade(settings);
+  yorune::UndoCommitKeyUpgrade::upgrade(settings);
+  yorune::WordToolKeyUpgrade::upgrade(settings);
+  yorune::GridKeyUpgrade::upgrade(settings);
+  yorune::SegmentJumpKeyUpgrade::upgrade(settings);
+  yorune::BranchKeyUpgrade::upgrade(settings);
+  yorune::BranchKeyCustomUpgrade::upgrade(settings);
+}
+
 void BM_NineStepsOnUntouchedSchema11(benchmark::State& state) {
   const auto preset = static_cast<KeymapPreset>(state.range(0));
   const JSONValue stored = yorune::HidePredictionKeyUpgrade::previous(preset).encode();
   for (auto _ : state) {
+    // The copy of the stored keymap is setup, not part of the steps.
+    state.PauseTiming();
     SettingsObject settings{{"keymap", stored}};
-    yorune::KaomojiKeyUpgrade::upgrade(settings);
-    yorune::HidePredictionKeyUpgrade::upgrade(settings);
-    yorune::PredictionUndoKeyUpgrade::upgrade(settings);
-    yorune::UndoCommitKeyUpgrade::upgrade(settings);
-    yorune::WordToolKeyUpgrade::upgrade(settings);
-    yorune::GridKeyUpgrade::upgrade(settings);
-    yorune::SegmentJumpKeyUpgrade::upgrade(settings);
-    yorune::BranchKeyUpgrade::upgrade(settings);
-    yorune::BranchKeyCustomUpgrade::upgrade(settings);
+    state.ResumeTiming();
+    runNineSteps(settings);
     benchmark::DoNotOptimize(settings);
   }
 }
 BENCHMARK(BM_NineStepsOnUntouchedSchema11)->DenseRange(0, 5);
+
+// The nine steps against building the preset from its text, interleaved: at most 20 times. The
+// copy of the stored keymap counts against the steps here.
+void BM_NineStepsOverBuildingThePreset(benchmark::State& state) {
+  const auto preset = static_cast<KeymapPreset>(state.range(0));
+  const std::string_view text = yorune::source(preset);
+  const JSONValue stored = yorune::HidePredictionKeyUpgrade::previous(preset).encode();
+  yorune::bench::interleaved(
+      state, [&] { benchmark::DoNotOptimize(Keymap(Keymap::rows(text))); },
+      [&] {
+        SettingsObject settings{{"keymap", stored}};
+        runNineSteps(settings);
+        benchmark::DoNotOptimize(settings);
+      },
+      20, 1);
+}
+BENCHMARK(BM_NineStepsOverBuildingThePreset)->DenseRange(0, 5);
 
 // The eight steps a schema-11 file actually runs (10 to 11 lies behind it).
 void BM_StepsFromSchema11(benchmark::State& state) {
   const auto preset = static_cast<KeymapPreset>(state.range(0));
   const JSONValue stored = yorune::HidePredictionKeyUpgrade::previous(preset).encode();
   for (auto _ : state) {
+    state.PauseTiming();
     SettingsObject settings{{"keymap", stored}};
+    state.ResumeTiming();
     yorune::HidePredictionKeyUpgrade::upgrade(settings);
     yorune::PredictionUndoKeyUpgrade::upgrade(settings);
     yorune::UndoCommitKeyUpgrade::upgrade(settings);

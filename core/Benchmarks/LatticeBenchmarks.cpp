@@ -12,6 +12,8 @@
 #include "YoruneDomain/Lattice/SegmentLattice.h"
 #include "YoruneDomain/Lattice/SegmentSplitter.h"
 
+#include "BenchmarkSupport.h"
+
 namespace {
 
 using yorune::Candidate;
@@ -89,6 +91,7 @@ void BM_SegmentSplitterSplit(benchmark::State& state) {
         fixture.shown, fixture.reading, [&](std::string_view r) { return fixture.candidates(r); },
         [&](std::string_view) { return fixture.words; }));
   }
+  yorune::bench::budgetNanoseconds(state, 20e3);
 }
 BENCHMARK(BM_SegmentSplitterSplit);
 
@@ -124,6 +127,7 @@ BENCHMARK(BM_JoinThirtyWords);
 void BM_ClauseSplitterClauses(benchmark::State& state) {
   const std::vector<Candidate::Word> words = thirtyWords();
   for (auto _ : state) benchmark::DoNotOptimize(yorune::ClauseSplitter::clauses(words));
+  yorune::bench::budgetNanoseconds(state, 20e3);
 }
 BENCHMARK(BM_ClauseSplitterClauses);
 
@@ -156,6 +160,7 @@ void BM_LatticeMoveSelection(benchmark::State& state) {
     lattice.moveSelection({.by = 1, .entersVariants = true});
     benchmark::DoNotOptimize(lattice.segments[0].choice);
   }
+  yorune::bench::budgetNanoseconds(state, 50);
 }
 BENCHMARK(BM_LatticeMoveSelection);
 
@@ -165,6 +170,7 @@ void BM_LatticeMoveFocus(benchmark::State& state) {
     lattice.moveFocus({.by = 1, .wraps = true});
     benchmark::DoNotOptimize(lattice.focusedIndex);
   }
+  yorune::bench::budgetNanoseconds(state, 50);
 }
 BENCHMARK(BM_LatticeMoveFocus);
 

@@ -1,9 +1,10 @@
-#include <chrono>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "YoruneDomain/Support/Text.h"
+
+#include "BenchmarkSupport.h"
 
 namespace {
 
@@ -67,6 +68,15 @@ void BM_CharacterCountASCII(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterCountASCII);
 
+// Counting characters of 1 KB of kana, and of ASCII, costs at most 3 times the plain scalar count.
+void BM_CharacterCountOverScalarCount(benchmark::State& state) {
+  const std::string& text = state.range(0) == 0 ? kanaText() : asciiText();
+  yorune::bench::interleaved(
+      state, [&] { benchmark::DoNotOptimize(plainScalarCount(text)); },
+      [&] { benchmark::DoNotOptimize(yorune::text::characterCount(text)); }, 3, 64);
+}
+BENCHMARK(BM_CharacterCountOverScalarCount)->ArgName("ascii")->Arg(0)->Arg(1);
+
 void BM_PlainScalarCountJapanese(benchmark::State& state) {
   const std::string& text = japaneseText();
   for (auto _ : state) benchmark::DoNotOptimize(plainScalarCount(text));
@@ -116,32 +126,12 @@ const std::string& kanaWithEmojiEveryTwentyText() {
   return text;
 }
 
-// The baseline and the subject run in turn within each iteration, each timed on its own, so
-// that a noisy machine slows both alike; `ratio` is the subject's time over the baseline's.
+// Counting characters of kana with emoji, at most eight times the scalar count of the same text.
 void BM_CharacterCountKanaWithEmojiEveryTwentyInterleaved(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   const std::string& text = kanaWithEmojiEveryTwentyText();
-  constexpr int kBatch = 8;
-  Clock::duration baseline{};
-  Clock::duration subject{};
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(plainScalarCount(text));
-    const auto middle = Clock::now();
-    for (int i = 0; i < kBatch; ++i) {
-      benchmark::DoNotOptimize(yorune::text::characterCount(text));
-    }
-    const auto end = Clock::now();
-    baseline += middle - start;
-    subject += end - middle;
-  }
-  const auto nanoseconds = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::nano>(d).count() /
-           static_cast<double>(state.iterations() * kBatch);
-  };
-  state.counters["baseline_ns"] = nanoseconds(baseline);
-  state.counters["subject_ns"] = nanoseconds(subject);
-  state.counters["ratio"] = nanoseconds(subject) / nanoseconds(baseline);
+  yorune::bench::interleaved(
+      state, [&] { benchmark::DoNotOptimize(plainScalarCount(text)); },
+      [&] { benchmark::DoNotOptimize(yorune::text::characterCount(text)); }, 8.0);
 }
 BENCHMARK(BM_CharacterCountKanaWithEmojiEveryTwentyInterleaved);
 

@@ -5,6 +5,8 @@
 
 #include "YoruneDomain/Symbols/SymbolDictionary.h"
 
+#include "BenchmarkSupport.h"
+
 namespace {
 
 using yorune::SymbolRule;
@@ -28,6 +30,7 @@ void BM_SymbolsWithUserRules(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(yorune::SymbolDictionary::symbols("やじるし", rules));
   }
+  yorune::bench::budgetNanoseconds(state, 100'000);
 }
 BENCHMARK(BM_SymbolsWithUserRules)->Unit(benchmark::kMicrosecond);
 

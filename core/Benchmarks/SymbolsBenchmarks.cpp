@@ -8,6 +8,8 @@
 #include "YoruneDomain/Symbols/DateTimeFormat.h"
 #include "YoruneDomain/Symbols/JapaneseCalendar.h"
 
+#include "BenchmarkSupport.h"
+
 namespace {
 
 using yorune::CalendarDate;
@@ -19,6 +21,7 @@ void BusinessDays36500(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(newYear.shifted(36500, CalendarDate::Unit::businessDay));
   }
+  yorune::bench::budgetNanoseconds(state, 1e6);
 }
 BENCHMARK(BusinessDays36500)->Unit(benchmark::kMicrosecond);
 
@@ -34,6 +37,7 @@ void FormatDateTime(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(yorune::DateTimeFormat::format("YYYY/MM/DD (ddd) hh:mm:ss", date));
   }
+  yorune::bench::budgetNanoseconds(state, 2000);
 }
 BENCHMARK(FormatDateTime);
 
@@ -58,6 +62,7 @@ void HolidayOn(benchmark::State& state) {
     date.day = 1 + (day++ & 15);
     benchmark::DoNotOptimize(yorune::JapaneseCalendar::holiday(date));
   }
+  yorune::bench::budgetNanoseconds(state, 100);
 }
 BENCHMARK(HolidayOn);
 
@@ -67,6 +72,7 @@ const std::string wideReading =
 
 void CalculatorReading(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(yorune::Calculator::evaluate(wideReading));
+  yorune::bench::budgetNanoseconds(state, 3000);
 }
 BENCHMARK(CalculatorReading);
 

@@ -68,6 +68,7 @@ void BM_UpdateManifestDecodeOverParse(benchmark::State& state) {
   }
   state.counters["ratio"] =
       static_cast<double>(decode.count()) / static_cast<double>(parse.count());
+  state.counters["budget_ratio"] = 1.5;
 }
 BENCHMARK(BM_UpdateManifestDecodeOverParse)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,8 @@
 #include "YoruneDomain/Notes/UsageDictionary.h"
 #include "YoruneDomain/Script/TextLines.h"
 
+#include "BenchmarkSupport.h"
+
 namespace {
 
 using yorune::UsageDictionary;
@@ -44,6 +46,7 @@ void BM_ReadMeaningsFile(benchmark::State& state) {
     UsageDictionary dictionary(text);
     benchmark::DoNotOptimize(dictionary);
   }
+  yorune::bench::budgetNanoseconds(state, 100'000'000);
 }
 BENCHMARK(BM_ReadMeaningsFile)->Unit(benchmark::kMillisecond);
 
@@ -75,6 +78,7 @@ void BM_NoteForInflectedWord(benchmark::State& state) {
     const auto& [word, reading] = probes[i++ % probes.size()];
     benchmark::DoNotOptimize(dictionary.note(word, reading));
   }
+  yorune::bench::budgetNanoseconds(state, 5'000);
 }
 BENCHMARK(BM_NoteForInflectedWord)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,8 @@
 
 #include "YoruneDomain/Settings/UserDictionaryEntry.h"
 
+#include "BenchmarkSupport.h"
+
 namespace {
 
 using yorune::UserDictionaryEntry;
@@ -24,17 +26,20 @@ std::vector<UserDictionaryEntry> entries(int count, const std::string& tag) {
   return result;
 }
 
-// Run with Arg 5000 and 10000: the second should cost about twice the first, never four times.
-void BM_MergeIntoEmptyList(benchmark::State& state) {
-  const auto incoming = entries(static_cast<int>(state.range(0)), "語");
-  for (auto _ : state) {
+// Merging 10,000 new entries against merging 5,000, interleaved: nothing quadratic, so about
+// twice the time.
+void BM_MergeTenThousandAgainstFiveThousand(benchmark::State& state) {
+  const auto five = entries(5000, "語");
+  const auto ten = entries(10000, "語");
+  const auto merge = [](const std::vector<UserDictionaryEntry>& incoming) {
     std::vector<UserDictionaryEntry> list;
     benchmark::DoNotOptimize(yorune::UserDictionaryEditing::merge(incoming, list));
     benchmark::DoNotOptimize(list.data());
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  };
+  yorune::bench::interleaved(
+      state, [&] { merge(five); }, [&] { merge(ten); }, 2.5, 1);
 }
-BENCHMARK(BM_MergeIntoEmptyList)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeTenThousandAgainstFiveThousand)->Unit(benchmark::kMillisecond);
 
 // A new word at the end of a list of 9,999: the whole list is searched for the same word first.
 void BM_AddToLargeList(benchmark::State& state) {
@@ -46,6 +51,7 @@ void BM_AddToLargeList(benchmark::State& state) {
     benchmark::DoNotOptimize(
         yorune::UserDictionaryEditing::add({"ん", "新しい語", WordClass::noun, ""}, list));
   }
+  yorune::bench::budgetNanoseconds(state, 1'000'000);
 }
 BENCHMARK(BM_AddToLargeList)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "YoruneDomain/Support/UTF8.h"
+
 #include "Platform/MainQueue.h"
 
 extern char** environ;
@@ -60,24 +62,6 @@ char32_t nextScalar(std::string_view text, std::size_t& offset) {
   }
   offset += taken;
   return taken == length ? scalar : 0xFFFD;
-}
-
-void appendScalar(std::string& text, char32_t scalar) {
-  if (scalar < 0x80) {
-    text.push_back(static_cast<char>(scalar));
-  } else if (scalar < 0x800) {
-    text.push_back(static_cast<char>(0xC0 | (scalar >> 6)));
-    text.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
-  } else if (scalar < 0x10000) {
-    text.push_back(static_cast<char>(0xE0 | (scalar >> 12)));
-    text.push_back(static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
-  } else {
-    text.push_back(static_cast<char>(0xF0 | (scalar >> 18)));
-    text.push_back(static_cast<char>(0x80 | ((scalar >> 12) & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
-  }
 }
 
 // Columns a terminal gives the text: wide East Asian scalars take two.
@@ -313,7 +297,7 @@ std::string terminalSafe(std::string_view text) {
     if (control || scalar == 0xFFFD) {
       safe += kReplacement;
     } else {
-      appendScalar(safe, scalar);
+      utf8::append(safe, scalar);
     }
   }
   return safe;

@@ -12,6 +12,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "YoruneDomain/Support/UTF8.h"
+
 #include "Platform/Bundle.h"
 #include "Platform/PropertyList.h"
 
@@ -27,36 +29,10 @@ constexpr const char* enabledKey = "isEnabled";
 // A control character in an identifier or a path could forge lines wherever either is shown,
 // and a property list cannot carry most of them or malformed UTF-8 and still read back.
 bool isCleanText(std::string_view text) {
-  std::size_t index = 0;
-  while (index < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[index]);
-    std::size_t length = 0;
+  for (std::size_t index = 0; index < text.size();) {
     char32_t scalar = 0;
-    if (lead < 0x80) {
-      length = 1;
-      scalar = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      scalar = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      scalar = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      scalar = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (index + length > text.size()) return false;
-    for (std::size_t offset = 1; offset < length; ++offset) {
-      const auto next = static_cast<unsigned char>(text[index + offset]);
-      if ((next & 0xC0) != 0x80) return false;
-      scalar = (scalar << 6) | (next & 0x3F);
-    }
-    const bool overlong = (length == 3 && scalar < 0x800) || (length == 4 && scalar < 0x10000);
-    const bool surrogate = scalar >= 0xD800 && scalar <= 0xDFFF;
-    const bool control = scalar < 0x20 || (scalar >= 0x7F && scalar <= 0x9F);
-    if (overlong || surrogate || control || scalar > 0x10FFFF) return false;
+    const std::size_t length = utf8::decode(text, index, scalar);
+    if (length == 0 || scalar < 0x20 || (scalar >= 0x7F && scalar <= 0x9F)) return false;
     index += length;
   }
   return true;

@@ -1,7 +1,12 @@
 #pragma once
 
 // Internal to the platform layer: the property-list reading and writing that bundles and the
-// input-source registry share. Nothing outside Platform/ includes this header.
+// input-source registry share. Only the platform library's own sources, which define
+// YORUNE_PLATFORM_LIBRARY, may include it; its types and libplist stay out of what programs see.
+
+#ifndef YORUNE_PLATFORM_LIBRARY
+#error "Platform/PropertyList.h is private to the platform library"
+#endif
 
 #include <filesystem>
 #include <memory>

@@ -66,6 +66,7 @@ void BM_PackageDownloadOverBareTransfer(benchmark::State& state) {
   }
   state.counters["ratio"] =
       static_cast<double>(download.count()) / static_cast<double>(bare.count());
+  state.counters["budget_ratio"] = 1.25;
   state.counters["bareMs"] = std::chrono::duration<double, std::milli>(bare).count() /
                              static_cast<double>(state.iterations());
   state.counters["downloadMs"] = std::chrono::duration<double, std::milli>(download).count() /

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,37 @@ TEST(ProcessRunnerTests, OnlyTheThreeStandardDescriptorsReachTheTool) {
   ::close(leaked);
   ASSERT_TRUE(outcome);
   EXPECT_EQ(outcome->output, "0\n1\n2\n");
+}
+
+// A parent may hand the updater SIGCHLD ignored; the system then collects the tool's status
+// itself, and a run whose status is unknown must not read as a success, while the limit still
+// stops a tool that never ends.
+TEST(ProcessRunnerTests, WithChildSignalsIgnoredAnUnknownEndingIsNeverASuccess) {
+  StandInTools tools;
+  const struct {
+    const char* name;
+    std::filesystem::path tool;
+    double limit;
+    bool timedOut;
+  } cases[] = {
+      {"failing", tools.script("failing", "exit 1"), 10, false},
+      {"never ending", tools.script("endless", "while :; do sleep 0.1; done"), 1, true},
+  };
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &previous), 0);
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    const auto outcome = ProcessRunner::run(testCase.tool, {}, testCase.limit);
+    // No ASSERT here: the handler must be put back whatever happens.
+    EXPECT_TRUE(outcome);
+    if (!outcome) continue;
+    EXPECT_NE(outcome->status, 0);
+    EXPECT_EQ(outcome->timedOut, testCase.timedOut);
+  }
+  ::sigaction(SIGCHLD, &previous, nullptr);
 }
 
 TEST(ProcessRunnerTests, RepairsEachMaximalInvalidSequenceWithOneReplacement) {

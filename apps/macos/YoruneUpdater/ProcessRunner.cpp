@@ -21,6 +21,7 @@ namespace yorune::updater {
 namespace {
 
 constexpr std::size_t kOutputLimit = 1 << 20;
+constexpr std::int32_t kUnknownStatus = -1;
 
 // The suspended caller and everything about the run that the main thread decides; touched only
 // on the main thread.
@@ -222,10 +223,13 @@ std::optional<ProcessRunner::Outcome> ProcessRunner::run(const std::filesystem::
           }
           queue.post([pid, waiter, &queue, finishIfDone, readerPointer] {
             int status = 0;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            pid_t reaped = 0;
+            while ((reaped = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
             }
             waiter->reaped = true;
-            waiter->status = statusOf(status);
+            // With SIGCHLD ignored the system has collected the status already; an unknown
+            // ending must not pass for a clean exit.
+            waiter->status = reaped == pid ? statusOf(status) : kUnknownStatus;
             if (waiter->pipeEnded) {
               finishIfDone();
               return;
@@ -243,10 +247,12 @@ std::optional<ProcessRunner::Outcome> ProcessRunner::run(const std::filesystem::
         queue.postAfter(timeout, [waiter, &queue] {
           if (waiter->reaped) return;
           siginfo_t info{};
-          if (::waitid(P_PID, static_cast<id_t>(waiter->pid), &info, WEXITED | WNOHANG | WNOWAIT) ==
-                  0 &&
+          // Ended and waiting to be reaped, or already collected by the system (SIGCHLD
+          // ignored, so the pid may be reused): either way there is nothing to signal.
+          if (::waitid(P_PID, static_cast<id_t>(waiter->pid), &info, WEXITED | WNOHANG | WNOWAIT) !=
+                  0 ||
               info.si_pid == waiter->pid) {
-            return;  // It has ended; the main thread reaps it next.
+            return;
           }
           waiter->timedOut = true;
           ::kill(-waiter->pid, SIGTERM);

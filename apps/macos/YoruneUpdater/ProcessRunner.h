@@ -18,7 +18,8 @@ namespace yorune::updater::ProcessRunner {
 
 /// How a tool ended.
 struct Outcome {
-  /// The exit status, or the number of the signal that ended it.
+  /// The exit status, or the number of the signal that ended it; -1 when the system collected
+  /// the ending itself (SIGCHLD ignored), so it is unknown.
   std::int32_t status = 0;
   /// What it wrote to standard output and standard error together (the first 1 MiB), read as
   /// UTF-8 with each maximal invalid sequence replaced by U+FFFD.

@@ -10,6 +10,7 @@
 #include "YoruneDomain/Correction/KeyEditSearch.h"
 #include "YoruneDomain/Romaji/RomajiTable.h"
 #include "YoruneDomain/Support/Text.h"
+#include "YoruneDomain/Symbols/SymbolRule.h"
 
 namespace yorune {
 namespace {
@@ -231,6 +232,16 @@ TEST(KeyEditSearchEdits, ReusingTypedPrefixesChangesNoResult) {
     EXPECT_EQ(
         KeyEditSearch::corrections(typed, from, 16, 2.0, plausibility, model),
         KeyEditSearch::detail::correctionsTypingAfresh(typed, from, 16, 2.0, plausibility, model));
+  }
+}
+
+// The search compares readings typed through the standard table byte by byte.
+TEST(KeyEditSearchEdits, StandardReadingsAreInNFC) {
+  for (const auto& [keys, kana] : RomajiTable::standard()->entries()) {
+    EXPECT_TRUE(text::isNFC(kana)) << keys;
+  }
+  for (const SymbolSequenceSet::Form& form : SymbolSequenceSet::standard()->forms()) {
+    EXPECT_TRUE(text::isNFC(form.symbol));
   }
 }
 

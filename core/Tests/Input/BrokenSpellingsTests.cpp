@@ -60,7 +60,7 @@ TEST(BrokenSpellingScriptBreak, FollowsTheScriptRules) {
       {"5ッあ", true},     {"々ッ子", false}, {"テレビ", false}, {"コーヒーを", false},
       {"山ケ", true},      {"山ケ丘", false}, {"イ短調", false}, {"イ調", true},
       {"ごォ", false},     {"ごォる", true},  {"がォ", true},    {"ぁ", false},
-      {"ガッツ", false},
+      {"５カ月", false},   {"Ⅳカ条", false},  {"Ⅳぁ", true},     {"ガッツ", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

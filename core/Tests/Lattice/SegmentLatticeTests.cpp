@@ -90,6 +90,8 @@ TEST(SegmentLatticePaging, SelectsTheFirstCandidateOfAPage) {
       {Choice::variant(1), 1, 9, Choice::candidate(9)},
       {Choice::candidate(0), 7, 9, Choice::candidate(9)},
       {Choice::candidate(0), std::numeric_limits<std::int64_t>::min(), 9, Choice::candidate(9)},
+      // A page larger than the list holds every candidate: one page, whatever its size.
+      {Choice::candidate(20), 1, std::numeric_limits<std::int64_t>::max(), Choice::candidate(0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.from << " by " << c.by);

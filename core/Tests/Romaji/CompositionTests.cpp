@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "YoruneDomain/Romaji/Composition.h"
+#include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
 namespace {
@@ -408,6 +409,46 @@ TEST(CompositionText, IllFormedBytesAreCharactersOfTheirOwn) {
   EXPECT_EQ(composition.kana().substr(0, 3), "か");
   for (int i = 0; i < 6; ++i) composition.deleteBackward();
   EXPECT_EQ(composition, fresh());
+}
+
+// Bytes of one scalar handed in over several calls must not join behind the buffer's back: the
+// kept counts, boundaries and tails stay on the characters the text layer finds.
+TEST(CompositionText, IllFormedBytesInPiecesNeverJoinIntoOneCharacter) {
+  const std::vector<std::vector<std::string_view>> cases = {
+      {"\xE3\x81", "\x9C"},
+      {"\xE3", "\x81", "\x9C"},
+      {"a\xF0\x9F", "\x98\x80", "ka"},
+      {"n\xC3", "\xA9n"},
+  };
+  for (const auto& pieces : cases) {
+    std::string joined;
+    std::int64_t characters = 0;  // each piece on its own, each ill-formed byte one U+FFFD
+    for (const std::string_view piece : pieces) {
+      joined += piece;
+      characters += text::count(text::repairedUTF8(piece));
+    }
+    SCOPED_TRACE(::testing::PrintToString(joined));
+    Composition composition = fresh();
+    for (const std::string_view piece : pieces) composition.insertRomaji(piece);
+    ASSERT_TRUE(composition.rawKeys().has_value());
+    const std::string& keys = *composition.rawKeys();
+    EXPECT_TRUE(text::isValidUTF8(keys));
+    EXPECT_EQ(text::count(keys), characters);
+    for (const Boundary& boundary : composition.boundaries()) {
+      EXPECT_LE(boundary.rawCount, text::count(keys));
+      EXPECT_LE(boundary.kanaCount, text::count(composition.kana()));
+    }
+    for (const Composition::Tail& tail : composition.tails()) {
+      EXPECT_EQ(tail.keys, std::string(text::dropFirst(keys, tail.rawStart)));
+    }
+  }
+  // Kana and literal text read ill-formed bytes the same way.
+  Composition composition = fresh();
+  composition.insertKana("\xE3\x81");
+  composition.insertKana("\x8B");
+  EXPECT_EQ(composition.kana(), "\uFFFD\uFFFD\uFFFD");
+  composition.insertLiteral("\xE3", "\x81");
+  EXPECT_EQ(description(composition), "Composition(length: 4)");
 }
 
 TEST(CompositionAlphanumeric, SingleScalarLettersAndDigits) {

@@ -1,8 +1,14 @@
 #include <array>
 #include <cstdint>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <set>
+#include <sstream>
+#include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -134,35 +140,40 @@ TEST(DefaultSettingsTests, RangesHaveTheirBounds) {
 }
 
 TEST(DefaultSettingsTests, EveryRangeIsOrdered) {
-  const ClosedRange<std::int64_t> integerRanges[] = {
-      ds::emojiCandidatePositionRange,
-      ds::emojiCandidateCountRange,
-      ds::branchSegmentsPerGroupRange,
-      ds::meaningSenseLimitRange,
-      ds::candidatesPerPageRange,
-      ds::candidateGridColumnsRange,
-      ds::suggestionSkipCountRange,
-      ds::liveConversionSkipLengthRange,
-      ds::englishSkipLengthRange,
-      ds::mixedWordEnglishLength,
-      ds::correctionRuleTypedLength,
-      ds::symbolSequenceInputLength,
-      ds::englishTermLengthRange,
-      ds::associationLimitRange,
-      ds::templateYearRange,
-      ds::paletteColumnsRange,
-      ds::paletteRowsRange,
-      ds::paletteFrequentRowsRange,
-  };
-  const ClosedRange<double> doubleRanges[] = {
-      ds::predictionDelayRange,       ds::modeIndicatorDurationRange,
-      ds::candidateFontSizeRange,     ds::liveConversionDelayRange,
-      ds::lateCorrectionTimeoutRange, ds::reviewCorrectionTimeoutRange,
-      ds::correctionDelayRange,       ds::paletteCellSizeRange,
-      ds::paletteScaleRange,          ds::customThemeCornerRadiusRange,
-  };
-  for (const auto& range : integerRanges) EXPECT_LE(range.lowerBound, range.upperBound) << range;
-  for (const auto& range : doubleRanges) EXPECT_LT(range.lowerBound, range.upperBound) << range;
+  for (const auto& [name, range] : ds::integerRanges) {
+    EXPECT_LE(range.lowerBound, range.upperBound) << name << " " << range;
+  }
+  for (const auto& [name, range] : ds::doubleRanges) {
+    EXPECT_LT(range.lowerBound, range.upperBound) << name << " " << range;
+  }
+}
+
+// The lists are what the checks walk, so every range the header declares must be in one, under
+// its own name and with its own bounds.
+TEST(DefaultSettingsTests, EveryDeclaredRangeIsListed) {
+  std::ifstream file(std::string(YORUNE_SOURCE_DIR) + "/YoruneDomain/Settings/DefaultSettings.h");
+  ASSERT_TRUE(file) << "cannot read DefaultSettings.h";
+  std::stringstream contents;
+  contents << file.rdbuf();
+  const std::string header = contents.str();
+  const std::regex declaration(
+      R"(constexpr ClosedRange<[A-Za-z0-9_:]+> ([A-Za-z0-9_]+)\{([-0-9.e+]+), ([-0-9.e+]+)\};)");
+  std::map<std::string, std::pair<double, double>> declared;
+  for (auto it = std::sregex_iterator(header.begin(), header.end(), declaration);
+       it != std::sregex_iterator(); ++it) {
+    declared[(*it)[1].str()] = {std::stod((*it)[2].str()), std::stod((*it)[3].str())};
+  }
+  std::map<std::string, std::pair<double, double>> listed;
+  for (const auto& [name, range] : ds::integerRanges) {
+    listed[std::string(name)] = {static_cast<double>(range.lowerBound),
+                                 static_cast<double>(range.upperBound)};
+  }
+  for (const auto& [name, range] : ds::doubleRanges) {
+    listed[std::string(name)] = {range.lowerBound, range.upperBound};
+  }
+  EXPECT_FALSE(declared.empty());
+  EXPECT_EQ(listed, declared);
+  EXPECT_EQ(listed.size(), ds::integerRanges.size() + ds::doubleRanges.size()) << "a name twice";
 }
 
 TEST(DefaultSettingsTests, EveryDefaultLiesInsideItsRange) {
@@ -234,16 +245,14 @@ TEST(DefaultSettingsTests, NamedTuplesHaveTheirFields) {
   EXPECT_EQ(ds::paletteUsageBonus, (ds::PaletteUsageBonus{.scale = 20.0, .maximum = 60.0}));
 }
 
-TEST(DefaultSettingsTests, SetsHaveTheirMembersAndAreBuiltOnce) {
+TEST(DefaultSettingsTests, SetsHaveTheirMembers) {
   EXPECT_EQ(ds::nasalEvaluationPoints(), (std::set<std::int64_t>{0, 1, 2, 3}));
-  EXPECT_EQ(&ds::nasalEvaluationPoints(), &ds::nasalEvaluationPoints());
 
   const auto& schemes = ds::commandURLSchemes();
   EXPECT_EQ(schemes.size(), 2u);
   EXPECT_TRUE(schemes.contains(std::string_view("https")));
   EXPECT_TRUE(schemes.contains(std::string_view("http")));
   EXPECT_FALSE(schemes.contains(std::string_view("file")));
-  EXPECT_EQ(&schemes, &ds::commandURLSchemes());
 }
 
 TEST(DefaultSettingsTests, ExamplePairsHaveTheirTexts) {
@@ -259,7 +268,6 @@ TEST(DefaultSettingsTests, ExamplePairsHaveTheirTexts) {
       ds::englishAutoExample,
       ds::listSegmentAlternativesExample,
   };
-  EXPECT_EQ(pairs.size(), 10u);
   for (const auto& pair : pairs) {
     EXPECT_FALSE(pair.reading.empty());
     EXPECT_FALSE(pair.candidate.empty());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "YoruneDomain/Support/Arithmetic.h"
+#include "YoruneDomain/Support/ClosedRange.h"
 #include "YoruneDomain/Support/FunctionRef.h"
 #include "YoruneDomain/Support/NumberFormat.h"
 #include "YoruneDomain/Support/UUIDText.h"
@@ -83,6 +84,22 @@ TEST(Arithmetic, FloorsAndChecks) {
   EXPECT_THROW((void)checkedSubtract(-max, 2), std::overflow_error);
   EXPECT_THROW((void)checkedMultiply(max / 2, 3), std::overflow_error);
   EXPECT_EQ(checkedMultiply(-3, 4), -12);
+}
+
+}  // namespace
+}  // namespace yorune
+
+namespace yorune {
+namespace {
+
+TEST(ClosedRangeTests, ContainsBothEndsAndNoNaN) {
+  constexpr ClosedRange<double> range{0.5, 2.0};
+  EXPECT_TRUE(range.contains(0.5));
+  EXPECT_TRUE(range.contains(2.0));
+  EXPECT_FALSE(range.contains(2.0000001));
+  EXPECT_FALSE(range.contains(std::numeric_limits<double>::quiet_NaN()));
+  EXPECT_EQ(range.clamp(-1.0), 0.5);
+  EXPECT_TRUE((ClosedRange<std::int64_t>{-3, 3}.contains(-3)));
 }
 
 }  // namespace

@@ -670,7 +670,10 @@ TEST(TextSplit, SplitsAtWholeCharactersEqualToTheSeparator) {
       // A space with a combining mark is another character; a CR LF is one.
       {"a \u0301b c", " ", true, {"a \u0301b", "c"}},
       {"a\r\nb\nc", "\n", false, {"a\r\nb", "c"}},
-      {"1\u212A2", "K", false, {"1", "2"}},  // the Kelvin sign is canonically K
+      {"1\u212A2", "K", false, {"1", "2"}},         // the Kelvin sign is canonically K
+      {"a\u037Eb;c", ";", false, {"a", "b", "c"}},  // so is the Greek question mark ";"
+      {"a\r\nb\rc", "\r", false, {"a\r\nb", "c"}},
+      {"かな、カナ、", "、", true, {"かな", "カナ"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));

@@ -68,6 +68,12 @@ TEST(DateTimeFormat, Patterns) {
       {"d F G N J Z x", march5, "d F G N J Z x"},
       {"YYYY MM", date(-5, 3, 1), "-5 03"},
       {"YY", date(-5, 3, 1), "95"},
+      // A letter or a quote with a combining mark is another character: no token, no quote.
+      {"M\u0301D", march5, "M\u03015"},
+      {"MM\u0301", march5, "3M\u0301"},
+      {"'\u0301D", march5, "'\u03015"},
+      {"'a'\u0301b'D", march5, "a'\u0301b5"},
+      {"D\r\nD", march5, "5\r\n5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);

@@ -15,8 +15,9 @@
 namespace yorune {
 namespace {
 
-// What a plausibility score that is infinite or not a number counts as.
-constexpr double kUnscoredPlausibility = -60.0;
+// What a plausibility score that is infinite or not a number counts as: the score of a text the
+// model cannot convert.
+constexpr double kUnscoredPlausibility = DefaultSettings::unconvertiblePlausibility;
 // The unchanged characters each side of the change that the ranking's local gain looks at.
 constexpr std::int64_t kRankingWindow = 3;
 
@@ -128,15 +129,25 @@ class MeasuredText {
   std::size_t count_ = 0;
 };
 
+// Byte equality of two characters, which are a few bytes long: a loop beats a library call.
+bool sameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 double localGainOver(const MeasuredText& c, const MeasuredText& o, std::int64_t window,
                      KeyEditSearch::Plausibility plausibility) {
   const std::int64_t cCount = c.count();
   const std::int64_t oCount = o.count();
   const std::int64_t shorter = std::min(cCount, oCount);
   std::int64_t prefix = 0;
-  while (prefix < shorter && c.character(prefix) == o.character(prefix)) ++prefix;
+  while (prefix < shorter && sameBytes(c.character(prefix), o.character(prefix))) ++prefix;
   std::int64_t suffix = 0;
-  while (suffix < shorter && c.character(cCount - 1 - suffix) == o.character(oCount - 1 - suffix)) {
+  while (suffix < shorter &&
+         sameBytes(c.character(cCount - 1 - suffix), o.character(oCount - 1 - suffix))) {
     ++suffix;
   }
   suffix = std::min(suffix, shorter - prefix);
@@ -319,6 +330,14 @@ std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int6
   std::vector<KeyEditSearch::Edit> results;
   // Readings are in NFC here, so byte equality is canonical equivalence.
   std::unordered_map<std::string, std::size_t> byReading;
+  // Up to 55 candidates a position: grow the index once, not stepwise.
+  const std::size_t positions =
+      count + 1 - std::min<std::size_t>(count, std::max<std::int64_t>(from, 0));
+  byReading.reserve(56 * std::min<std::size_t>(positions, 64) + 8);
+  results.reserve(56 * std::min<std::size_t>(positions, 64) + 8);
+  // ASCII keys typed through the standard table give readings in NFC already: its kana and its
+  // symbols are, and letters left over are ASCII.
+  const bool readingsAreNormalized = ascii && table == RomajiTable::standard();
   std::string joined;
   std::string variantText;
   std::vector<std::string_view> candidate;
@@ -327,7 +346,7 @@ std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int6
   const auto tryKeys = [&](const std::string& keysTried, double cost) {
     std::optional<std::string> reading = readingFromRaw(typing.rawReading(keysTried));
     if (!reading) return;
-    *reading = normalized(std::move(*reading));
+    if (!readingsAreNormalized) *reading = normalized(std::move(*reading));
     if (typed && *reading == *typed) return;
     // The fold maps each scalar it changes to one of the same UTF-8 length, so only readings of
     // the typed reading's byte length can sound alike.
@@ -592,6 +611,18 @@ std::vector<KeyEditSearch::Edit> KeyEditSearch::edits(
 double KeyEditSearch::localGain(std::string_view candidate, std::string_view typed,
                                 std::int64_t window, Plausibility plausibility) {
   return localGainOver(MeasuredText(candidate), MeasuredText(typed), window, plausibility);
+}
+
+std::vector<double> KeyEditSearch::localGains(std::span<const std::string_view> candidates,
+                                              std::string_view typed, std::int64_t window,
+                                              Plausibility plausibility) {
+  const MeasuredText measured(typed);
+  std::vector<double> gains;
+  gains.reserve(candidates.size());
+  for (const std::string_view candidate : candidates) {
+    gains.push_back(localGainOver(MeasuredText(candidate), measured, window, plausibility));
+  }
+  return gains;
 }
 
 std::vector<KeyEditSearch::Edit> KeyEditSearch::rankedEdits(std::string_view of, std::int64_t from,

@@ -91,6 +91,10 @@ std::vector<Edit> edits(std::string_view of, std::int64_t from, const Costs& cos
 double localGain(std::string_view candidate, std::string_view typed, std::int64_t window,
                  Plausibility plausibility);
 
+/// `localGain` of each candidate over the same typed reading, which is measured once.
+std::vector<double> localGains(std::span<const std::string_view> candidates, std::string_view typed,
+                               std::int64_t window, Plausibility plausibility);
+
 /// The `limit` most promising edits (default costs, standard table) by local gain over the typed
 /// reading less cost, highest first, then by keys; none when the keys type nothing. A negative
 /// limit gives none.

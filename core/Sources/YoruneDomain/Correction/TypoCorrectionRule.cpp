@@ -5,19 +5,19 @@
 
 #include "YoruneDomain/Correction/EditDistance.h"
 #include "YoruneDomain/Correction/WordLanguageJudge.h"
+#include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
 namespace {
 
-// The keys a typed English word is looked for in, and the longest such word.
-constexpr std::int64_t kMinimumWordKeys = 4;
-constexpr std::int64_t kMaximumWordKeys = 24;
+// How many keys a typed English word has at least and at most; a spelling suggestion must be as
+// long as the shortest and at most this many edits from the word.
+constexpr std::int64_t kMinimumWordKeys = DefaultSettings::minimumCorrectionLength;
+constexpr std::int64_t kMaximumWordKeys = DefaultSettings::maximumCorrectionLength;
+constexpr std::int64_t kMaximumSuggestionDistance = DefaultSettings::maximumCorrectionDistance;
 // How far the English reading must beat the Japanese one.
 constexpr double kEnglishReadingMargin = 15.0;
-// A spelling suggestion is taken only when it is this long and this close to the word.
-constexpr std::size_t kMinimumSuggestionLength = 4;
-constexpr std::int64_t kSuggestionDistanceLimit = 3;
 
 bool isLowercaseASCIILetters(std::string_view keys) {
   return std::all_of(keys.begin(), keys.end(), [](char c) { return c >= 'a' && c <= 'z'; });
@@ -73,9 +73,13 @@ std::optional<std::string> TypoCorrectionRule::correction(
   if (level != TypoCorrectionLevel::standard) return std::nullopt;
   const std::string lowered = text::lowercased(word);
   for (const std::string& suggestion : suggestions) {
-    if (suggestion.size() < kMinimumSuggestionLength || !isASCIILetters(suggestion)) continue;
-    if (EditDistance::damerauLevenshtein(lowered, text::lowercased(suggestion)) <
-        kSuggestionDistanceLimit) {
+    // ASCII letters are one byte a character.
+    if (static_cast<std::int64_t>(suggestion.size()) < kMinimumWordKeys ||
+        !isASCIILetters(suggestion)) {
+      continue;
+    }
+    if (EditDistance::damerauLevenshtein(lowered, text::lowercased(suggestion)) <=
+        kMaximumSuggestionDistance) {
       return suggestion;
     }
   }

@@ -5,8 +5,8 @@
 
 #include "YoruneDomain/Dictionary/ReadingNormalization.h"
 #include "YoruneDomain/Settings/DefaultSettings.h"
-#include "YoruneDomain/Support/HashCombine.h"
 #include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Support/HashCombine.h"
 #include "YoruneDomain/Support/StoredText.h"
 #include "YoruneDomain/Support/Text.h"
 

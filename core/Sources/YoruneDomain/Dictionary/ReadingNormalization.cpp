@@ -6,14 +6,13 @@
 #include "YoruneDomain/Romaji/Composition.h"
 #include "YoruneDomain/Romaji/RomajiTable.h"
 #include "YoruneDomain/Script/KanaWidth.h"
+#include "YoruneDomain/Support/ASCII.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
 namespace {
 
 bool isHiraganaScalar(char32_t scalar) { return scalar >= 0x3041 && scalar <= 0x3096; }
-bool isLowercaseASCIILetter(char32_t scalar) { return scalar >= U'a' && scalar <= U'z'; }
-bool isASCIIDigit(char32_t scalar) { return scalar >= U'0' && scalar <= U'9'; }
 
 template <class Predicate>
 bool allScalars(std::string_view text, Predicate predicate) {
@@ -51,11 +50,11 @@ std::optional<std::string> ReadingNormalization::normalized(std::string_view tex
   }
   const std::string lowered = text::lowercased(folded);
   if (!allScalars(lowered, [](char32_t s) {
-        return isLowercaseASCIILetter(s) || isASCIIDigit(s) || s == U'-';
+        return ascii::isLowercaseLetter(s) || ascii::isDigit(s) || s == U'-';
       })) {
     return std::nullopt;
   }
-  if (allScalars(lowered, [](char32_t s) { return !isLowercaseASCIILetter(s); })) {
+  if (allScalars(lowered, [](char32_t s) { return !ascii::isLowercaseLetter(s); })) {
     return std::nullopt;
   }
   std::string reading = typedReading(lowered, RomajiTable::standard());
@@ -68,7 +67,7 @@ std::optional<std::string> ReadingNormalization::normalized(std::string_view tex
 bool ReadingNormalization::isNormalizedReading(std::string_view text) {
   if (text.empty()) return false;
   return allScalars(text, [](char32_t s) {
-    return isHiraganaScalar(s) || s == U'ー' || isLowercaseASCIILetter(s) || isASCIIDigit(s) ||
+    return isHiraganaScalar(s) || s == U'ー' || ascii::isLowercaseLetter(s) || ascii::isDigit(s) ||
            s == U'-';
   });
 }

@@ -1,8 +1,9 @@
 #include "YoruneDomain/Input/BrokenSpellings.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "YoruneDomain/Script/KanaWidth.h"
@@ -26,37 +27,83 @@ struct Character {
   char32_t scalar = 0;
   bool isSingle = false;
   bool isCRLF = false;
+  /// Byte offset in the analysed text.
+  std::size_t offset = 0;
 };
 
-/// The characters of a text in NFC, with their byte ranges; built once per text and test.
+Character character(std::string_view text, std::size_t offset, std::size_t length) {
+  std::size_t end = offset;
+  const char32_t first = text::decodeScalar(text, end);
+  const bool crlf = length == 2 && text[offset] == '\r' && text[offset + 1] == '\n';
+  return {first, end == offset + length, crlf, offset};
+}
+
+/// The characters of a text in NFC, built once per text and test. Text of simple scalars (kana,
+/// kanji, ASCII: nearly every candidate) is read scalar by scalar without a copy.
 class Characters {
  public:
-  explicit Characters(std::string_view text) : text_(text::nfc(text)) {
-    const text::Characters range(text_);
-    for (auto it = range.begin(); it != range.end(); ++it) {
-      const std::string_view character = *it;
+  explicit Characters(std::string_view text) {
+    characters_.reserve(text.size() / 2 + 1);
+    if (text::isSimpleText(text)) {
+      // Each scalar is a character here, CR LF aside.
+      text_ = text;
+      isOriginal_ = true;
       std::size_t offset = 0;
-      const char32_t first = text::decodeScalar(character, offset);
-      characters_.push_back({first, offset == character.size(), character == "\r\n"});
-      offsets_.push_back(it.offset());
+      while (offset < text.size()) {
+        std::size_t end = offset;
+        const char32_t scalar = text::decodeScalar(text, end);
+        if (scalar == '\r' && end < text.size() && text[end] == '\n') {
+          characters_.push_back({scalar, false, true, offset});
+          offset = end + 1;
+          continue;
+        }
+        characters_.push_back({scalar, true, false, offset});
+        offset = end;
+      }
+      return;
     }
-    offsets_.push_back(text_.size());
+    storage_ = text::nfc(text);
+    text_ = storage_;
+    std::size_t offset = 0;
+    while (offset < text_.size()) {
+      const std::size_t length = text::characterLength(text_, offset);
+      characters_.push_back(character(text_, offset, length));
+      offset += length;
+    }
   }
   Characters(const Characters&) = delete;
   Characters& operator=(const Characters&) = delete;
 
   std::size_t size() const { return characters_.size(); }
   const Character& operator[](std::size_t i) const { return characters_[i]; }
+  /// True when the characters index the text as given (not an NFC copy of it).
+  bool isOriginal() const { return isOriginal_; }
+  /// The number of characters that start before byte `offset`.
+  std::size_t charactersBefore(std::size_t offset) const {
+    return static_cast<std::size_t>(
+        std::partition_point(characters_.begin(), characters_.end(),
+                             [&](const Character& c) { return c.offset < offset; }) -
+        characters_.begin());
+  }
   /// The text of characters `from ..< to`.
   std::string_view slice(std::size_t from, std::size_t to) const {
-    return std::string_view(text_).substr(offsets_[from], offsets_[to] - offsets_[from]);
+    const std::size_t begin = characters_[from].offset;
+    const std::size_t end = to < characters_.size() ? characters_[to].offset : text_.size();
+    return text_.substr(begin, end - begin);
   }
 
  private:
-  std::string text_;
+  std::string storage_;
+  std::string_view text_;
   std::vector<Character> characters_;
-  std::vector<std::size_t> offsets_;
+  bool isOriginal_ = false;
 };
+
+/// The first character of a text without analysing the rest; none for an empty text.
+std::optional<Character> firstOf(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  return character(text, 0, text::characterLength(text, 0));
+}
 
 bool in(std::u32string_view table, const Character& c) {
   return c.isSingle && table.find(c.scalar) != std::u32string_view::npos;
@@ -92,10 +139,41 @@ const std::unordered_set<char32_t>& counterSet() {
   return set;
 }
 
-const std::unordered_map<char32_t, char32_t>& elongationMap() {
-  static const std::unordered_map<char32_t, char32_t> map(tables::elongationMarks.begin(),
-                                                          tables::elongationMarks.end());
-  return map;
+// The kana tables as one lookup per character: a flag set per scalar of the kana blocks, and
+// the elongation mark per hiragana scalar, both built at compile time from the tables.
+constexpr char32_t kKanaBase = 0x3040;
+constexpr std::size_t kKanaSpan = 0xC0;
+enum KanaFlag : std::uint8_t { kSmall = 1, kCounter = 2, kPlace = 4, kNote = 8 };
+
+constexpr std::array<std::uint8_t, kKanaSpan> kanaFlags() {
+  std::array<std::uint8_t, kKanaSpan> flags{};
+  const auto mark = [&](std::u32string_view table, std::uint8_t flag) {
+    for (const char32_t c : table) flags[c - kKanaBase] |= flag;
+  };
+  mark(tables::smallKana, kSmall);
+  mark(tables::counterKatakana, kCounter);
+  mark(tables::placeKatakana, kPlace);
+  mark(tables::noteNames, kNote);
+  return flags;
+}
+constexpr std::array<std::uint8_t, kKanaSpan> kKanaFlags = kanaFlags();
+
+constexpr std::array<char32_t, kKanaSpan> elongations() {
+  std::array<char32_t, kKanaSpan> marks{};
+  for (const auto& [key, value] : tables::elongationMarks) marks[key - kKanaBase] = value;
+  return marks;
+}
+constexpr std::array<char32_t, kKanaSpan> kElongations = elongations();
+
+bool hasFlag(const Character& c, std::uint8_t flag) {
+  return c.isSingle && c.scalar >= kKanaBase && c.scalar < kKanaBase + kKanaSpan &&
+         (kKanaFlags[c.scalar - kKanaBase] & flag) != 0;
+}
+
+/// The small katakana vowel that may lengthen a hiragana character; 0 for none.
+char32_t elongation(const Character& c) {
+  if (!c.isSingle || c.scalar < kKanaBase || c.scalar >= kKanaBase + kKanaSpan) return 0;
+  return kElongations[c.scalar - kKanaBase];
 }
 
 bool isCounter(const Character& c) { return c.isSingle && counterSet().contains(c.scalar); }
@@ -115,8 +193,7 @@ Step smallKanaBreak(const Characters& s, std::size_t i) {
   const Character& p = s[i - 1];
   const Character* n = i + 1 < s.size() ? &s[i + 1] : nullptr;
   if (isHiragana(p) && isKatakana(c)) {
-    const auto mark = elongationMap().find(p.scalar);
-    if (mark == elongationMap().end() || mark->second != c.scalar) return Step::breaks;
+    if (elongation(p) != c.scalar) return Step::breaks;
     if (n != nullptr && isHiragana(*n)) return Step::breaks;
   }
   if (isKatakana(p) && isHiragana(c)) return Step::breaks;
@@ -145,20 +222,19 @@ Step katakanaBreak(const Characters& s, std::size_t i) {
     return Step::holds;
   }
   // Only a letter standing alone beside hiragana or kanji can break.
-  if (n != nullptr && (isKatakana(*n) || in(tables::smallKana, *n))) return Step::holds;
+  if (n != nullptr && (isKatakana(*n) || hasFlag(*n, kSmall))) return Step::holds;
   const auto anchors = [](const Character* x) {
     return x != nullptr && (isHiragana(*x) || isKanjiOrIteration(*x));
   };
   if (!anchors(p) && !anchors(n)) return Step::holds;
-  if (in(tables::counterKatakana, c) && p != nullptr &&
-      (isNumber(*p) || in(tables::numeralCharacters, *p))) {
+  if (hasFlag(c, kCounter) && p != nullptr && (isNumber(*p) || in(tables::numeralCharacters, *p))) {
     return Step::holds;
   }
-  if (in(tables::placeKatakana, c) && p != nullptr && n != nullptr && isKanjiOrIteration(*p) &&
+  if (hasFlag(c, kPlace) && p != nullptr && n != nullptr && isKanjiOrIteration(*p) &&
       isKanjiOrIteration(*n)) {
     return Step::holds;
   }
-  if (in(tables::noteNames, c) && n != nullptr && in(tables::noteLengths, *n)) return Step::holds;
+  if (hasFlag(c, kNote) && n != nullptr && in(tables::noteLengths, *n)) return Step::holds;
   return Step::breaks;
 }
 
@@ -166,7 +242,9 @@ bool hasScriptBreak(const Characters& s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const Character& c = s[i];
     Step step = Step::holds;
-    if (in(tables::smallKana, c) || is(c, kSmallTsuKatakana)) {
+    // Everything the two groups test lies in the kana blocks; kanji and Latin pass at once.
+    if (!c.isSingle || c.scalar < 0x3041 || c.scalar > 0x30FF) continue;
+    if (hasFlag(c, kSmall) || is(c, kSmallTsuKatakana)) {
       step = smallKanaBreak(s, i);
     } else if (isKatakana(c)) {
       step = katakanaBreak(s, i);
@@ -190,15 +268,49 @@ bool isFragment(const Characters& s, std::int64_t at) {
   return !isEmphaticPrefix(s.slice(start, a));
 }
 
-std::optional<std::vector<std::int64_t>> boundaries(const Candidate& candidate) {
-  if (candidate.words.empty()) return std::nullopt;
+/// Whether the words' texts joined are `text`; `bytesMatch` tells whether their bytes do.
+bool spells(const std::vector<Word>& words, std::string_view text, bool& bytesMatch) {
+  std::size_t offset = 0;
+  bytesMatch = true;
+  for (const Word& word : words) {
+    if (text.compare(offset, word.text.size(), word.text) != 0) {
+      bytesMatch = false;
+      break;
+    }
+    offset += word.text.size();
+  }
+  bytesMatch = bytesMatch && offset == text.size();
+  if (bytesMatch) return true;
+  // Texts already in NFC are equal only byte for byte.
+  const bool allNFC =
+      text::isNFC(text) &&
+      std::all_of(words.begin(), words.end(), [](const Word& w) { return text::isNFC(w.text); });
+  if (allNFC) return false;
   std::string joined;
-  for (const Word& word : candidate.words) joined += word.text;
-  if (!text::canonicallyEqual(joined, candidate.text)) return std::nullopt;
+  for (const Word& word : words) joined += word.text;
+  return text::canonicallyEqual(joined, text);
+}
+
+/// The word boundaries of a candidate; `characters`, when given, are those of its text and spare
+/// counting each word again.
+std::optional<std::vector<std::int64_t>> boundaries(const Candidate& candidate,
+                                                    const Characters* characters = nullptr) {
+  bool bytesMatch = false;
+  if (candidate.words.empty() || !spells(candidate.words, candidate.text, bytesMatch)) {
+    return std::nullopt;
+  }
   std::vector<std::int64_t> result;
+  result.reserve(candidate.words.size());
+  const bool indexed = bytesMatch && characters != nullptr && characters->isOriginal();
+  std::size_t bytes = 0;
   std::int64_t position = 0;
   for (std::size_t i = 0; i + 1 < candidate.words.size(); ++i) {
-    position += static_cast<std::int64_t>(text::characterCount(candidate.words[i].text));
+    if (indexed) {
+      bytes += candidate.words[i].text.size();
+      position = static_cast<std::int64_t>(characters->charactersBefore(bytes));
+    } else {
+      position += static_cast<std::int64_t>(text::characterCount(candidate.words[i].text));
+    }
     result.push_back(position);
   }
   return result;
@@ -219,8 +331,8 @@ struct KnownWords {
   std::span<const Word> words() const { return own != nullptr ? *own : built; }
 };
 
-KnownWords knownWords(const Candidate& candidate) {
-  if (boundaries(candidate)) return {&candidate.words, {}, true};
+KnownWords knownWords(const Candidate& candidate, bool spellsItself) {
+  if (spellsItself) return {&candidate.words, {}, true};
   if (!isComposed(candidate)) return {};
   const Candidate& first = candidate.learnedParts.front();
   if (!boundaries(first) || !text::hasPrefix(candidate.text, first.text)) return {};
@@ -256,7 +368,8 @@ bool isDigitWord(std::string_view text) {
   return true;
 }
 
-bool hasFragment(const Candidate& candidate, const Characters& s) {
+bool hasFragment(const Candidate& candidate, const Characters& s,
+                 std::optional<std::vector<std::int64_t>> own) {
   std::vector<std::int64_t> positions;
   bool atWordBoundaries = false;
   const auto everyPosition = [&] {
@@ -267,14 +380,14 @@ bool hasFragment(const Candidate& candidate, const Characters& s) {
   if (isComposed(candidate) &&
       text::hasPrefix(candidate.text, candidate.learnedParts.front().text)) {
     const Candidate& first = candidate.learnedParts.front();
-    if (std::optional<std::vector<std::int64_t>> own = boundaries(first)) {
-      positions = std::move(*own);
+    if (std::optional<std::vector<std::int64_t>> parts = boundaries(first)) {
+      positions = std::move(*parts);
       positions.push_back(static_cast<std::int64_t>(text::characterCount(first.text)));
       atWordBoundaries = true;
     } else {
       everyPosition();
     }
-  } else if (std::optional<std::vector<std::int64_t>> own = boundaries(candidate)) {
+  } else if (own) {
     positions = std::move(*own);
     atWordBoundaries = true;
   } else {
@@ -305,8 +418,8 @@ bool hasNumberBeforeNonCounter(std::span<const Word> words) {
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
     const Word& w = words[i];
     if (!w.endsWithSokuon || !isDigitWord(w.text)) continue;
-    const Characters next(text::prefix(words[i + 1].text, 1));
-    if (next.size() == 1 && isKanjiOrIteration(next[0]) && !isCounter(next[0])) return true;
+    const std::optional<Character> next = firstOf(words[i + 1].text);
+    if (next && isKanjiOrIteration(*next) && !isCounter(*next)) return true;
   }
   return false;
 }
@@ -314,36 +427,21 @@ bool hasNumberBeforeNonCounter(std::span<const Word> words) {
 bool hasKanjiAfterSokuonStem(std::span<const Word> words) {
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
     const std::string_view w = words[i].text;
-    if (!text::hasSuffix(w, "っ")) continue;
-    const Characters tail(text::suffix(w, 2));
-    if (tail.size() < 2) continue;
-    const Character& stem = tail[0];
-    if (!isKanjiOrIteration(stem) || in(tables::kanjiBeforeSokuon, stem) ||
-        in(tables::emphaticKanji, stem)) {
+    // "っ" has no other spelling, so its bytes find it; the text layer confirms it is a whole
+    // character.
+    if (!w.ends_with("っ") || text::lastCharacter(w) != std::optional<std::string_view>("っ")) {
       continue;
     }
-    const Characters next(text::prefix(words[i + 1].text, 1));
-    if (next.size() == 1 && isKanjiOrIteration(next[0])) return true;
-  }
-  return false;
-}
-
-bool isExamined(const Candidate& candidate) {
-  switch (candidate.origin.kind) {
-    case CandidateOrigin::Kind::engine:
-    case CandidateOrigin::Kind::sentencePart:
-    case CandidateOrigin::Kind::combined:
-      return true;
-    case CandidateOrigin::Kind::variant:
-    case CandidateOrigin::Kind::command:
-    case CandidateOrigin::Kind::correction:
-    case CandidateOrigin::Kind::asTyped:
-    case CandidateOrigin::Kind::romajiReading:
-    case CandidateOrigin::Kind::symbol:
-    case CandidateOrigin::Kind::emoji:
-    case CandidateOrigin::Kind::userDictionary:
-    case CandidateOrigin::Kind::association:
-      return false;
+    const std::string_view stemText = w.substr(0, w.size() - std::string_view("っ").size());
+    const std::optional<std::string_view> stemCharacter = text::lastCharacter(stemText);
+    if (!stemCharacter) continue;
+    const std::optional<Character> stem = firstOf(*stemCharacter);
+    if (!stem || !isKanjiOrIteration(*stem) || in(tables::kanjiBeforeSokuon, *stem) ||
+        in(tables::emphaticKanji, *stem)) {
+      continue;
+    }
+    const std::optional<Character> next = firstOf(words[i + 1].text);
+    if (next && isKanjiOrIteration(*next)) return true;
   }
   return false;
 }
@@ -353,8 +451,11 @@ bool isExamined(const Candidate& candidate) {
 bool BrokenSpellings::isBroken(const Candidate& candidate) {
   if (!isExamined(candidate)) return false;
   const Characters characters(candidate.text);
-  if (yorune::hasScriptBreak(characters) || yorune::hasFragment(candidate, characters)) return true;
-  const KnownWords known = yorune::knownWords(candidate);
+  if (yorune::hasScriptBreak(characters)) return true;
+  std::optional<std::vector<std::int64_t>> own = boundaries(candidate, &characters);
+  const bool spellsItself = own.has_value();
+  if (yorune::hasFragment(candidate, characters, std::move(own))) return true;
+  const KnownWords known = yorune::knownWords(candidate, spellsItself);
   if (!known.found) return false;
   return yorune::hasNumberBeforeNonCounter(known.words()) ||
          yorune::hasKanjiAfterSokuonStem(known.words());
@@ -378,16 +479,16 @@ bool BrokenSpellings::isFragment(std::string_view text, std::int64_t at) {
 }
 
 bool BrokenSpellings::hasFragment(const Candidate& candidate) {
-  return yorune::hasFragment(candidate, Characters(candidate.text));
+  return yorune::hasFragment(candidate, Characters(candidate.text), boundaries(candidate));
 }
 
 bool BrokenSpellings::hasNumberBeforeNonCounter(const Candidate& candidate) {
-  const KnownWords known = yorune::knownWords(candidate);
+  const KnownWords known = yorune::knownWords(candidate, boundaries(candidate).has_value());
   return known.found && yorune::hasNumberBeforeNonCounter(known.words());
 }
 
 bool BrokenSpellings::hasKanjiAfterSokuonStem(const Candidate& candidate) {
-  const KnownWords known = yorune::knownWords(candidate);
+  const KnownWords known = yorune::knownWords(candidate, boundaries(candidate).has_value());
   return known.found && yorune::hasKanjiAfterSokuonStem(known.words());
 }
 
@@ -398,10 +499,30 @@ std::optional<std::vector<std::int64_t>> BrokenSpellings::wordBoundaries(
 
 std::optional<std::vector<Candidate::Word>> BrokenSpellings::knownWords(
     const Candidate& candidate) {
-  const KnownWords known = yorune::knownWords(candidate);
+  const KnownWords known = yorune::knownWords(candidate, boundaries(candidate).has_value());
   if (!known.found) return std::nullopt;
   const std::span<const Word> words = known.words();
   return std::vector<Word>(words.begin(), words.end());
+}
+
+bool BrokenSpellings::isExamined(const Candidate& candidate) {
+  switch (candidate.origin.kind) {
+    case CandidateOrigin::Kind::engine:
+    case CandidateOrigin::Kind::sentencePart:
+    case CandidateOrigin::Kind::combined:
+      return true;
+    case CandidateOrigin::Kind::variant:
+    case CandidateOrigin::Kind::command:
+    case CandidateOrigin::Kind::correction:
+    case CandidateOrigin::Kind::asTyped:
+    case CandidateOrigin::Kind::romajiReading:
+    case CandidateOrigin::Kind::symbol:
+    case CandidateOrigin::Kind::emoji:
+    case CandidateOrigin::Kind::userDictionary:
+    case CandidateOrigin::Kind::association:
+      return false;
+  }
+  return false;
 }
 
 }  // namespace yorune

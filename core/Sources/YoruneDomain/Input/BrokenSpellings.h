@@ -23,6 +23,10 @@ namespace yorune::BrokenSpellings {
 /// origin `engine`, `sentencePart` or `combined` are examined; any other is never broken.
 bool isBroken(const Candidate& candidate);
 
+/// True for the origins whose spellings the filter judges (the engine's candidates, sentence
+/// parts and combined candidates); every other candidate is never broken.
+bool isExamined(const Candidate& candidate);
+
 /// The list without its broken candidates, in order; the first candidate always stays.
 std::vector<Candidate> cleaned(std::span<const Candidate> candidates);
 

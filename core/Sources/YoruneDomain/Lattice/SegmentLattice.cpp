@@ -130,7 +130,8 @@ void SegmentLattice::moveToPage(PageMove move) {
   Segment* segment = focusedSegment();
   if (segment == nullptr || segment->candidates.empty() || move.perPage < 1) return;
   const std::int64_t count = size(segment->candidates);
-  const std::int64_t pages = (count + move.perPage - 1) / move.perPage;
+  // Rounded up without adding the page size first, which overflows for a huge page.
+  const std::int64_t pages = count / move.perPage + (count % move.perPage != 0 ? 1 : 0);
   const std::int64_t page = candidatePosition(segment->choice) / move.perPage;
   // Paging by whole turns lands where paging by the remainder does.
   const std::int64_t target = wrapped(page + move.by % pages, pages);

@@ -18,6 +18,8 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 // ends on a scalar boundary.
 
 std::optional<std::string> raNukiNote(std::string_view text) {
+  // Every form the step looks for holds "れ"; most texts have none.
+  if (text.find("れ") == std::string_view::npos) return std::nullopt;
   for (std::string_view stem : Proofreading::ichidanStems) {
     const std::string pattern = joined({stem, "れ"});
     for (std::size_t found = text.find(pattern); found != std::string_view::npos;
@@ -35,6 +37,7 @@ std::optional<std::string> raNukiNote(std::string_view text) {
 }
 
 std::optional<std::string> saIreNote(std::string_view text) {
+  if (text.find("させ") == std::string_view::npos) return std::nullopt;
   for (std::string_view stem : Proofreading::godanNegativeStems) {
     if (text.find(joined({stem, "させ"})) != std::string_view::npos) {
       return joined({"「", stem, "させ」はさ入れ言葉です。「", stem, "せ」が本来の形です。"});

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <sstream>
 #include <utility>
 
 #include "YoruneDomain/Romaji/KanaLayout.h"
+#include "YoruneDomain/Support/ASCII.h"
 #include "YoruneDomain/Support/Text.h"
 #include "YoruneDomain/Support/TextDistance.h"
 
@@ -41,8 +43,28 @@ constexpr std::array<NaRowForm, 8> kNaRowForms{{
     {"よ", "にょ"},
 }};
 
+// Keys and texts come in as UTF-8; ill-formed bytes are read as U+FFFD one by one, as the text
+// layer reads them, so that bytes handed in over several calls never join into a character that
+// the kept lengths, boundaries and tails know nothing of.
+class WellFormed {
+ public:
+  explicit WellFormed(std::string_view text) : view_(text) {
+    if (!text::isValidUTF8(text)) {
+      repaired_ = text::repairedUTF8(text);
+      view_ = repaired_;
+    }
+  }
+  WellFormed(const WellFormed&) = delete;
+  WellFormed& operator=(const WellFormed&) = delete;
+  std::string_view view() const { return view_; }
+
+ private:
+  std::string repaired_;
+  std::string_view view_;
+};
+
 bool isASCIILowercaseLetter(std::string_view character) {
-  return character.size() == 1 && character.front() >= 'a' && character.front() <= 'z';
+  return character.size() == 1 && ascii::isLowercaseLetter(character.front());
 }
 
 }  // namespace
@@ -82,8 +104,16 @@ Composition::Composition(std::shared_ptr<const RomajiTable> table,
       symbolSequences_(symbolSequences ? std::move(symbolSequences)
                                        : SymbolSequenceSet::standard()) {}
 
+void Composition::checkKeptLengths() const {
+  // The kept lengths stand in for counting the texts on every key; a drift would misplace every
+  // boundary and tail after it.
+  assert(kanaLength_ == text::count(kana_));
+  assert(rawKeysLength_ == (rawKeys_ ? text::count(*rawKeys_) : 0));
+}
+
 void Composition::appendKana(std::string_view text) {
   text::appendCounted(kana_, kanaLength_, text);
+  checkKeptLengths();
 }
 
 void Composition::dropLastKana(std::int64_t count) {
@@ -95,6 +125,7 @@ void Composition::dropLastKana(std::int64_t count) {
   }
   kana_.resize(text::suffixStart(kana_, count));
   kanaLength_ -= count;
+  checkKeptLengths();
 }
 
 void Composition::setKana(std::string text) {
@@ -104,6 +135,7 @@ void Composition::setKana(std::string text) {
 
 void Composition::appendRawKey(std::string_view key) {
   if (rawKeys_) text::appendCounted(*rawKeys_, rawKeysLength_, key);
+  checkKeptLengths();
 }
 
 void Composition::setRawKeys(std::optional<std::string> keys) {
@@ -149,15 +181,17 @@ void Composition::reset() {
 // MARK: Key input
 
 void Composition::insertRomaji(std::string_view key) {
-  for (std::string_view character : text::Characters(key)) insertRomajiCharacter(character);
+  const WellFormed keys(key);
+  for (std::string_view character : text::Characters(keys.view())) {
+    insertRomajiCharacter(character);
+  }
 }
 
 void Composition::insertRomajiCharacter(std::string_view key) {
   if (rawKeys_) appendRawKey(key);
   std::string letter;
-  if (key.size() == 1 && static_cast<unsigned char>(key.front()) < 0x80) {
-    const char c = key.front();
-    letter.assign(1, c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  if (key.size() == 1 && ascii::isASCII(key)) {
+    letter.assign(1, ascii::lowercased(key.front()));
   } else {
     letter = text::lowercased(key);
   }
@@ -239,6 +273,8 @@ void Composition::flushPending() {
 }
 
 void Composition::insertKana(std::string_view text) {
+  const WellFormed wellFormed(text);
+  text = wellFormed.view();
   flushPending();
   nasalWatchIndex_.reset();
   resolvedByLastKey_.reset();
@@ -257,6 +293,10 @@ void Composition::insertKana(std::string_view text) {
 }
 
 void Composition::insertLiteral(std::string_view text, std::optional<std::string_view> rawKey) {
+  const WellFormed wellFormed(text);
+  text = wellFormed.view();
+  const WellFormed wellFormedKey(rawKey.value_or(std::string_view()));
+  if (rawKey) rawKey = wellFormedKey.view();
   flushPending();
   nasalWatchIndex_.reset();
   resolvedByLastKey_.reset();
@@ -278,7 +318,7 @@ void Composition::insertLiteral(std::string_view text, std::optional<std::string
 
 bool Composition::replaceLeadingLongVowel(std::string_view with) {
   if (kana_ != "ー" || !pending_.empty() || !rawKeys_ || *rawKeys_ != "-") return false;
-  setKana(std::string(with));
+  setKana(text::repairedUTF8(with));
   return true;
 }
 
@@ -432,10 +472,7 @@ bool Composition::isAlphanumeric(std::string_view character) {
   std::size_t next = 0;
   const char32_t scalar = text::decodeScalar(character, next);
   if (next != character.size()) return false;
-  if (scalar < 0x80) {
-    return (scalar >= 'A' && scalar <= 'Z') || (scalar >= 'a' && scalar <= 'z') ||
-           (scalar >= '0' && scalar <= '9');
-  }
+  if (scalar < 0x80) return ascii::isAlphanumeric(scalar);
   return (scalar >= 0xFF10 && scalar <= 0xFF19) || (scalar >= 0xFF21 && scalar <= 0xFF3A) ||
          (scalar >= 0xFF41 && scalar <= 0xFF5A);
 }
@@ -464,18 +501,19 @@ std::vector<Composition::Tail> Composition::tails(const TailOptions& options) co
   constexpr std::uint8_t kLetterFrom = 2;
   std::vector<std::uint8_t> kanaFlags;
   kanaFlags.reserve(static_cast<std::size_t>(kanaLength_) + 1);
-  const auto isLetterByte = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+
   if (kanaLength_ == static_cast<std::int64_t>(text::scalarCount(kana_))) {
     // Every scalar is a character of its own: step by scalars.
     std::size_t offset = 0;
     while (offset < kana_.size()) {
       const std::size_t start = offset;
       text::decodeScalar(kana_, offset);
-      kanaFlags.push_back(offset - start == 1 && isLetterByte(kana_[start]) ? kIsLetter : 0);
+      kanaFlags.push_back(offset - start == 1 && ascii::isLetter(kana_[start]) ? kIsLetter : 0);
     }
   } else {
     for (std::string_view character : text::Characters(kana_)) {
-      kanaFlags.push_back(character.size() == 1 && isLetterByte(character.front()) ? kIsLetter : 0);
+      kanaFlags.push_back(character.size() == 1 && ascii::isLetter(character.front()) ? kIsLetter
+                                                                                      : 0);
     }
   }
   const std::int64_t k = static_cast<std::int64_t>(kanaFlags.size());
@@ -538,9 +576,12 @@ std::optional<std::string> Composition::romajiReading(
 }
 
 void Composition::freeze(const Freeze& arguments) {
+  const WellFormed keys(arguments.keys);
+  const WellFormed wellFormedWord(arguments.as);
+  const WellFormed replaying(arguments.replaying);
   const std::int64_t rawStart = std::clamp<std::int64_t>(arguments.rawStart, 0, rawKeysLength_);
   const std::int64_t kanaStart = std::clamp<std::int64_t>(arguments.kanaStart, 0, kanaLength_);
-  const std::string_view word = arguments.as;
+  const std::string_view word = wellFormedWord.view();
   const std::string rawPrefix =
       rawKeys_ ? std::string(text::prefix(*rawKeys_, rawStart)) : std::string();
 
@@ -549,7 +590,7 @@ void Composition::freeze(const Freeze& arguments) {
   });
   setKana(std::string(text::prefix(kana_, kanaStart)) + std::string(word));
   pending_.clear();
-  setRawKeys(rawPrefix + std::string(arguments.keys));
+  setRawKeys(rawPrefix + std::string(keys.view()));
 
   // An ambiguity whose form reaches into the word would let a later reading switch rewrite the
   // word, so only those wholly before it stay.
@@ -562,18 +603,18 @@ void Composition::freeze(const Freeze& arguments) {
   std::erase_if(frozenWords_,
                 [&](const FrozenWord& w) { return w.kanaStart + w.wordLength > kanaStart; });
 
-  const std::string lowercasedKeys = text::lowercased(arguments.keys);
+  const std::string lowercasedKeys = text::lowercased(keys.view());
   const std::string lowercasedWord = text::lowercased(word);
   if (text::canonicallyEqual(lowercasedWord, lowercasedKeys)) {
     frozenWords_.push_back(FrozenWord{kanaStart, rawStart, std::string(word),
-                                      romajiReading(arguments.keys, table_), text::count(word)});
+                                      romajiReading(keys.view(), table_), text::count(word)});
     englishKanaEnd_ = kanaLength_;
   } else {
     correctedWordKeyEdits_ = std::max(correctedWordKeyEdits_.value_or(0),
                                       text::editDistance(lowercasedKeys, lowercasedWord));
   }
   recordBoundary({rawKeysLength_, kanaLength_});
-  insertRomaji(arguments.replaying);
+  insertRomaji(replaying.view());
 }
 
 Composition Composition::truncated(Boundary to) const {

@@ -223,6 +223,8 @@ class Composition {
   void setRawKeys(std::optional<std::string> keys);
   std::int64_t pendingLength() const;
   void keepWithin(std::int64_t kanaLength, bool trimsBoundaries);
+  /// Asserts, in a debug build, that the kept lengths are the characters of their texts.
+  void checkKeptLengths() const;
   void reset();
 
   std::string kana_;

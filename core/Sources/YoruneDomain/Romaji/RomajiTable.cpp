@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "YoruneDomain/Settings/DefaultSettings.h"
+#include "YoruneDomain/Support/ASCII.h"
 #include "YoruneDomain/Support/Decoding.h"
 
 namespace yorune {
@@ -68,7 +69,7 @@ void setEntry(RomajiTable::Entries& entries, const std::string& keys, const std:
 bool RomajiRule::isValidKeyCharacter(std::string_view character) {
   if (character.size() != 1) return false;
   const char c = character.front();
-  return (c >= 'a' && c <= 'z') || c == '-' || c == '\'';
+  return ascii::isLowercaseLetter(c) || c == '-' || c == '\'';
 }
 
 bool RomajiRule::isValid() const {

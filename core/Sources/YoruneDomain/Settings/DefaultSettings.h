@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -537,5 +538,50 @@ inline constexpr ExamplePair englishTermCandidatesExample{"api", "API"};
 inline constexpr ExamplePair englishInputLiveConversionExample{"kyouha", "今日は"};
 inline constexpr ExamplePair englishAutoExample{"zoom dekaigi", "zoom で会議"};
 inline constexpr ExamplePair listSegmentAlternativesExample{"資料を送る", "資料を贈る"};
+
+// Every range, by name.
+
+/// A closed range with the name of its constant.
+template <class Bound>
+struct NamedRange {
+  std::string_view name;
+  ClosedRange<Bound> range;
+};
+
+/// Every range of whole numbers above: the one list that checks walk, so a range added to it is
+/// checked with the rest (a test fails for a range declared here but missing from its list).
+inline constexpr std::array integerRanges{
+    NamedRange<std::int64_t>{"emojiCandidatePositionRange", emojiCandidatePositionRange},
+    NamedRange<std::int64_t>{"emojiCandidateCountRange", emojiCandidateCountRange},
+    NamedRange<std::int64_t>{"branchSegmentsPerGroupRange", branchSegmentsPerGroupRange},
+    NamedRange<std::int64_t>{"meaningSenseLimitRange", meaningSenseLimitRange},
+    NamedRange<std::int64_t>{"candidatesPerPageRange", candidatesPerPageRange},
+    NamedRange<std::int64_t>{"candidateGridColumnsRange", candidateGridColumnsRange},
+    NamedRange<std::int64_t>{"suggestionSkipCountRange", suggestionSkipCountRange},
+    NamedRange<std::int64_t>{"liveConversionSkipLengthRange", liveConversionSkipLengthRange},
+    NamedRange<std::int64_t>{"englishSkipLengthRange", englishSkipLengthRange},
+    NamedRange<std::int64_t>{"mixedWordEnglishLength", mixedWordEnglishLength},
+    NamedRange<std::int64_t>{"correctionRuleTypedLength", correctionRuleTypedLength},
+    NamedRange<std::int64_t>{"symbolSequenceInputLength", symbolSequenceInputLength},
+    NamedRange<std::int64_t>{"englishTermLengthRange", englishTermLengthRange},
+    NamedRange<std::int64_t>{"associationLimitRange", associationLimitRange},
+    NamedRange<std::int64_t>{"templateYearRange", templateYearRange},
+    NamedRange<std::int64_t>{"paletteColumnsRange", paletteColumnsRange},
+    NamedRange<std::int64_t>{"paletteRowsRange", paletteRowsRange},
+    NamedRange<std::int64_t>{"paletteFrequentRowsRange", paletteFrequentRowsRange},
+};
+/// Every range of seconds, sizes and scales above, as for `integerRanges`.
+inline constexpr std::array doubleRanges{
+    NamedRange<double>{"predictionDelayRange", predictionDelayRange},
+    NamedRange<double>{"modeIndicatorDurationRange", modeIndicatorDurationRange},
+    NamedRange<double>{"candidateFontSizeRange", candidateFontSizeRange},
+    NamedRange<double>{"liveConversionDelayRange", liveConversionDelayRange},
+    NamedRange<double>{"lateCorrectionTimeoutRange", lateCorrectionTimeoutRange},
+    NamedRange<double>{"reviewCorrectionTimeoutRange", reviewCorrectionTimeoutRange},
+    NamedRange<double>{"correctionDelayRange", correctionDelayRange},
+    NamedRange<double>{"paletteCellSizeRange", paletteCellSizeRange},
+    NamedRange<double>{"paletteScaleRange", paletteScaleRange},
+    NamedRange<double>{"customThemeCornerRadiusRange", customThemeCornerRadiusRange},
+};
 
 }  // namespace yorune::DefaultSettings

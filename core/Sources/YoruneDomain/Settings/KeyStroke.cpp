@@ -2,8 +2,10 @@
 
 #include <limits>
 
+#include "YoruneDomain/Support/ASCII.h"
 #include "YoruneDomain/Support/Decoding.h"
 #include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Support/Hashing.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
@@ -72,43 +74,24 @@ std::optional<KeyStroke::Key::Kind> strokeKind(KeyEvent::Key::Kind kind) {
   return std::nullopt;
 }
 
-/// Equality with a lowercase ASCII word, ignoring ASCII case; a shortcut that is exact for the
-/// modifier words and key names, which are all ASCII.
-bool equalsIgnoringASCIICase(std::string_view part, std::string_view lowerWord) {
-  if (part.size() != lowerWord.size()) return false;
-  for (std::size_t i = 0; i < part.size(); ++i) {
-    char c = part[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lowerWord[i]) return false;
-  }
-  return true;
-}
-
-bool isASCIIText(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 enum class Modifier { control, option, shift, command };
 
 /// The modifier a part names, compared after lowercasing. A part that is not ASCII is
 /// lowercased in full first, since a few non-ASCII letters (the Kelvin sign) lowercase to ASCII.
 std::optional<Modifier> modifierOf(std::string_view part) {
   std::string lowered;
-  if (!isASCIIText(part)) {
+  if (!ascii::isASCII(part)) {
     lowered = text::lowercased(part);
     part = lowered;
   }
-  if (equalsIgnoringASCIICase(part, "ctrl") || equalsIgnoringASCIICase(part, "control")) {
+  if (ascii::equalsLowercased(part, "ctrl") || ascii::equalsLowercased(part, "control")) {
     return Modifier::control;
   }
-  if (equalsIgnoringASCIICase(part, "option") || equalsIgnoringASCIICase(part, "alt")) {
+  if (ascii::equalsLowercased(part, "option") || ascii::equalsLowercased(part, "alt")) {
     return Modifier::option;
   }
-  if (equalsIgnoringASCIICase(part, "shift")) return Modifier::shift;
-  if (equalsIgnoringASCIICase(part, "cmd") || equalsIgnoringASCIICase(part, "command")) {
+  if (ascii::equalsLowercased(part, "shift")) return Modifier::shift;
+  if (ascii::equalsLowercased(part, "cmd") || ascii::equalsLowercased(part, "command")) {
     return Modifier::command;
   }
   return std::nullopt;
@@ -126,7 +109,7 @@ std::optional<std::int64_t> decimalInteger(std::string_view digits) {
   std::int64_t value = 0;
   constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max();
   for (const char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (!ascii::isDigit(c)) return std::nullopt;
     const int digit = c - '0';
     if (value > (limit - digit) / 10) return std::nullopt;
     value = value * 10 + digit;
@@ -146,7 +129,25 @@ std::string keyName(const KeyStroke::Key& key) {
       return key.text;
     case KeyStroke::Key::Kind::function:
       return functionKeyName(key.number);
-    default:
+    case KeyStroke::Key::Kind::space:
+    case KeyStroke::Key::Kind::enter:
+    case KeyStroke::Key::Kind::tab:
+    case KeyStroke::Key::Kind::backspace:
+    case KeyStroke::Key::Kind::delete_:
+    case KeyStroke::Key::Kind::escape:
+    case KeyStroke::Key::Kind::up:
+    case KeyStroke::Key::Kind::down:
+    case KeyStroke::Key::Kind::left:
+    case KeyStroke::Key::Kind::right:
+    case KeyStroke::Key::Kind::home:
+    case KeyStroke::Key::Kind::end:
+    case KeyStroke::Key::Kind::pageUp:
+    case KeyStroke::Key::Kind::pageDown:
+    case KeyStroke::Key::Kind::eisu:
+    case KeyStroke::Key::Kind::kana:
+    case KeyStroke::Key::Kind::hankakuZenkaku:
+    case KeyStroke::Key::Kind::henkan:
+    case KeyStroke::Key::Kind::muhenkan:
       break;
   }
   const auto* row = namedKey(key.kind);
@@ -159,7 +160,25 @@ std::string keyLabel(const KeyStroke::Key& key, KeyNameStyle style) {
       return text::uppercased(key.text);
     case KeyStroke::Key::Kind::function:
       return functionKeyName(key.number);
-    default:
+    case KeyStroke::Key::Kind::space:
+    case KeyStroke::Key::Kind::enter:
+    case KeyStroke::Key::Kind::tab:
+    case KeyStroke::Key::Kind::backspace:
+    case KeyStroke::Key::Kind::delete_:
+    case KeyStroke::Key::Kind::escape:
+    case KeyStroke::Key::Kind::up:
+    case KeyStroke::Key::Kind::down:
+    case KeyStroke::Key::Kind::left:
+    case KeyStroke::Key::Kind::right:
+    case KeyStroke::Key::Kind::home:
+    case KeyStroke::Key::Kind::end:
+    case KeyStroke::Key::Kind::pageUp:
+    case KeyStroke::Key::Kind::pageDown:
+    case KeyStroke::Key::Kind::eisu:
+    case KeyStroke::Key::Kind::kana:
+    case KeyStroke::Key::Kind::hankakuZenkaku:
+    case KeyStroke::Key::Kind::henkan:
+    case KeyStroke::Key::Kind::muhenkan:
       break;
   }
   const auto* row = namedKey(key.kind);
@@ -204,11 +223,30 @@ std::optional<KeyStroke> KeyStroke::from(const KeyEvent& event) {
       stroke.key = Key::function(event.key.number);
       stroke.shift = shift;
       return stroke;
-    default:
-      stroke.key = Key{*kind, {}, 0};
-      stroke.shift = shift;
-      return stroke;
+    case Key::Kind::space:
+    case Key::Kind::enter:
+    case Key::Kind::tab:
+    case Key::Kind::backspace:
+    case Key::Kind::delete_:
+    case Key::Kind::escape:
+    case Key::Kind::up:
+    case Key::Kind::down:
+    case Key::Kind::left:
+    case Key::Kind::right:
+    case Key::Kind::home:
+    case Key::Kind::end:
+    case Key::Kind::pageUp:
+    case Key::Kind::pageDown:
+    case Key::Kind::eisu:
+    case Key::Kind::kana:
+    case Key::Kind::hankakuZenkaku:
+    case Key::Kind::henkan:
+    case Key::Kind::muhenkan:
+      break;
   }
+  stroke.key = Key{*kind, {}, 0};
+  stroke.shift = shift;
+  return stroke;
 }
 
 std::optional<KeyStroke> KeyStroke::fromNotation(std::string_view notation) {
@@ -250,7 +288,7 @@ std::optional<KeyStroke> KeyStroke::fromNotation(std::string_view notation) {
 
   const std::string lowered = text::lowercased(keyPart);
   for (const auto& row : kNamedKeys) {
-    if (equalsIgnoringASCIICase(row.name, lowered)) {
+    if (ascii::equalsLowercased(row.name, lowered)) {
       stroke.key = Key{row.key, {}, 0};
       stroke.shift = shift;
       return stroke;
@@ -336,13 +374,11 @@ JSONValue KeyStroke::encode() const { return JSONValue::string(notation()); }
 
 std::size_t KeyStroke::Hash::operator()(const KeyStroke& stroke) const {
   std::size_t hash = static_cast<std::size_t>(stroke.key.kind);
-  const auto mix = [&hash](std::size_t value) {
-    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
-  };
-  if (stroke.key.kind == Key::Kind::character) mix(text::canonicalHash(stroke.key.text));
-  mix(static_cast<std::size_t>(stroke.key.number));
-  mix((stroke.shift ? 1U : 0U) | (stroke.control ? 2U : 0U) | (stroke.option ? 4U : 0U) |
-      (stroke.command ? 8U : 0U));
+  if (stroke.key.kind == Key::Kind::character)
+    hashCombine(hash, text::canonicalHash(stroke.key.text));
+  hashCombine(hash, static_cast<std::size_t>(stroke.key.number));
+  hashCombine(hash, (stroke.shift ? 1U : 0U) | (stroke.control ? 2U : 0U) |
+                        (stroke.option ? 4U : 0U) | (stroke.command ? 8U : 0U));
   return hash;
 }
 

@@ -9,6 +9,7 @@
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/Decoding.h"
 #include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Support/Hashing.h"
 
 namespace yorune {
 
@@ -48,36 +49,6 @@ constexpr std::array<Keymap::Essential, 4> kEssentials{{
     {KeymapState::converting, KeymapCommand::cancel},
 }};
 
-// Splits at `separator`, keeping empty pieces.
-std::vector<std::string_view> split(std::string_view text, char separator) {
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find(separator, start);
-    if (end == std::string_view::npos) {
-      pieces.push_back(text.substr(start));
-      return pieces;
-    }
-    pieces.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-}
-
-// The lines of a text at every line feed that is a character of its own. A line feed after a
-// carriage return is part of one character (CR LF) and does not split; any other line feed is,
-// being a control, always a character by itself.
-std::vector<std::string_view> lines(std::string_view text) {
-  std::vector<std::string_view> result;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\n' || (i > 0 && text[i - 1] == '\r')) continue;
-    if (i > start) result.push_back(text.substr(start, i - start));
-    start = i + 1;
-  }
-  if (start < text.size()) result.push_back(text.substr(start));
-  return result;
-}
-
 }  // namespace
 
 bool KeymapEntry::blocksTyping() const {
@@ -95,20 +66,21 @@ KeymapEntry KeymapEntry::decode(const JSONValue& value) {
 }
 
 JSONValue KeymapEntry::encode() const {
-  return decoding::ObjectBuilder()
-      .set("state", state)
-      .set("key", stroke.encode())
-      .set("command", command)
-      .build();
+  // Every settings read and migration step writes whole keymaps, so the three members go in
+  // directly, already in key order, instead of each being searched for its place.
+  JSONValue::Object members;
+  members.reserve(3);
+  members.appendReadMember("command") = decoding::encodeCase(command);
+  members.appendReadMember("key") = stroke.encode();
+  members.appendReadMember("state") = decoding::encodeCase(state);
+  members.sortReadMembers();
+  return JSONValue::object(std::move(members));
 }
 
 std::size_t KeymapEntry::Hash::operator()(const KeymapEntry& entry) const {
   std::size_t hash = KeyStroke::Hash{}(entry.stroke);
-  const auto mix = [&hash](std::size_t value) {
-    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
-  };
-  mix(static_cast<std::size_t>(entry.state));
-  mix(static_cast<std::size_t>(entry.command));
+  hashCombine(hash, static_cast<std::size_t>(entry.state));
+  hashCombine(hash, static_cast<std::size_t>(entry.command));
   return hash;
 }
 
@@ -298,8 +270,9 @@ JSONValue Keymap::encode() const {
 
 std::vector<KeymapEntry> Keymap::rows(std::string_view from) {
   std::vector<KeymapEntry> result;
-  for (const std::string_view line : lines(from)) {
-    const auto fields = split(line, '\t');
+  // Lines split at every LF that is a character of its own, so a CR LF stays in its line.
+  for (const std::string_view line : text::split(from, "\n")) {
+    const auto fields = text::split(line, "\t", {.omittingEmptySubsequences = false});
     if (fields.size() != 3) continue;
     const auto state = parse<KeymapState>(fields[0]);
     if (!state) continue;

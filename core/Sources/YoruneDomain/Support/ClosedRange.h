@@ -11,8 +11,9 @@ struct ClosedRange {
   T lowerBound{};
   T upperBound{};
 
+  /// False for a NaN, as no comparison with it holds.
   constexpr bool contains(const T& value) const {
-    return !(value < lowerBound) && !(upperBound < value);
+    return lowerBound <= value && value <= upperBound;
   }
   /// The value moved into the range.
   constexpr T clamp(const T& value) const { return std::clamp(value, lowerBound, upperBound); }

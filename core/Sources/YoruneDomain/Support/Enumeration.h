@@ -13,11 +13,17 @@
 
 namespace yorune {
 
+/// The case names of `E`, one table for the program: a `constexpr` local inside the functions
+/// below would be copied onto the stack on every call made at run time.
+template <class E>
+requires std::is_enum_v<E>
+inline constexpr auto enumerationCaseNames = caseNames(E{});
+
 /// The stored name of a case.
 template <class E>
 requires std::is_enum_v<E>
 constexpr std::string_view name(E value) {
-  constexpr auto names = caseNames(E{});
+  const auto& names = enumerationCaseNames<E>;
   const auto index = static_cast<std::size_t>(value);
   return index < names.size() ? names[index] : std::string_view();
 }
@@ -26,7 +32,7 @@ constexpr std::string_view name(E value) {
 template <class E>
 requires std::is_enum_v<E>
 constexpr std::optional<E> parse(std::string_view text) {
-  constexpr auto names = caseNames(E{});
+  const auto& names = enumerationCaseNames<E>;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (names[i] == text) return static_cast<E>(i);
   }

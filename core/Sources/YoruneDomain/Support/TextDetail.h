@@ -1,7 +1,7 @@
 #pragma once
 
 // Internal to the text layer: the pieces its scanning, segmentation and normalisation files
-// share. Nothing outside Support/Text*.cpp includes this header.
+// share. Nothing outside Support/Text*.cpp includes this header, but the layer's own tests.
 
 #include <cstddef>
 #include <optional>
@@ -65,8 +65,6 @@ std::optional<std::size_t> simpleCharacterCount(std::string_view text);
 
 inline bool isAllSimple(std::string_view text) { return simpleCharacterCount(text).has_value(); }
 
-bool isAllASCII(std::string_view text);
-
 // The longest run of well-formed simple scalars from the scalar start `from`: where it ends, and
 // how many characters it holds (an LF right after a CR is none of its own).
 struct SimpleRun {
@@ -82,12 +80,17 @@ SimpleRun simpleRun(std::string_view text, std::size_t from);
 std::optional<std::size_t> visitComplexBoundaries(std::string_view text, std::size_t start,
                                                   FunctionRef<bool(std::size_t)> boundary);
 
+// Stand for no scalar and no boundary where one may be given or found.
+inline constexpr char32_t kNoScalar = 0xFFFFFFFF;
+inline constexpr std::size_t kNoBoundary = static_cast<std::size_t>(-1);
+
 // Counts the boundaries from `start` up to the first one before a simple scalar, or the end of
 // the text, when the rules for emoji sequences know every scalar on the way: that boundary, with
-// `count` increased; none, with `count` unchanged, otherwise. `start` is a boundary unless
-// `before`, the scalar before it, is given; then `start` counts too when it is one.
-std::optional<std::size_t> countEmojiStretch(std::string_view text, std::size_t start,
-                                             std::optional<char32_t> before, std::size_t& count);
+// `count` increased; `kNoBoundary`, with `count` unchanged, otherwise. `start` is a boundary unless
+// `before`, the scalar before it, is given (not `kNoScalar`); then `start` counts too when it is
+// one.
+std::size_t countEmojiStretch(std::string_view text, std::size_t start, char32_t before,
+                              std::size_t& count);
 
 // Calls `boundary` with every character boundary of `text` after 0, in order, ending with
 // text.size(); stops early when it returns false. Runs of simple scalars are split here; only

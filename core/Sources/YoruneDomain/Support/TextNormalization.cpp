@@ -9,6 +9,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include "YoruneDomain/Support/ASCII.h"
 #include "YoruneDomain/Support/Text.h"
 #include "YoruneDomain/Support/TextDetail.h"
 
@@ -17,7 +18,6 @@
 namespace yorune::text {
 namespace {
 
-using detail::isAllASCII;
 using detail::isAllSimple;
 using detail::isBoundary;
 using detail::scalarStartBefore;
@@ -32,14 +32,7 @@ const icu::Normalizer2& nfcNormalizer() {
 }
 
 std::string caseMapped(std::string_view text, bool upper) {
-  if (isAllASCII(text)) {
-    std::string result(text);
-    for (char& c : result) {
-      if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return result;
-  }
+  if (ascii::isASCII(text)) return upper ? ascii::uppercased(text) : ascii::lowercased(text);
   std::string repaired;
   if (!isValidUTF8(text)) {
     repaired = repairedUTF8(text);
@@ -91,7 +84,7 @@ std::string nfc(std::string_view text) {
 bool isNFC(std::string_view text) {
   // Short ASCII texts (member keys, identifiers) are compared as map keys all the time; a plain
   // byte loop answers them sooner than the block scan.
-  if (text.size() <= 32 && isAllASCII(text)) return true;
+  if (text.size() <= 32 && ascii::isASCII(text)) return true;
   if (isAllSimple(text)) return true;
   if (!isValidUTF8(text)) return false;
   UErrorCode status = U_ZERO_ERROR;
@@ -111,7 +104,7 @@ int canonicalCompare(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
   std::size_t i = 0;
   while (i < common && a[i] == b[i] && static_cast<unsigned char>(a[i]) < 0x80) ++i;
-  if (isAllASCII(a.substr(i)) && isAllASCII(b.substr(i))) {
+  if (ascii::isASCII(a.substr(i)) && ascii::isASCII(b.substr(i))) {
     if (i < common) {
       return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
     }

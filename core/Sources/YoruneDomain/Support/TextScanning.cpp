@@ -153,11 +153,6 @@ std::optional<std::size_t> simpleCharacterCount(std::string_view text) {
   return total + laneSum(counted) - padding;
 }
 
-bool isAllASCII(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 SimpleRun simpleRun(std::string_view text, std::size_t from) {
   constexpr std::size_t kBlock = 16;
   const std::size_t size = text.size();

@@ -197,17 +197,19 @@ const UCPTrie* buildBreakClassTrie() {
 }
 
 // Null when ICU's data cannot be read.
-const BreakClasses* breakClasses() {
-  static const BreakClasses* const classes = []() -> const BreakClasses* {
-    const UCPTrie* trie = buildBreakClassTrie();
-    if (trie == nullptr) return nullptr;
-    auto* built = new BreakClasses{trie, {}};
-    for (char32_t offset = 0; offset < built->emoji.size(); ++offset) {
-      built->emoji[offset] =
-          static_cast<std::uint8_t>(ucptrie_get(trie, static_cast<UChar32>(0x1F000 + offset)));
-    }
-    return built;
-  }();
+[[gnu::noinline]] const BreakClasses* buildBreakClasses() {
+  const UCPTrie* trie = buildBreakClassTrie();
+  if (trie == nullptr) return nullptr;
+  auto* built = new BreakClasses{trie, {}};
+  for (char32_t offset = 0; offset < built->emoji.size(); ++offset) {
+    built->emoji[offset] =
+        static_cast<std::uint8_t>(ucptrie_get(trie, static_cast<UChar32>(0x1F000 + offset)));
+  }
+  return built;
+}
+
+inline const BreakClasses* breakClasses() {
+  static const BreakClasses* const classes = buildBreakClasses();
   return classes;
 }
 
@@ -286,18 +288,18 @@ constexpr auto kEmojiSteps = [] {
 
 // From `start`, calls `add` with the boundaries up to the first one before a simple scalar, or
 // the end of the text, and returns that one, when every scalar on the way is simple or of a
-// class of emoji sequences; none when one is not, or when `add` gives up. One pass, with no
-// break iterator. `start` is a boundary unless `before`, the scalar before it, is given; then
+// class of emoji sequences; `kNoBoundary` when one is not, or when `add` gives up. One pass, with
+// no break iterator. `start` is a boundary unless `before`, the scalar before it, is given; then
 // `start` is reported too when it is one.
 template <class Add>
-[[gnu::always_inline]] inline std::optional<std::size_t> emojiBoundaries(
-    std::string_view text, std::size_t start, std::optional<char32_t> before, Add&& add) {
+[[gnu::always_inline]] inline std::size_t emojiBoundaries(std::string_view text, std::size_t start,
+                                                          char32_t before, Add&& add) {
   const BreakClasses* classes = breakClasses();
-  if (classes == nullptr) return std::nullopt;
+  if (classes == nullptr) return kNoBoundary;
   const std::size_t size = text.size();
   std::uint8_t state = kAfterControl;
-  if (before) state = kEmojiSteps[kAfterControl][classes->of(*before)] & ~kJoins;
-  const std::size_t firstReported = before ? start : start + 1;
+  if (before != kNoScalar) state = kEmojiSteps[kAfterControl][classes->of(before)] & ~kJoins;
+  const std::size_t firstReported = before != kNoScalar ? start : start + 1;
   for (std::size_t i = start; i < size;) {
     char32_t scalar = 0;
     std::size_t length = utf8::decode(text, i, scalar);
@@ -308,11 +310,11 @@ template <class Add>
     } else {
       current = classes->of(scalar);
       // Of the scalars of class Other only simple ones and pictographs are known here.
-      if (current == kUnhandled || (current == kOther && !simple)) return std::nullopt;
+      if (current == kUnhandled || (current == kOther && !simple)) return kNoBoundary;
     }
     const std::uint8_t step = kEmojiSteps[state][current];
     if ((step & kJoins) == 0 && i >= firstReported) {
-      if (!add(i)) return std::nullopt;
+      if (!add(i)) return kNoBoundary;
       // A simple scalar after a boundary: from here on the simple path takes over, and finds
       // whether the scalar after it joins it.
       if (simple) return i;
@@ -320,7 +322,7 @@ template <class Add>
     state = step & ~kJoins;
     i += length;
   }
-  if (!add(size)) return std::nullopt;
+  if (!add(size)) return kNoBoundary;
   return size;
 }
 
@@ -363,12 +365,12 @@ Stretch complexStretch(std::string_view text, std::size_t start, std::size_t lim
     constexpr std::size_t kMostBoundaries = 32;
     std::array<std::size_t, kMostBoundaries> found;
     std::size_t count = 0;
-    const auto end = emojiBoundaries(text, start, std::nullopt, [&](std::size_t b) {
+    const std::size_t end = emojiBoundaries(text, start, kNoScalar, [&](std::size_t b) {
       if (count == kMostBoundaries) return false;
       found[count++] = b;
       return true;
     });
-    if (end) {
+    if (end != kNoBoundary) {
       for (std::size_t n = 0; n < count; ++n) {
         if (!boundary(found[n])) return std::nullopt;
       }
@@ -394,14 +396,14 @@ Stretch complexStretch(std::string_view text, std::size_t start, std::size_t lim
   }
 }
 
-std::optional<std::size_t> countEmojiStretch(std::string_view text, std::size_t start,
-                                             std::optional<char32_t> before, std::size_t& count) {
+std::size_t countEmojiStretch(std::string_view text, std::size_t start, char32_t before,
+                              std::size_t& count) {
   std::size_t found = 0;
-  const auto end = emojiBoundaries(text, start, before, [&](std::size_t) {
+  const std::size_t end = emojiBoundaries(text, start, before, [&](std::size_t) {
     ++found;
     return true;
   });
-  if (end) count += found;
+  if (end != kNoBoundary) count += found;
   return end;
 }
 
@@ -481,19 +483,24 @@ std::size_t characterCount(std::string_view text) {
     // scalar after the run, knowing the one before it; the break iterator from that character.
     std::size_t start = run.end;
     if (run.end > at) {
-      const char32_t last = scalarBefore(text, run.end).scalar;
+      // The run's last scalar is well-formed and simple.
+      char32_t last = 0;
+      utf8::decode(text, detail::scalarStartBefore(text, run.end), last);
       std::size_t found = 0;
-      if (const auto resumed = detail::countEmojiStretch(text, run.end, last, found)) {
+      if (const std::size_t resumed = detail::countEmojiStretch(text, run.end, last, found);
+          resumed != detail::kNoBoundary) {
         // The first boundary found ends the run's last character.
         count += run.characters - 1 + found;
-        at = *resumed;
+        at = resumed;
         continue;
       }
       start = detail::scalarStartBefore(text, run.end);
       if (text[start] == '\n' && start > at && text[start - 1] == '\r') --start;
       count += run.characters - 1;
-    } else if (const auto resumed = detail::countEmojiStretch(text, at, std::nullopt, count)) {
-      at = *resumed;
+    } else if (const std::size_t resumed =
+                   detail::countEmojiStretch(text, at, detail::kNoScalar, count);
+               resumed != detail::kNoBoundary) {
+      at = resumed;
       continue;
     }
     const auto resumed = detail::visitComplexBoundaries(text, start, [&](std::size_t) {
@@ -568,6 +575,22 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
       pieces.push_back(text.substr(start, end - start));
     }
   };
+  // In a text of simple scalars every scalar is a character, CR LF aside, and the only one equal
+  // to an ASCII separator is that byte: no simple scalar is canonically another.
+  if (separator.size() == 1 && static_cast<unsigned char>(separator[0]) < 0x80 &&
+      isSimpleText(text)) {
+    const char byte = separator[0];
+    for (std::size_t at = text.find(byte); at != std::string_view::npos;
+         at = text.find(byte, at + 1)) {
+      const bool inCRLF = (byte == '\n' && at > 0 && text[at - 1] == '\r') ||
+                          (byte == '\r' && at + 1 < text.size() && text[at + 1] == '\n');
+      if (inCRLF) continue;
+      add(at);
+      start = at + 1;
+    }
+    add(text.size());
+    return pieces;
+  }
   const Characters characters(text);
   for (auto it = characters.begin(); it != characters.end(); ++it) {
     if (!canonicallyEqual(*it, separator)) continue;

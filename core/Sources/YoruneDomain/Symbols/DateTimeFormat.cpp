@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "YoruneDomain/Support/Arithmetic.h"
+#include "YoruneDomain/Support/Text.h"
 #include "YoruneDomain/Symbols/JapaneseCalendar.h"
 
 namespace yorune::DateTimeFormat {
@@ -218,6 +219,30 @@ bool mayStartToken(char c) {
   }
 }
 
+// The end of the character that begins at `start`. An ASCII byte followed by another is a
+// character of its own (CR LF aside); otherwise the text layer decides, so that a letter or a
+// quote carrying a combining mark ("M" + U+0301 is "Ḿ") is one character and no token.
+std::size_t characterEnd(std::string_view pattern, std::size_t start) {
+  const std::size_t next = start + 1;
+  const auto isASCII = [&](std::size_t at) {
+    return static_cast<unsigned char>(pattern[at]) < 0x80;
+  };
+  if (isASCII(start) && (next == pattern.size() ||
+                         (isASCII(next) && !(pattern[start] == '\r' && pattern[next] == '\n')))) {
+    return next;
+  }
+  return start + text::firstCharacter(pattern.substr(start))->size();
+}
+
+// The first quote at or after `from` that is a character of its own.
+std::size_t closingQuote(std::string_view pattern, std::size_t from) {
+  for (std::size_t at = pattern.find('\'', from); at != std::string_view::npos;
+       at = pattern.find('\'', at + 1)) {
+    if (characterEnd(pattern, at) == at + 1) return at;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 std::string format(std::string_view pattern, const CalendarDate& date) {
@@ -226,8 +251,9 @@ std::string format(std::string_view pattern, const CalendarDate& date) {
   std::size_t i = 0;
   while (i < pattern.size()) {
     const char c = pattern[i];
-    if (c == '\'') {
-      const std::size_t close = pattern.find('\'', i + 1);
+    const std::size_t end = characterEnd(pattern, i);
+    if (c == '\'' && end == i + 1) {
+      const std::size_t close = closingQuote(pattern, i + 1);
       if (close == std::string_view::npos) {
         out.append(pattern.substr(i + 1));
         break;
@@ -240,7 +266,8 @@ std::string format(std::string_view pattern, const CalendarDate& date) {
       const std::string_view rest = pattern.substr(i);
       bool matched = false;
       for (std::size_t t = 0; t < tokenTable.size(); ++t) {
-        if (rest.starts_with(tokenTable[t])) {
+        const std::size_t last = i + tokenTable[t].size() - 1;
+        if (rest.starts_with(tokenTable[t]) && characterEnd(pattern, last) == last + 1) {
           appendValue(out, static_cast<Token>(t), date);
           i += tokenTable[t].size();
           matched = true;
@@ -249,9 +276,8 @@ std::string format(std::string_view pattern, const CalendarDate& date) {
       }
       if (matched) continue;
     }
-    // Tokens are ASCII, so copying byte by byte keeps every other character whole.
-    out += c;
-    ++i;
+    out.append(pattern.substr(i, end - i));
+    i = end;
   }
   return out;
 }

@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "YoruneDomain/Settings/DefaultSettings.h"
+#include "YoruneDomain/Support/ASCII.h"
 #include "YoruneDomain/Support/Decoding.h"
 #include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Support/Hashing.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
@@ -52,8 +54,8 @@ bool SymbolRule::isValid() const {
     if (character.size() != 1 || static_cast<unsigned char>(character.front()) >= 0x80) {
       return false;
     }
-    const char c = character.front();
-    if (text::isLetter(character) || (c >= '0' && c <= '9') || text::isWhitespace(character)) {
+    if (text::isLetter(character) || ascii::isDigit(character.front()) ||
+        text::isWhitespace(character)) {
       return false;
     }
   }
@@ -62,13 +64,7 @@ bool SymbolRule::isValid() const {
 
 std::vector<std::string> SymbolRule::outputs() const {
   std::vector<std::string> pieces;
-  std::size_t start = 0;
-  while (start <= output.size()) {
-    std::size_t end = output.find(' ', start);
-    if (end == std::string::npos) end = output.size();
-    if (end > start) pieces.emplace_back(output.substr(start, end - start));
-    start = end + 1;
-  }
+  for (const std::string_view piece : text::split(output, " ")) pieces.emplace_back(piece);
   return pieces;
 }
 
@@ -118,9 +114,7 @@ std::string SymbolSequenceSet::readingForm(std::string_view character) {
   if (character == "~") return "〜";
   if (character.size() == 1) {
     const char c = character.front();
-    const bool isLetter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    const bool isDigit = c >= '0' && c <= '9';
-    if (c >= 0x21 && c <= 0x7E && !isLetter && !isDigit) {
+    if (ascii::isPrintableNonSpace(c) && !ascii::isAlphanumeric(c)) {
       return text::fromScalar(static_cast<char32_t>(c) + 0xFEE0);
     }
   }
@@ -223,7 +217,7 @@ std::size_t std::hash<yorune::SymbolRule>::operator()(
     const yorune::SymbolRule& rule) const noexcept {
   std::size_t seed = static_cast<std::size_t>(rule.kind) * 2 + (rule.isEnabled ? 1 : 0);
   for (const std::string* text : {&rule.input, &rule.output}) {
-    seed ^= yorune::text::canonicalHash(*text) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    yorune::hashCombine(seed, yorune::text::canonicalHash(*text));
   }
   return seed;
 }
