@@ -12,6 +12,8 @@
 #include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/Text.h"
 
+#include "BenchmarkSupport.h"
+
 namespace yorune {
 namespace {
 
@@ -23,6 +25,7 @@ void FuzzyMatchThreeInTwelve(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(FuzzyMatch::match(query, candidate));
   }
+  yorune::bench::budgetNanoseconds(state, 150);
 }
 BENCHMARK(FuzzyMatchThreeInTwelve);
 
@@ -32,6 +35,7 @@ void FuzzyMatchNonSubsequence(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(FuzzyMatch::match(query, candidate));
   }
+  yorune::bench::budgetNanoseconds(state, 30);
 }
 BENCHMARK(FuzzyMatchNonSubsequence);
 
@@ -43,6 +47,7 @@ void FuzzyMatchNormalizedTwelve(benchmark::State& state) {
     benchmark::DoNotOptimize(FuzzyMatch::normalized(text));
   }
   state.SetLabel(state.range(0) == 0 ? "latin" : "katakana");
+  yorune::bench::budgetNanoseconds(state, 100);
 }
 BENCHMARK(FuzzyMatchNormalizedTwelve)->Arg(0)->Arg(1);
 
@@ -84,6 +89,7 @@ void PaletteCatalogFromText(benchmark::State& state) {
     }
   }
   state.SetLabel(state.range(0) == 0 ? "nonEmptyLines baseline" : "fromText");
+  if (state.range(0) == 1) yorune::bench::budgetNanoseconds(state, 20e6);
 }
 BENCHMARK(PaletteCatalogFromText)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -95,6 +101,7 @@ void PaletteKeymapCommand(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(PaletteKeymap::command(event));
   }
+  yorune::bench::budgetNanoseconds(state, 100);
 }
 BENCHMARK(PaletteKeymapCommand)->Arg(0)->Arg(1);
 
@@ -128,6 +135,7 @@ void PaletteUsageRecord(benchmark::State& state) {
     usage.record(text, query, now);
     now += 1;
   }
+  yorune::bench::budgetNanoseconds(state, 10000);
 }
 BENCHMARK(PaletteUsageRecord);
 
@@ -140,12 +148,14 @@ void PaletteUsageRecordPruning(benchmark::State& state) {
     usage.record("new text", PaletteSearch::Query{"a new query", ""}, kNow);
     benchmark::DoNotOptimize(usage);
   }
+  yorune::bench::budgetNanoseconds(state, 1e6);
 }
 BENCHMARK(PaletteUsageRecordPruning)->Unit(benchmark::kMicrosecond);
 
 void PaletteUsageScores(benchmark::State& state) {
   const PaletteUsage usage = fullHistory();
   for (auto _ : state) benchmark::DoNotOptimize(usage.scores(kNow));
+  yorune::bench::budgetNanoseconds(state, 5e5);
 }
 BENCHMARK(PaletteUsageScores)->Unit(benchmark::kMicrosecond);
 
@@ -157,6 +167,7 @@ void PaletteUsageRefreshFrequentRow(benchmark::State& state) {
     benchmark::DoNotOptimize(
         usage.refreshFrequentRow(18, kNow, excluding, PaletteCellShape::square, accepting));
   }
+  yorune::bench::budgetNanoseconds(state, 5e5);
 }
 BENCHMARK(PaletteUsageRefreshFrequentRow)->Unit(benchmark::kMicrosecond);
 
@@ -182,6 +193,7 @@ void PaletteUsageReadFile(benchmark::State& state) {
   }
   state.SetLabel(state.range(0) == 0 ? "JSONValue::parse baseline" : "parse and decode");
   state.counters["bytes"] = static_cast<double>(file.size());
+  if (state.range(0) == 1) yorune::bench::budgetNanoseconds(state, 20e6);
 }
 BENCHMARK(PaletteUsageReadFile)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

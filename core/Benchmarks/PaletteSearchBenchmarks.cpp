@@ -24,6 +24,8 @@
 #include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/Text.h"
 
+#include "BenchmarkSupport.h"
+
 namespace yorune {
 namespace {
 
@@ -262,6 +264,7 @@ void PaletteSearchBuild(benchmark::State& state) {
     benchmark::DoNotOptimize(search);
   }
   state.counters["items"] = static_cast<double>(fixture().catalog.items().size());
+  yorune::bench::budgetNanoseconds(state, 30e6);
 }
 BENCHMARK(PaletteSearchBuild)->Unit(benchmark::kMillisecond);
 
@@ -279,6 +282,7 @@ void PaletteSearchQuery(benchmark::State& state) {
   }
   state.SetLabel(c.label);
   state.counters["results"] = static_cast<double>(found);
+  yorune::bench::budgetNanoseconds(state, 5e6);
 }
 
 // Emoji for a converted word: one common English word and its kana, with its synonyms and every
@@ -299,6 +303,7 @@ void PaletteSearchEmojiForWord(benchmark::State& state) {
   }
   state.SetLabel(word);
   state.counters["results"] = static_cast<double>(found);
+  yorune::bench::budgetNanoseconds(state, 50e3);
 }
 BENCHMARK(PaletteSearchEmojiForWord)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
