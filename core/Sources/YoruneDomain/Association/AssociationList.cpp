@@ -13,7 +13,7 @@ namespace yorune {
 namespace {
 
 bool hasLengthAtMost(std::string_view text, std::int64_t maximum) {
-  return static_cast<std::int64_t>(text::characterCount(text)) <= maximum;
+  return text::count(text) <= maximum;
 }
 
 bool textsEqual(const std::vector<std::string>& a, const std::vector<std::string>& b) {

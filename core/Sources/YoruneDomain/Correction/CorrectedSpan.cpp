@@ -86,7 +86,7 @@ std::vector<Piece> CorrectedSpan::pieces(const Candidate& candidate, std::string
                                          PositionRange changed) {
   // Positions outside the reading name nothing in it: a negative count or range end is taken as
   // the reading's start, one beyond it as its end.
-  const auto readingLength = static_cast<std::int64_t>(text::characterCount(reading));
+  const auto readingLength = text::count(reading);
   const std::int64_t count = std::clamp<std::int64_t>(candidate.readingCount, 0, readingLength);
   changed = changed.clamped(readingLength);
   const std::string_view converted = text::prefix(reading, static_cast<std::size_t>(count));
@@ -140,7 +140,7 @@ std::optional<PositionRange> CorrectedSpan::textRange(std::span<const Piece> pie
   std::int64_t last = 0;
   std::int64_t position = 0;
   for (const Piece& piece : pieces) {
-    const auto length = static_cast<std::int64_t>(text::characterCount(piece.text));
+    const auto length = text::count(piece.text);
     if (piece.isCorrected) {
       if (!first) first = position;
       last = position + length;

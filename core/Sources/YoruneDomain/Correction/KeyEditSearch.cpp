@@ -686,7 +686,7 @@ std::vector<ReadingCorrection> KeyEditSearch::withPlausibility(
 std::int64_t KeyEditSearch::searchStart(std::string_view keys,
                                         std::optional<std::string_view> previous) {
   if (!previous || !text::hasPrefix(keys, *previous)) return 0;
-  const auto shared = static_cast<std::int64_t>(text::characterCount(*previous));
+  const auto shared = text::count(*previous);
   return std::max<std::int64_t>(0, shared - DefaultSettings::keyEditOverlap);
 }
 

@@ -91,7 +91,7 @@ WordLanguage WordLanguageJudge::decide(const Evidence& evidence,
       break;
   }
 
-  const auto readingLength = static_cast<std::int64_t>(text::characterCount(reading));
+  const auto readingLength = text::count(reading);
   if (readingLength <= japaneseReadingLength && !evidence.isOffensive &&
       !(settings.usesContext && context == WordLanguageContext::afterEnglish)) {
     return WordLanguage::japanese;

@@ -13,11 +13,11 @@
 namespace yorune {
 
 bool DictionaryWord::isValid() const {
-  const auto readingLength = static_cast<std::int64_t>(text::characterCount(reading));
+  const auto readingLength = text::count(reading);
   if (readingLength < 1 || readingLength > DefaultSettings::maximumImportedReadingLength) {
     return false;
   }
-  const auto wordLength = static_cast<std::int64_t>(text::characterCount(word));
+  const auto wordLength = text::count(word);
   if (wordLength < 1 || wordLength > DefaultSettings::maximumImportedWordLength) return false;
   return ReadingNormalization::isNormalizedReading(reading) && !hasTabOrLineBreak(word);
 }

@@ -22,7 +22,7 @@ bool hasIdeograph(std::string_view text) {
 std::vector<Candidate> ContextlessNoun::reordered(std::span<const Candidate> candidates,
                                                   std::string_view reading, Plain plain) {
   std::vector<Candidate> result(candidates.begin(), candidates.end());
-  const auto length = static_cast<std::int64_t>(text::characterCount(reading));
+  const auto length = text::count(reading);
   if (result.empty() || result.front().readingCount != length ||
       !text::canonicallyEqual(result.front().text, reading)) {
     return result;

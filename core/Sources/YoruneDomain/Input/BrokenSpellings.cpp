@@ -309,7 +309,7 @@ std::optional<std::vector<std::int64_t>> boundaries(const Candidate& candidate,
       bytes += candidate.words[i].text.size();
       position = static_cast<std::int64_t>(characters->charactersBefore(bytes));
     } else {
-      position += static_cast<std::int64_t>(text::characterCount(candidate.words[i].text));
+      position += text::count(candidate.words[i].text);
     }
     result.push_back(position);
   }
@@ -382,7 +382,7 @@ bool hasFragment(const Candidate& candidate, const Characters& s,
     const Candidate& first = candidate.learnedParts.front();
     if (std::optional<std::vector<std::int64_t>> parts = boundaries(first)) {
       positions = std::move(*parts);
-      positions.push_back(static_cast<std::int64_t>(text::characterCount(first.text)));
+      positions.push_back(text::count(first.text));
       atWordBoundaries = true;
     } else {
       everyPosition();

@@ -21,7 +21,7 @@ std::optional<std::map<std::int64_t, std::int64_t>> wordBoundaries(const Candida
   std::int64_t shown = 0;
   for (const Candidate::Word& word : candidate.words) {
     reading += word.readingCount;
-    shown += static_cast<std::int64_t>(text::characterCount(word.text));
+    shown += text::count(word.text);
     result[reading] = shown;
   }
   return result;
@@ -32,7 +32,7 @@ std::optional<std::map<std::int64_t, std::int64_t>> wordBoundaries(const Candida
 std::string LiveConversionRule::display(const Candidate& candidate, std::string_view reading,
                                         Progress progress) const {
   if (progress.settled) return candidate.text;
-  const auto readingLength = static_cast<std::int64_t>(text::characterCount(reading));
+  const auto readingLength = text::count(reading);
   if (readingLength < DefaultSettings::liveConversionMinimumLength &&
       progress.convertedLength == 0) {
     return std::string(reading);
@@ -45,7 +45,7 @@ std::string LiveConversionRule::display(const Candidate& candidate, std::string_
   }
   const std::int64_t r = trailing->readingCount;
   const std::int64_t t = trailing->textCount;
-  const auto textLength = static_cast<std::int64_t>(text::characterCount(candidate.text));
+  const auto textLength = text::count(candidate.text);
   if (readingLength < r || textLength < t || readingLength - r < progress.convertedLength) {
     return candidate.text;
   }

@@ -34,7 +34,7 @@ double linear(std::uint8_t component) {
 
 bool hasLength(std::string_view text, std::int64_t minimum, std::int64_t maximum) {
   if (text.empty()) return minimum <= 0;
-  const auto count = static_cast<std::int64_t>(text::characterCount(text));
+  const auto count = text::count(text);
   return count >= minimum && count <= maximum;
 }
 

@@ -54,17 +54,14 @@ bool LauncherCommand::isValid() const {
   if (!isUUIDText(id)) return false;
   if (!ReadingNormalization::normalized(reading)) return false;
   if (!hasVisibleTitle(title)) return false;
-  if (static_cast<std::int64_t>(text::characterCount(title)) >
-          DefaultSettings::maximumCommandTitleLength ||
-      hasTabOrLineBreak(title)) {
+  if (text::count(title) > DefaultSettings::maximumCommandTitleLength || hasTabOrLineBreak(title)) {
     return false;
   }
   return isValidTarget(target, kind);
 }
 
 bool LauncherCommand::isValidTarget(std::string_view target, Kind kind) {
-  if (target.empty() || static_cast<std::int64_t>(text::characterCount(target)) >
-                            DefaultSettings::maximumCommandTargetLength) {
+  if (target.empty() || text::count(target) > DefaultSettings::maximumCommandTargetLength) {
     return false;
   }
   if (hasControlScalar(target)) return false;

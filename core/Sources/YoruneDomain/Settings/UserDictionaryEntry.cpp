@@ -18,7 +18,7 @@ namespace yorune {
 namespace {
 
 bool hasLengthIn(std::string_view text, std::int64_t minimum, std::int64_t maximum) {
-  const auto length = static_cast<std::int64_t>(text::characterCount(text));
+  const auto length = text::count(text);
   return length >= minimum && length <= maximum;
 }
 
