@@ -24,15 +24,18 @@ std::vector<std::uint8_t> bytes(std::size_t count) {
   return data;
 }
 
-// Baseline: libcrypto's one-shot digest of the same bytes, the least the digest can cost.
-void BM_BaselineEVPDigest(benchmark::State& state) {
-  const auto data = bytes(static_cast<std::size_t>(state.range(0)));
+// libcrypto's one-shot digest of the bytes, the least the digest can cost.
+void oneShotDigest(std::span<const std::uint8_t> data) {
   unsigned char out[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  for (auto _ : state) {
-    EVP_Digest(data.data(), data.size(), out, &length, EVP_sha256(), nullptr);
-    benchmark::DoNotOptimize(out);
-  }
+  EVP_Digest(data.data(), data.size(), out, &length, EVP_sha256(), nullptr);
+  benchmark::DoNotOptimize(out);
+}
+
+// Baseline: the one-shot digest of the same bytes.
+void BM_BaselineEVPDigest(benchmark::State& state) {
+  const auto data = bytes(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) oneShotDigest(data);
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BaselineEVPDigest)->Arg(64)->Arg(1 << 20);
@@ -66,14 +69,8 @@ BENCHMARK(BM_UpdateIn64BytePieces)->Arg(1 << 20);
 // 1.05 times for 1 MiB, 2 times for 64 bytes) and fed in 64-byte pieces (1.5 times).
 void BM_HexOfOverOneShot(benchmark::State& state) {
   const auto data = bytes(static_cast<std::size_t>(state.range(0)));
-  unsigned char out[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
   yorune::bench::interleaved(
-      state,
-      [&] {
-        EVP_Digest(data.data(), data.size(), out, &length, EVP_sha256(), nullptr);
-        benchmark::DoNotOptimize(out);
-      },
+      state, [&] { oneShotDigest(data); },
       [&] { benchmark::DoNotOptimize(SHA256Digest::hex(data)); }, state.range(0) <= 64 ? 2.0 : 1.05,
       state.range(0) <= 64 ? 64 : 2);
 }
@@ -81,15 +78,9 @@ BENCHMARK(BM_HexOfOverOneShot)->Arg(64)->Arg(1 << 20);
 
 void BM_PiecesOverOneShot(benchmark::State& state) {
   const auto data = bytes(1 << 20);
-  unsigned char out[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
   yorune::bench::interleaved(
-      state,
-      [&] {
-        EVP_Digest(data.data(), data.size(), out, &length, EVP_sha256(), nullptr);
-        benchmark::DoNotOptimize(out);
-      },
-      [&] { benchmark::DoNotOptimize(digestInPieces(data)); }, 1.5, 2);
+      state, [&] { oneShotDigest(data); }, [&] { benchmark::DoNotOptimize(digestInPieces(data)); },
+      1.5, 2);
 }
 BENCHMARK(BM_PiecesOverOneShot);
 

@@ -57,16 +57,18 @@ void BM_BaselineBuildPreset(benchmark::State& state) {
 BENCHMARK(BM_BaselineBuildPreset)->DenseRange(0, 5);
 
 // Every step from schema 10 to 21, in order.
-void runNineSteps(SettingsObject& settings) {
-  yorune::KaomojiKeyUpgrade::upgrade(settings);
-  yorune::HidePredictionKeyUpgrade::upgrade(settings);
-  yorune::PredictionUndoKeyUpgrade::upgrade(settings);
-  yorune::UndoCommitKeyUpgrade::upgrade(settings);
-  yorune::WordToolKeyUpgrade::upgrade(settings);
-  yorune::GridKeyUpgrade::upgrade(settings);
-  yorune::SegmentJumpKeyUpgrade::upgrade(settings);
-  yorune::BranchKeyUpgrade::upgrade(settings);
-  yorune::BranchKeyCustomUpgrade::upgrade(settings);
+using Step = void (*)(SettingsObject&);
+constexpr Step kSteps[] = {
+    &yorune::KaomojiKeyUpgrade::upgrade,        &yorune::HidePredictionKeyUpgrade::upgrade,
+    &yorune::PredictionUndoKeyUpgrade::upgrade, &yorune::UndoCommitKeyUpgrade::upgrade,
+    &yorune::WordToolKeyUpgrade::upgrade,       &yorune::GridKeyUpgrade::upgrade,
+    &yorune::SegmentJumpKeyUpgrade::upgrade,    &yorune::BranchKeyUpgrade::upgrade,
+    &yorune::BranchKeyCustomUpgrade::upgrade,
+};
+
+// The steps from `first` on (0 runs all nine).
+void runSteps(SettingsObject& settings, std::size_t first) {
+  for (std::size_t i = first; i < std::size(kSteps); ++i) kSteps[i](settings);
 }
 
 void BM_NineStepsOnUntouchedSchema11(benchmark::State& state) {
@@ -77,7 +79,7 @@ void BM_NineStepsOnUntouchedSchema11(benchmark::State& state) {
     state.PauseTiming();
     SettingsObject settings{{"keymap", stored}};
     state.ResumeTiming();
-    runNineSteps(settings);
+    runSteps(settings, 0);
     benchmark::DoNotOptimize(settings);
   }
 }
@@ -93,7 +95,7 @@ void BM_NineStepsOverBuildingThePreset(benchmark::State& state) {
       state, [&] { benchmark::DoNotOptimize(Keymap(Keymap::rows(text))); },
       [&] {
         SettingsObject settings{{"keymap", stored}};
-        runNineSteps(settings);
+        runSteps(settings, 0);
         benchmark::DoNotOptimize(settings);
       },
       20, 1);
@@ -108,14 +110,7 @@ void BM_StepsFromSchema11(benchmark::State& state) {
     state.PauseTiming();
     SettingsObject settings{{"keymap", stored}};
     state.ResumeTiming();
-    yorune::HidePredictionKeyUpgrade::upgrade(settings);
-    yorune::PredictionUndoKeyUpgrade::upgrade(settings);
-    yorune::UndoCommitKeyUpgrade::upgrade(settings);
-    yorune::WordToolKeyUpgrade::upgrade(settings);
-    yorune::GridKeyUpgrade::upgrade(settings);
-    yorune::SegmentJumpKeyUpgrade::upgrade(settings);
-    yorune::BranchKeyUpgrade::upgrade(settings);
-    yorune::BranchKeyCustomUpgrade::upgrade(settings);
+    runSteps(settings, 1);
     benchmark::DoNotOptimize(settings);
   }
 }
