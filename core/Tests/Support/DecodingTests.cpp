@@ -76,6 +76,24 @@ TEST(Decoding, RecordsReadRequiredAndOptionalMembers) {
                                   "string(length: 1) instead."));
 }
 
+TEST(Decoding, TolerantMembersKeepTheirDefaultWhenAbsentNullOrUnreadable) {
+  const JSONValue value = json(R"({"on": false, "gone": null, "wrong": 1, "fruit": ["apple"]})");
+  const decoding::Record record(value);
+  const auto boolean = [](const JSONValue& v) { return decoding::boolean(v); };
+  EXPECT_FALSE(record.tolerant("on", true, boolean));
+  EXPECT_TRUE(record.tolerant("gone", true, boolean));
+  EXPECT_TRUE(record.tolerant("wrong", true, boolean));
+  EXPECT_TRUE(record.tolerant("absent", true, boolean));
+  const auto fruit = [](const JSONValue& v) {
+    return decoding::list(
+        v, [](const JSONValue& e) { return decoding::enumeration<Fruit>(e, "Fruit"); });
+  };
+  EXPECT_EQ(record.tolerant("fruit", std::vector<Fruit>{}, fruit),
+            std::vector<Fruit>{Fruit::apple});
+  EXPECT_EQ(record.tolerant("wrong", std::vector<Fruit>{Fruit::orangeJuice}, fruit),
+            std::vector<Fruit>{Fruit::orangeJuice});
+}
+
 TEST(Decoding, ListsReadWholeOrElementByElement) {
   const JSONValue value = json(R"(["apple", 1, "orangeJuice", "pear"])");
   const auto fruit = [](const JSONValue& element) {

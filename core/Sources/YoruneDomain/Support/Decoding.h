@@ -151,6 +151,16 @@ class Record {
     return decode(*value);
   }
 
+  /// `decode(value)` of a member read on its own, or `fallback` when the member is absent, null
+  /// or fails to decode: one bad member keeps its default and the others still read.
+  template <class T, class Decode>
+  T tolerant(std::string_view key, T fallback, Decode&& decode) const {
+    const JSONValue* value = optional(key);
+    if (value == nullptr) return fallback;
+    if (auto decoded = attempt([&]() -> T { return decode(*value); })) return std::move(*decoded);
+    return fallback;
+  }
+
   const JSONValue::Object& members() const { return object_; }
 
  private:
