@@ -58,44 +58,32 @@ std::optional<CorrectionRule> CorrectionCustomization::rule(std::string_view key
   return std::nullopt;
 }
 
-namespace {
-
-bool switchValue(const decoding::Record& record, std::string_view key) {
-  const JSONValue* value = record.optional(key);
-  if (value == nullptr || value->boolValue() == nullptr) return true;
-  return *value->boolValue();
-}
-
-}  // namespace
-
 CorrectionCustomization CorrectionCustomization::decode(const JSONValue& value) {
   const decoding::Record record(value);
   CorrectionCustomization result;
-  result.english = switchValue(record, "english");
-  result.japanese = switchValue(record, "japanese");
-  result.repeatedKeys = switchValue(record, "repeatedKeys");
+  result.english = record.tolerant("english", true, decoding::boolean);
+  result.japanese = record.tolerant("japanese", true, decoding::boolean);
+  result.repeatedKeys = record.tolerant("repeatedKeys", true, decoding::boolean);
 
-  if (const JSONValue* exceptions = record.optional("exceptions")) {
-    // One element that is not a string makes the whole list unreadable.
-    if (auto read =
-            decoding::attempt([&] { return decoding::list(*exceptions, decoding::string); })) {
-      for (std::string& exception : *read) {
-        const std::size_t length = text::characterCount(exception);
-        if (length >= 1 &&
-            length <= static_cast<std::size_t>(DefaultSettings::maximumExceptionLength)) {
-          result.exceptions.push_back(std::move(exception));
-        }
-      }
+  // One element that is not a string makes the whole list unreadable.
+  for (std::string& exception : record.tolerant(
+           "exceptions", std::vector<std::string>{},
+           [](const JSONValue& value) { return decoding::list(value, decoding::string); })) {
+    const std::size_t length = text::characterCount(exception);
+    if (length >= 1 &&
+        length <= static_cast<std::size_t>(DefaultSettings::maximumExceptionLength)) {
+      result.exceptions.push_back(std::move(exception));
     }
   }
 
-  if (const JSONValue* rules = record.optional("rules"); rules != nullptr && rules->arrayValue()) {
-    for (CorrectionRule& rule : decoding::tolerantList(*rules, [](const JSONValue& element) {
-           const decoding::Record fields(element);
-           return CorrectionRule{.typed = fields.string("typed"), .word = fields.string("word")};
-         })) {
-      if (rule.isValid()) result.rules.push_back(std::move(rule));
-    }
+  const auto rules = [](const JSONValue& value) {
+    return decoding::tolerantList(value, [](const JSONValue& element) {
+      const decoding::Record fields(element);
+      return CorrectionRule{.typed = fields.string("typed"), .word = fields.string("word")};
+    });
+  };
+  for (CorrectionRule& rule : record.tolerant("rules", std::vector<CorrectionRule>{}, rules)) {
+    if (rule.isValid()) result.rules.push_back(std::move(rule));
   }
   return result;
 }

@@ -92,15 +92,9 @@ void clampWords(std::vector<std::string>& words) {
 
 // A word list as stored: the default (empty) unless every element is a string.
 std::vector<std::string> wordList(const decoding::Record& record, std::string_view key) {
-  const JSONValue* value = record.optional(key);
-  if (value == nullptr) return {};
-  return decoding::attempt([&] { return decoding::list(*value, decoding::string); })
-      .value_or(std::vector<std::string>{});
-}
-
-bool switchValue(const decoding::Record& record, std::string_view key) {
-  const JSONValue* value = record.optional(key);
-  return value == nullptr || value->boolValue() == nullptr || *value->boolValue();
+  return record.tolerant(key, std::vector<std::string>{}, [](const JSONValue& value) {
+    return decoding::list(value, decoding::string);
+  });
 }
 
 JSONValue encodeWords(const std::vector<std::string>& words) {
@@ -143,11 +137,11 @@ WordLanguageSettings WordLanguageSettings::decode(const JSONValue& value) {
   WordLanguageSettings result;
   result.englishWords = wordList(record, "englishWords");
   result.japaneseWords = wordList(record, "japaneseWords");
-  if (const JSONValue* rules = record.optional("rules"); rules != nullptr && rules->arrayValue()) {
-    result.rules = decoding::tolerantList(*rules, WordLanguageRule::decode);
-  }
-  result.usesContext = switchValue(record, "usesContext");
-  result.avoidsOffensive = switchValue(record, "avoidsOffensive");
+  result.rules = record.tolerant("rules", std::vector<WordLanguageRule>{}, [](const JSONValue& v) {
+    return decoding::tolerantList(v, WordLanguageRule::decode);
+  });
+  result.usesContext = record.tolerant("usesContext", true, decoding::boolean);
+  result.avoidsOffensive = record.tolerant("avoidsOffensive", true, decoding::boolean);
   result.clampToValidRanges();
   return result;
 }

@@ -37,8 +37,7 @@ TermFieldSettings TermFieldSettings::decode(const JSONValue& value) {
   const decoding::Record record(value);
   TermFieldSettings settings;
   for (const TermField field : allCases<TermField>()) {
-    const JSONValue* stored = record.optional(name(field));
-    if (stored != nullptr && stored->boolValue() != nullptr) settings[field] = *stored->boolValue();
+    settings[field] = record.tolerant(name(field), settings[field], decoding::boolean);
   }
   return settings;
 }

@@ -50,17 +50,6 @@ void eraseText(std::vector<std::string>& list, std::string_view text) {
                 [&](const std::string& entry) { return text::canonicallyEqual(entry, text); });
 }
 
-// Reads one key of the stored form on its own: its default when it is absent, null or fails.
-template <class T, class Decode>
-T member(const JSONValue::Object& object, std::string_view key, T fallback, Decode&& decode) {
-  const auto found = object.find(key);
-  if (found == object.end() || found->second.isNull()) return fallback;
-  if (auto decoded = decoding::attempt([&] { return decode(found->second); })) {
-    return std::move(*decoded);
-  }
-  return fallback;
-}
-
 std::vector<std::string> textList(const JSONValue& value) {
   return decoding::list(value, [](const JSONValue& element) { return decoding::string(element); });
 }
@@ -298,10 +287,11 @@ void PaletteUsage::clearHistory() {
 }
 
 PaletteUsage PaletteUsage::decode(const JSONValue& value) {
-  const JSONValue::Object& object = decoding::object(value);
+  // Each key is read on its own: one that is absent, null or unreadable keeps its default.
+  const decoding::Record stored(value);
   PaletteUsage usage;
 
-  usage.records = member(object, "records", PaletteTextMap<Record>{}, [](const JSONValue& v) {
+  usage.records = stored.tolerant("records", PaletteTextMap<Record>{}, [](const JSONValue& v) {
     PaletteTextMap<Record> records;
     for (const auto& [text, entry] : decoding::object(v)) {
       const decoding::Record record(entry);
@@ -314,45 +304,46 @@ PaletteUsage PaletteUsage::decode(const JSONValue& value) {
     return !std::isfinite(record.weight) || record.weight < 0 || !std::isfinite(record.updatedAt);
   });
 
-  usage.choices = member(object, "choices", PaletteTextMap<PaletteTextMap<std::int64_t>>{},
-                         [](const JSONValue& v) {
-                           PaletteTextMap<PaletteTextMap<std::int64_t>> choices;
-                           for (const auto& [key, counts] : decoding::object(v)) {
-                             PaletteTextMap<std::int64_t>& picks = choices[key];
-                             for (const auto& [text, count] : decoding::object(counts)) {
-                               picks.emplace(text, decoding::integer(count));
-                             }
-                           }
-                           return choices;
-                         });
+  usage.choices = stored.tolerant("choices", PaletteTextMap<PaletteTextMap<std::int64_t>>{},
+                                  [](const JSONValue& v) {
+                                    PaletteTextMap<PaletteTextMap<std::int64_t>> choices;
+                                    for (const auto& [key, counts] : decoding::object(v)) {
+                                      PaletteTextMap<std::int64_t>& picks = choices[key];
+                                      for (const auto& [text, count] : decoding::object(counts)) {
+                                        picks.emplace(text, decoding::integer(count));
+                                      }
+                                    }
+                                    return choices;
+                                  });
 
-  usage.pinned = member(object, "pinned", std::vector<std::string>{}, textList);
+  usage.pinned = stored.tolerant("pinned", std::vector<std::string>{}, textList);
   if (usage.pinned.size() > static_cast<std::size_t>(DefaultSettings::maximumPalettePins)) {
     usage.pinned.resize(static_cast<std::size_t>(DefaultSettings::maximumPalettePins));
   }
 
-  usage.skinTones = member(object, "skinTones", PaletteTextMap<SkinTone>{}, [](const JSONValue& v) {
-    PaletteTextMap<SkinTone> tones;
-    for (const auto& [text, tone] : decoding::object(v)) {
-      tones.emplace(text, decoding::enumeration<SkinTone>(tone, "SkinTone"));
-    }
-    return tones;
-  });
+  usage.skinTones =
+      stored.tolerant("skinTones", PaletteTextMap<SkinTone>{}, [](const JSONValue& v) {
+        PaletteTextMap<SkinTone> tones;
+        for (const auto& [text, tone] : decoding::object(v)) {
+          tones.emplace(text, decoding::enumeration<SkinTone>(tone, "SkinTone"));
+        }
+        return tones;
+      });
 
   const std::pair<std::string_view, PaletteCellShape> rows[] = {
       {"frequentRow", PaletteCellShape::square}, {"wideFrequentRow", PaletteCellShape::wide}};
   for (const auto& [key, shape] : rows) {
-    std::vector<std::string> row = member(object, key, std::vector<std::string>{}, textList);
+    std::vector<std::string> row = stored.tolerant(key, std::vector<std::string>{}, textList);
     if (!row.empty()) usage.frequentRows.emplace(shape, std::move(row));
   }
 
-  usage.lastKind = member(object, "lastKind", std::optional<PaletteItem::Kind>{},
-                          [](const JSONValue& v) -> std::optional<PaletteItem::Kind> {
-                            return decoding::enumeration<PaletteItem::Kind>(v, "Kind");
-                          });
-  usage.defaultSkinTone = member(object, "defaultSkinTone", SkinTone::none, [](const JSONValue& v) {
-    return decoding::enumeration<SkinTone>(v, "SkinTone");
-  });
+  usage.lastKind = stored.tolerant("lastKind", std::optional<PaletteItem::Kind>{},
+                                   [](const JSONValue& v) -> std::optional<PaletteItem::Kind> {
+                                     return decoding::enumeration<PaletteItem::Kind>(v, "Kind");
+                                   });
+  usage.defaultSkinTone = stored.tolerant(
+      "defaultSkinTone", SkinTone::none,
+      [](const JSONValue& v) { return decoding::enumeration<SkinTone>(v, "SkinTone"); });
   return usage;
 }
 

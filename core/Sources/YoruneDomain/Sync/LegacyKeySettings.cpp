@@ -157,12 +157,10 @@ struct OldStroke {
     if (kind == "left") eventKey = KeyEvent::Key::left();
     if (kind == "right") eventKey = KeyEvent::Key::right();
     if (kind == "character") {
-      const JSONValue* character = payload.member("_0");
-      if (character == nullptr || character->stringValue() == nullptr ||
-          text::characterCount(*character->stringValue()) != 1) {
-        return std::nullopt;
-      }
-      eventKey = KeyEvent::Key::character(*character->stringValue());
+      const auto character =
+          decoding::attempt([&] { return decoding::Record(payload).string("_0"); });
+      if (!character || text::characterCount(*character) != 1) return std::nullopt;
+      eventKey = KeyEvent::Key::character(*character);
     }
     if (!eventKey) return std::nullopt;
     // Made as a key event would make it: a whitespace character gives no stroke, since its
