@@ -93,10 +93,7 @@ JSONValue CorrectionCustomization::encode() const {
       .set("english", english)
       .set("japanese", japanese)
       .set("repeatedKeys", repeatedKeys)
-      .set("exceptions", decoding::encodeList(exceptions,
-                                              [](const std::string& exception) {
-                                                return JSONValue::string(exception);
-                                              }))
+      .set("exceptions", decoding::encodeList(exceptions, JSONValue::string))
       .set("rules", decoding::encodeList(rules,
                                          [](const CorrectionRule& rule) {
                                            return decoding::ObjectBuilder()

@@ -97,11 +97,6 @@ std::vector<std::string> wordList(const decoding::Record& record, std::string_vi
   });
 }
 
-JSONValue encodeWords(const std::vector<std::string>& words) {
-  return decoding::encodeList(words,
-                              [](const std::string& word) { return JSONValue::string(word); });
-}
-
 }  // namespace
 
 void WordLanguageSettings::clampToValidRanges() {
@@ -148,8 +143,8 @@ WordLanguageSettings WordLanguageSettings::decode(const JSONValue& value) {
 
 JSONValue WordLanguageSettings::encode() const {
   return decoding::ObjectBuilder()
-      .set("englishWords", encodeWords(englishWords))
-      .set("japaneseWords", encodeWords(japaneseWords))
+      .set("englishWords", decoding::encodeList(englishWords, JSONValue::string))
+      .set("japaneseWords", decoding::encodeList(japaneseWords, JSONValue::string))
       .set("rules",
            decoding::encodeList(rules, [](const WordLanguageRule& rule) { return rule.encode(); }))
       .set("usesContext", usesContext)

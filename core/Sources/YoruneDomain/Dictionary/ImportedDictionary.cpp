@@ -47,20 +47,16 @@ DictionaryCondition DictionaryCondition::decode(const JSONValue& value) {
       break;
   }
   const decoding::Record members(payload);
-  return apps(members.decode(kPayloadKey, [](const JSONValue& list) {
-    return decoding::list(list, [](const JSONValue& prefix) { return decoding::string(prefix); });
-  }));
+  return apps(members.decode(
+      kPayloadKey, [](const JSONValue& list) { return decoding::list(list, decoding::string); }));
 }
 
 JSONValue DictionaryCondition::encode() const {
   JSONValue payload = JSONValue::object();
   if (kind == Kind::apps) {
-    payload =
-        decoding::ObjectBuilder()
-            .set(std::string(kPayloadKey),
-                 decoding::encodeList(
-                     prefixes, [](const std::string& prefix) { return JSONValue::string(prefix); }))
-            .build();
+    payload = decoding::ObjectBuilder()
+                  .set(std::string(kPayloadKey), decoding::encodeList(prefixes, JSONValue::string))
+                  .build();
   }
   return decoding::ObjectBuilder().set(std::string(name(kind)), std::move(payload)).build();
 }

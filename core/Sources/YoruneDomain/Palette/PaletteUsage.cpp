@@ -51,7 +51,7 @@ void eraseText(std::vector<std::string>& list, std::string_view text) {
 }
 
 std::vector<std::string> textList(const JSONValue& value) {
-  return decoding::list(value, [](const JSONValue& element) { return decoding::string(element); });
+  return decoding::list(value, decoding::string);
 }
 
 JSONValue encodeTexts(const std::vector<std::string>& texts) {
