@@ -1,6 +1,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -106,6 +107,19 @@ TEST(Decoding, ListsReadWholeOrElementByElement) {
   EXPECT_TRUE(test::failsDecoding([&] { return decoding::tolerantList(json("{}"), fruit); },
                                   "Expected to decode Array<Any> but found object(0) instead."));
   EXPECT_EQ(decoding::attempt([&] { return decoding::list(value, fruit); }), std::nullopt);
+}
+
+TEST(Decoding, MapsReadEveryMemberUnderItsKey) {
+  using Map = std::map<std::string, Fruit>;
+  const auto fruit = [](const JSONValue& v) { return decoding::enumeration<Fruit>(v, "Fruit"); };
+  EXPECT_EQ(decoding::map<Map>(json(R"({"b": "apple", "a": "orangeJuice"})"), fruit),
+            (Map{{"a", Fruit::orangeJuice}, {"b", Fruit::apple}}));
+  EXPECT_TRUE(test::failsDecoding(
+      [&] { return decoding::map<Map>(json(R"({"a": "apple", "b": "pear"})"), fruit); },
+      "Cannot initialize Fruit from invalid String value."));
+  EXPECT_TRUE(test::failsDecoding([&] { return decoding::map<Map>(json("[]"), fruit); },
+                                  "Expected to decode Dictionary<String, Any> but found array(0) "
+                                  "instead."));
 }
 
 TEST(Decoding, BuiltObjectsReadBackAndWriteSortedKeys) {

@@ -103,6 +103,15 @@ auto tolerantList(const JSONValue& value, Decode&& decode) {
   return result;
 }
 
+/// An object read as a map of `Map`: each member's value decoded by `decode(value)` under its key;
+/// the first failure is the map's. Of keys that `Map` holds as one, the first read is kept.
+template <class Map, class Decode>
+Map map(const JSONValue& value, Decode&& decode) {
+  Map result;
+  for (const auto& [key, member] : object(value)) result.emplace(key, decode(member));
+  return result;
+}
+
 /// A JSON object read as a record decoded whole: required members must be present, optional
 /// members may be absent or null, members not asked for are ignored. Holds a reference to the
 /// value, which must outlive it.
