@@ -85,9 +85,7 @@ VerificationRecord VerificationRecord::decode(const JSONValue& value) {
   VerificationRecord result;
   result.format = record.integer("format");
   result.appVersion = record.string("appVersion");
-  for (const auto& [key, entry] : decoding::object(record.required("entries"))) {
-    result.entries.emplace(key, Entry::decode(entry));
-  }
+  result.entries = decoding::map<Entries>(record.required("entries"), Entry::decode);
   return result;
 }
 

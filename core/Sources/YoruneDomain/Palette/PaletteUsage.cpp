@@ -292,12 +292,10 @@ PaletteUsage PaletteUsage::decode(const JSONValue& value) {
   PaletteUsage usage;
 
   usage.records = stored.tolerant("records", PaletteTextMap<Record>{}, [](const JSONValue& v) {
-    PaletteTextMap<Record> records;
-    for (const auto& [text, entry] : decoding::object(v)) {
+    return decoding::map<PaletteTextMap<Record>>(v, [](const JSONValue& entry) {
       const decoding::Record record(entry);
-      records.emplace(text, Record{record.number("weight"), record.number("updatedAt")});
-    }
-    return records;
+      return Record{record.number("weight"), record.number("updatedAt")};
+    });
   });
   std::erase_if(usage.records, [](const auto& entry) {
     const Record& record = entry.second;
@@ -323,11 +321,9 @@ PaletteUsage PaletteUsage::decode(const JSONValue& value) {
 
   usage.skinTones =
       stored.tolerant("skinTones", PaletteTextMap<SkinTone>{}, [](const JSONValue& v) {
-        PaletteTextMap<SkinTone> tones;
-        for (const auto& [text, tone] : decoding::object(v)) {
-          tones.emplace(text, decoding::enumeration<SkinTone>(tone, "SkinTone"));
-        }
-        return tones;
+        return decoding::map<PaletteTextMap<SkinTone>>(v, [](const JSONValue& tone) {
+          return decoding::enumeration<SkinTone>(tone, "SkinTone");
+        });
       });
 
   const std::pair<std::string_view, PaletteCellShape> rows[] = {

@@ -297,13 +297,7 @@ std::optional<Keymap> LegacyKeySettings::decode<Keymap>(const JSONValue& value) 
 template <>
 std::optional<LegacyKeySettings::TextMap> LegacyKeySettings::decode<LegacyKeySettings::TextMap>(
     const JSONValue& value) {
-  return decoding::attempt([&] {
-    TextMap map;
-    for (const auto& [key, member] : decoding::object(value)) {
-      map.emplace(key, decoding::string(member));
-    }
-    return map;
-  });
+  return decoding::attempt([&] { return decoding::map<TextMap>(value, decoding::string); });
 }
 
 std::optional<JSONValue> LegacyKeySettings::encode(const Keymap& keymap) { return keymap.encode(); }

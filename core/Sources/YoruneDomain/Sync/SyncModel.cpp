@@ -215,10 +215,7 @@ JSONValue encodeByGroup(const std::map<SyncGroup, Value>& values, Encode&& encod
 }
 
 SyncDocument::EntryDates decodeEntryDates(const JSONValue& value) {
-  SyncDocument::EntryDates dates;
-  for (const auto& [key, member] : decoding::object(value))
-    dates.emplace(key, Date::decode(member));
-  return dates;
+  return decoding::map<SyncDocument::EntryDates>(value, Date::decode);
 }
 
 JSONValue encodeEntryDates(const SyncDocument::EntryDates& dates) {

@@ -122,11 +122,7 @@ bool isSecureURL(std::string_view text) {
 }
 
 UpdateManifest::Map stringMap(const JSONValue& value) {
-  UpdateManifest::Map map;
-  for (const auto& [key, element] : decoding::object(value)) {
-    map.emplace(key, decoding::string(element));
-  }
-  return map;
+  return decoding::map<UpdateManifest::Map>(value, decoding::string);
 }
 
 // Newest first; equal versions keep their order in the file. A history already in order (as
@@ -226,9 +222,9 @@ UpdateManifest UpdateManifest::decode(std::string_view data) {
       manifest.releases.reserve(elements.size());
       for (const JSONValue& element : elements) {
         const decoding::Record note(element);
-        const std::string& noteVersion = note.decode("version", decoding::string);
-        const std::string& date = note.decode("date", decoding::string);
-        const std::string& notes = note.decode("notes", decoding::string);
+        const std::string noteVersion = note.string("version");
+        const std::string date = note.string("date");
+        const std::string notes = note.string("notes");
         if (const auto parsed = ReleaseVersion::from(noteVersion)) {
           manifest.releases.emplace_back(*parsed, date, notes);
         }
