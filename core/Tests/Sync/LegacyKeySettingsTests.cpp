@@ -143,6 +143,8 @@ TEST(LegacyKeySettingsTests, OldStrokes) {
       {oldStroke(character("ab")), std::nullopt},
       {oldStroke(character("")), std::nullopt},
       {oldStroke(oldKey("character", R"({"_1":"a"})")), std::nullopt},
+      {oldStroke(oldKey("character", R"({"_0":1})")), std::nullopt},
+      {oldStroke(oldKey("character", R"(["a"])")), std::nullopt},
       {oldStroke(R"({"space":{},"tab":{}})"), std::nullopt},
       {oldStroke("{}"), std::nullopt},
       // Whitespace gives no stroke, as from a key event: its notation would not read back.
