@@ -5,6 +5,7 @@
 #include "YoruneDomain/Script/KanaWidth.h"
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/Decoding.h"
+#include "YoruneDomain/Support/HashCombine.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
@@ -113,7 +114,7 @@ std::ostream& operator<<(std::ostream& out, const CorrectionCustomization& custo
 
 std::size_t std::hash<yorune::CorrectionRule>::operator()(
     const yorune::CorrectionRule& rule) const noexcept {
-  const std::size_t typed = yorune::text::canonicalHash(rule.typed);
-  const std::size_t word = yorune::text::canonicalHash(rule.word);
-  return typed ^ (word + 0x9e3779b97f4a7c15ULL + (typed << 6) + (typed >> 2));
+  std::size_t seed = yorune::text::canonicalHash(rule.typed);
+  yorune::hashCombine(seed, yorune::text::canonicalHash(rule.word));
+  return seed;
 }

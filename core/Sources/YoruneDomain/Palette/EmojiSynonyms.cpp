@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "YoruneDomain/Script/TextLines.h"
+#include "YoruneDomain/Support/HashCombine.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
@@ -20,9 +21,9 @@ std::ostream& operator<<(std::ostream& out, const EmojiWord& word) {
 }
 
 std::size_t EmojiSynonyms::KeyHash::operator()(const Key& key) const {
-  const std::size_t seed = std::hash<std::string>{}(key.word);
-  return seed ^ (std::hash<std::string>{}(key.reading) + 0x9e3779b97f4a7c15ULL + (seed << 6) +
-                 (seed >> 2));
+  std::size_t seed = std::hash<std::string>{}(key.word);
+  hashCombine(seed, std::hash<std::string>{}(key.reading));
+  return seed;
 }
 
 EmojiSynonyms EmojiSynonyms::fromText(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Support/HashCombine.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
@@ -72,9 +73,7 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
   return static_cast<std::int64_t>(magnitude);
 }
 
-void combine(std::size_t& seed, std::size_t value) {
-  seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-}
+void combine(std::size_t& seed, std::size_t value) { hashCombine(seed, value); }
 
 bool canonicallyEqualLists(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   if (a.size() != b.size()) return false;

@@ -8,6 +8,7 @@
 #include "YoruneDomain/Palette/FuzzyMatch.h"
 #include "YoruneDomain/Palette/FuzzyMatchAlignment.h"
 #include "YoruneDomain/Settings/DefaultSettings.h"
+#include "YoruneDomain/Support/HashCombine.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
@@ -482,7 +483,7 @@ std::vector<PaletteItem> PaletteSearch::emoji(std::string_view reading,
 
 std::size_t std::hash<yorune::PaletteSearch::Query>::operator()(
     const yorune::PaletteSearch::Query& query) const noexcept {
-  const std::size_t seed = yorune::text::canonicalHash(query.typed);
-  return seed ^ (yorune::text::canonicalHash(query.kana) + 0x9e3779b97f4a7c15ULL + (seed << 6) +
-                 (seed >> 2));
+  std::size_t seed = yorune::text::canonicalHash(query.typed);
+  yorune::hashCombine(seed, yorune::text::canonicalHash(query.kana));
+  return seed;
 }

@@ -9,6 +9,7 @@
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/ASCII.h"
 #include "YoruneDomain/Support/Decoding.h"
+#include "YoruneDomain/Support/HashCombine.h"
 
 namespace yorune {
 namespace {
@@ -202,7 +203,7 @@ std::ostream& operator<<(std::ostream& out, const RomajiTable& table) {
 
 std::size_t std::hash<yorune::RomajiRule>::operator()(
     const yorune::RomajiRule& rule) const noexcept {
-  const std::size_t keys = yorune::text::canonicalHash(rule.keys);
-  const std::size_t kana = yorune::text::canonicalHash(rule.kana);
-  return keys ^ (kana + 0x9e3779b97f4a7c15ULL + (keys << 6) + (keys >> 2));
+  std::size_t seed = yorune::text::canonicalHash(rule.keys);
+  yorune::hashCombine(seed, yorune::text::canonicalHash(rule.kana));
+  return seed;
 }

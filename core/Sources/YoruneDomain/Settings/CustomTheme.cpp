@@ -5,6 +5,7 @@
 
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/Decoding.h"
+#include "YoruneDomain/Support/HashCombine.h"
 #include "YoruneDomain/Support/NumberFormat.h"
 #include "YoruneDomain/Support/Text.h"
 
@@ -196,9 +197,7 @@ std::ostream& operator<<(std::ostream& out, const CustomTheme& theme) {
 
 std::size_t std::hash<yorune::CustomTheme>::operator()(const yorune::CustomTheme& theme) const {
   std::size_t seed = yorune::text::canonicalHash(theme.id);
-  const auto mix = [&seed](std::size_t value) {
-    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-  };
+  const auto mix = [&seed](std::size_t value) { yorune::hashCombine(seed, value); };
   mix(yorune::text::canonicalHash(theme.name));
   mix(static_cast<std::size_t>(theme.base));
   for (const auto& color : {theme.surface, theme.text, theme.textMuted, theme.selection,

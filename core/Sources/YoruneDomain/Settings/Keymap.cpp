@@ -9,7 +9,7 @@
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/Decoding.h"
 #include "YoruneDomain/Support/Enumeration.h"
-#include "YoruneDomain/Support/Hashing.h"
+#include "YoruneDomain/Support/HashCombine.h"
 
 namespace yorune {
 

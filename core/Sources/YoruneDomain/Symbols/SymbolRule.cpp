@@ -8,7 +8,7 @@
 #include "YoruneDomain/Support/ASCII.h"
 #include "YoruneDomain/Support/Decoding.h"
 #include "YoruneDomain/Support/Enumeration.h"
-#include "YoruneDomain/Support/Hashing.h"
+#include "YoruneDomain/Support/HashCombine.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {

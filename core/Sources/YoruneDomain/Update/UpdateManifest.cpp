@@ -5,6 +5,7 @@
 
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/Decoding.h"
+#include "YoruneDomain/Support/HashCombine.h"
 #include "YoruneDomain/Support/JSONValue.h"
 
 namespace yorune {
@@ -288,7 +289,7 @@ std::size_t std::hash<yorune::ReleaseVersion>::operator()(
     const yorune::ReleaseVersion& version) const noexcept {
   std::size_t seed = std::hash<std::int64_t>{}(version.major);
   for (const std::int64_t field : {version.minor, version.patch}) {
-    seed ^= std::hash<std::int64_t>{}(field) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    yorune::hashCombine(seed, std::hash<std::int64_t>{}(field));
   }
   return seed;
 }
