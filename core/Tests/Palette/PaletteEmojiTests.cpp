@@ -60,6 +60,23 @@ TEST_F(PaletteEmojiTest, WithoutAWordListsEveryReadingMatch) {
   EXPECT_TRUE(find("いぬ", std::nullopt).empty());
 }
 
+TEST(PaletteEmoji, ReadingsAreKeyedUnderCanonicalEquivalence) {
+  // が composed and as か with a combining voiced mark are one reading: every item holding either
+  // spelling is found by either, and 🦋 counts it once, as its name reading.
+  const PaletteSearch index(PaletteCatalog({
+                                emoji("🦟", "蚊", "か", {"が"}),
+                                emoji("🦋", "蛾", "が", {"か\u3099"}),
+                                emoji("🐝", "蜂", "か\u3099"),
+                            }),
+                            EmojiSynonyms());
+  for (const std::string reading : {"が", "か\u3099", "ガ", "カ\u3099"}) {
+    SCOPED_TRACE(reading);
+    Texts texts;
+    for (const auto& item : index.emoji(reading, std::nullopt, {}, 10)) texts.push_back(item.text);
+    EXPECT_EQ(texts, (Texts{"🦋", "🐝", "🦟"}));
+  }
+}
+
 TEST_F(PaletteEmojiTest, WithAWordSynonymsLeadAndReadingMatchesAreJudged) {
   // 🦁 names no item and leaves no gap; 🐯 and 🐱 are synonyms, listed once at their places;
   // of the reading matches 🐈 (equal name) and 😺 (猫 at a word boundary of 笑う猫) pass.

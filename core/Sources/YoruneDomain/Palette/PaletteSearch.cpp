@@ -221,7 +221,11 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
       const auto addReading = [&](std::string_view reading, bool isName) {
         if (reading.empty()) return;
         std::string key = textOf(FuzzyMatch::normalized(reading));
-        if (std::find(produced.begin(), produced.end(), key) != produced.end()) return;
+        if (std::any_of(produced.begin(), produced.end(), [&](const std::string& earlier) {
+              return text::canonicallyEqual(earlier, key);
+            })) {
+          return;
+        }
         emojiByReading[key].push_back({i, isName});
         produced.push_back(std::move(key));
       };

@@ -130,7 +130,7 @@ class PaletteSearch {
   void addKey(std::string_view text, Field field, std::vector<Key>& keys, KeyRange& range);
 
   std::vector<Entry> entries;
-  std::unordered_map<std::string, std::vector<ReadingMatch>> emojiByReading;
+  PaletteTextMap<std::vector<ReadingMatch>> emojiByReading;
   PaletteTextMap<std::size_t> emojiByText;
   EmojiSynonyms synonyms;
 
