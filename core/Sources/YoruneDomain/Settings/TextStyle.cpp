@@ -1,5 +1,6 @@
 #include "YoruneDomain/Settings/TextStyle.h"
 
+#include "YoruneDomain/Input/InputMode.h"
 #include "YoruneDomain/Support/Enumeration.h"
 
 namespace yorune {

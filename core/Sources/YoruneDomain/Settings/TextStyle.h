@@ -6,9 +6,10 @@
 #include <ostream>
 #include <string_view>
 
-#include "YoruneDomain/Input/InputMode.h"
-
 namespace yorune {
+
+// Declared by the input modes; these options only pass it through.
+enum class AppProfile;
 
 /// The comma and period typed for "、" and "。".
 enum class PunctuationStyle { toutenKuten, commaPeriod, toutenPeriod, commaKuten };
