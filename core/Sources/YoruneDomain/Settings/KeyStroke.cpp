@@ -123,10 +123,12 @@ std::string functionKeyName(std::int64_t number) {
   return name;
 }
 
-std::string keyName(const KeyStroke::Key& key) {
+// The text of a key that has no row in the named-key table (a character or a function key);
+// none for a named key. Labels show a character in upper case.
+std::optional<std::string> ownText(const KeyStroke::Key& key, bool asLabel) {
   switch (key.kind) {
     case KeyStroke::Key::Kind::character:
-      return key.text;
+      return asLabel ? text::uppercased(key.text) : key.text;
     case KeyStroke::Key::Kind::function:
       return functionKeyName(key.number);
     case KeyStroke::Key::Kind::space:
@@ -148,39 +150,19 @@ std::string keyName(const KeyStroke::Key& key) {
     case KeyStroke::Key::Kind::hankakuZenkaku:
     case KeyStroke::Key::Kind::henkan:
     case KeyStroke::Key::Kind::muhenkan:
-      break;
+      return std::nullopt;
   }
+  return std::nullopt;
+}
+
+std::string keyName(const KeyStroke::Key& key) {
+  if (auto own = ownText(key, false)) return std::move(*own);
   const auto* row = namedKey(key.kind);
   return row != nullptr ? std::string(row->name) : std::string();
 }
 
 std::string keyLabel(const KeyStroke::Key& key, KeyNameStyle style) {
-  switch (key.kind) {
-    case KeyStroke::Key::Kind::character:
-      return text::uppercased(key.text);
-    case KeyStroke::Key::Kind::function:
-      return functionKeyName(key.number);
-    case KeyStroke::Key::Kind::space:
-    case KeyStroke::Key::Kind::enter:
-    case KeyStroke::Key::Kind::tab:
-    case KeyStroke::Key::Kind::backspace:
-    case KeyStroke::Key::Kind::delete_:
-    case KeyStroke::Key::Kind::escape:
-    case KeyStroke::Key::Kind::up:
-    case KeyStroke::Key::Kind::down:
-    case KeyStroke::Key::Kind::left:
-    case KeyStroke::Key::Kind::right:
-    case KeyStroke::Key::Kind::home:
-    case KeyStroke::Key::Kind::end:
-    case KeyStroke::Key::Kind::pageUp:
-    case KeyStroke::Key::Kind::pageDown:
-    case KeyStroke::Key::Kind::eisu:
-    case KeyStroke::Key::Kind::kana:
-    case KeyStroke::Key::Kind::hankakuZenkaku:
-    case KeyStroke::Key::Kind::henkan:
-    case KeyStroke::Key::Kind::muhenkan:
-      break;
-  }
+  if (auto own = ownText(key, true)) return std::move(*own);
   const auto* row = namedKey(key.kind);
   if (row == nullptr) return {};
   switch (style) {
