@@ -71,7 +71,8 @@ void runSteps(SettingsObject& settings, std::size_t first) {
   for (std::size_t i = first; i < std::size(kSteps); ++i) kSteps[i](settings);
 }
 
-void BM_NineStepsOnUntouchedSchema11(benchmark::State& state) {
+// The steps from `first` on, over an untouched schema-11 keymap of the preset `state.range(0)`.
+void timeStepsFrom(benchmark::State& state, std::size_t first) {
   const auto preset = static_cast<KeymapPreset>(state.range(0));
   const JSONValue stored = yorune::HidePredictionKeyUpgrade::previous(preset).encode();
   for (auto _ : state) {
@@ -79,10 +80,12 @@ void BM_NineStepsOnUntouchedSchema11(benchmark::State& state) {
     state.PauseTiming();
     SettingsObject settings{{"keymap", stored}};
     state.ResumeTiming();
-    runSteps(settings, 0);
+    runSteps(settings, first);
     benchmark::DoNotOptimize(settings);
   }
 }
+
+void BM_NineStepsOnUntouchedSchema11(benchmark::State& state) { timeStepsFrom(state, 0); }
 BENCHMARK(BM_NineStepsOnUntouchedSchema11)->DenseRange(0, 5);
 
 // The nine steps against building the preset from its text, interleaved: at most 20 times. The
@@ -103,17 +106,7 @@ void BM_NineStepsOverBuildingThePreset(benchmark::State& state) {
 BENCHMARK(BM_NineStepsOverBuildingThePreset)->DenseRange(0, 5);
 
 // The eight steps a schema-11 file actually runs (10 to 11 lies behind it).
-void BM_StepsFromSchema11(benchmark::State& state) {
-  const auto preset = static_cast<KeymapPreset>(state.range(0));
-  const JSONValue stored = yorune::HidePredictionKeyUpgrade::previous(preset).encode();
-  for (auto _ : state) {
-    state.PauseTiming();
-    SettingsObject settings{{"keymap", stored}};
-    state.ResumeTiming();
-    runSteps(settings, 1);
-    benchmark::DoNotOptimize(settings);
-  }
-}
+void BM_StepsFromSchema11(benchmark::State& state) { timeStepsFrom(state, 1); }
 BENCHMARK(BM_StepsFromSchema11)->DenseRange(0, 5);
 
 }  // namespace
