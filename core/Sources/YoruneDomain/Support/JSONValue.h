@@ -47,16 +47,17 @@ class JSONObject {
   /// As a map built from the list: of repeated keys the first is kept.
   JSONObject(std::initializer_list<value_type> members);
 
-  iterator begin() { return members_.begin(); }
-  iterator end() { return members_.end(); }
-  const_iterator begin() const { return members_.begin(); }
-  const_iterator end() const { return members_.end(); }
-  const_iterator cbegin() const { return members_.cbegin(); }
-  const_iterator cend() const { return members_.cend(); }
-  std::size_t size() const { return members_.size(); }
-  bool empty() const { return members_.empty(); }
-  void clear() { members_.clear(); }
-  void reserve(std::size_t count) { members_.reserve(count); }
+  // Defined below `JSONValue`: a member's type must be complete before the vector is used.
+  iterator begin();
+  iterator end();
+  const_iterator begin() const;
+  const_iterator end() const;
+  const_iterator cbegin() const;
+  const_iterator cend() const;
+  std::size_t size() const;
+  bool empty() const;
+  void clear();
+  void reserve(std::size_t count);
 
   /// The first member whose key is not before `key`.
   iterator lower_bound(std::string_view key);
@@ -64,7 +65,7 @@ class JSONObject {
   iterator find(std::string_view key);
   const_iterator find(std::string_view key) const;
   bool contains(std::string_view key) const;
-  std::size_t count(std::string_view key) const { return contains(key) ? 1 : 0; }
+  std::size_t count(std::string_view key) const;
   /// Throws `std::out_of_range` for a missing key.
   JSONValue& at(std::string_view key);
   const JSONValue& at(std::string_view key) const;
@@ -81,7 +82,7 @@ class JSONObject {
   template <class Value>
   std::pair<iterator, bool> insert_or_assign(std::string key, Value&& value);
 
-  iterator erase(const_iterator position) { return members_.erase(position); }
+  iterator erase(const_iterator position);
   std::size_t erase(std::string_view key);
 
   /// Appends members as they are read, in any order and with repeats; `sortReadMembers` then
@@ -172,7 +173,21 @@ class JSONValue {
   std::variant<bool, double, std::string, Array, Object, std::monostate> storage_{std::monostate{}};
 };
 
+inline JSONObject::iterator JSONObject::begin() { return members_.begin(); }
+inline JSONObject::iterator JSONObject::end() { return members_.end(); }
+inline JSONObject::const_iterator JSONObject::begin() const { return members_.begin(); }
+inline JSONObject::const_iterator JSONObject::end() const { return members_.end(); }
+inline JSONObject::const_iterator JSONObject::cbegin() const { return members_.cbegin(); }
+inline JSONObject::const_iterator JSONObject::cend() const { return members_.cend(); }
+inline std::size_t JSONObject::size() const { return members_.size(); }
+inline bool JSONObject::empty() const { return members_.empty(); }
+inline void JSONObject::clear() { members_.clear(); }
+inline void JSONObject::reserve(std::size_t count) { members_.reserve(count); }
+inline JSONObject::iterator JSONObject::erase(const_iterator position) {
+  return members_.erase(position);
+}
 inline bool JSONObject::contains(std::string_view key) const { return find(key) != end(); }
+inline std::size_t JSONObject::count(std::string_view key) const { return contains(key) ? 1 : 0; }
 
 template <class... Arguments>
 std::pair<JSONObject::iterator, bool> JSONObject::emplace(std::string key,

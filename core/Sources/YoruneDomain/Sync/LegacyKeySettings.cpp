@@ -144,7 +144,8 @@ struct OldStroke {
   /// non-whitespace character.
   std::optional<KeyStroke> stroke() const {
     if (key.size() != 1) return std::nullopt;
-    const auto& [kind, payload] = *key.begin();
+    const std::string& kind = key.begin()->first;
+    const JSONValue& payload = key.begin()->second;
     KeyEvent::Modifiers modifiers;
     if (shift) modifiers = KeyEvent::Modifiers({modifiers, KeyEvent::Modifiers::shift});
     if (control) modifiers = KeyEvent::Modifiers({modifiers, KeyEvent::Modifiers::control});

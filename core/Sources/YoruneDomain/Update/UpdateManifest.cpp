@@ -227,7 +227,7 @@ UpdateManifest UpdateManifest::decode(std::string_view data) {
         const std::string date = note.string("date");
         const std::string notes = note.string("notes");
         if (const auto parsed = ReleaseVersion::from(noteVersion)) {
-          manifest.releases.emplace_back(*parsed, date, notes);
+          manifest.releases.push_back(ReleaseNote{*parsed, date, notes});
         }
       }
     }
