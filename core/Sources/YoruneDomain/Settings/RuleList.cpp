@@ -1,6 +1,7 @@
 #include "YoruneDomain/Settings/RuleList.h"
 
 #include "YoruneDomain/Script/TextLines.h"
+#include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/Enumeration.h"
 
 namespace yorune {
@@ -107,6 +108,25 @@ void KeyIndex::add(std::size_t position) {
 }
 
 }  // namespace RuleListEditing::detail
+
+bool RuleListEditing::isValidException(std::string_view text) {
+  if (text.empty()) return false;
+  std::int64_t length = 0;
+  for ([[maybe_unused]] const std::string_view character : text::Characters(text)) {
+    if (++length > DefaultSettings::maximumExceptionLength) return false;
+  }
+  return true;
+}
+
+bool RuleListEditing::isValidHiddenPrediction(std::string_view text) {
+  if (text.empty()) return false;
+  std::int64_t length = 0;
+  for (const std::string_view character : text::Characters(text)) {
+    if (++length > DefaultSettings::maximumHiddenPredictionLength) return false;
+    if (character == "\t" || text::isNewline(character)) return false;
+  }
+  return true;
+}
 
 CorrectionRule RuleListEditing::correctionRule(std::string_view typed, std::string_view word) {
   return CorrectionRule{.typed = text::lowercased(trimmed(typed)), .word = trimmed(word)};

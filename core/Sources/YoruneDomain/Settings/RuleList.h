@@ -183,6 +183,13 @@ std::int64_t merge(std::span<const Element> elements,
   return accepted;
 }
 
+/// True for a correction exception of 1 to 64 characters (`maximumExceptionLength`).
+bool isValidException(std::string_view text);
+
+/// True for a hidden prediction of 1 to 64 characters (`maximumHiddenPredictionLength`) with no
+/// tab and no character that begins with a line break (LF, VT, FF, CR, NEL, LS, PS).
+bool isValidHiddenPrediction(std::string_view text);
+
 /// The rule with `typed` trimmed and lowercased and `word` trimmed.
 CorrectionRule correctionRule(std::string_view typed, std::string_view word);
 
