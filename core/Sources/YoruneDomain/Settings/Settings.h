@@ -51,6 +51,13 @@ struct Settings {
   /// equivalence.
   bool operator==(const Settings& other) const;
 
+  /// The style profile for an application: that of the first style rule, in list order, whose
+  /// prefix begins the identifier, both lowercased; `standard` with no identifier or no match.
+  /// Neither side is trimmed or validated.
+  AppProfile profile(std::optional<std::string_view> application) const;
+  /// The same over the focus-mode rules: `standard` means that no focus-mode rule applies.
+  AppProfile modeProfile(std::optional<std::string_view> application) const;
+
  private:
   static std::vector<ProfileRule> defaultProfileRules();
 };
