@@ -9,54 +9,17 @@
 #include "YoruneDomain/Sync/LegacyKeySettings.h"
 
 #include "Settings/KeymapTestSupport.h"
+#include "Sync/OlderKeymaps.h"
 
 namespace yorune {
 namespace {
 
+using keymaptest::atSchema;
 using keymaptest::bind;
 using keymaptest::stroke;
 using P = KeymapPreset;
 using S = KeymapState;
 using C = KeymapCommand;
-
-/// The keymap a preset had at a schema version.
-const Keymap& atSchema(P preset, int version) {
-  switch (version) {
-    case 4:
-      return AssociationKeyUpgrade::previousStandard();
-    case 5:
-      return ReconversionKeyUpgrade::previousStandard();
-    case 6:
-      return NavigationKeyUpgrade::previousStandard();
-    case 7:
-      return ForgetKeyUpgrade::previousStandard();
-    case 8:
-      return ConversionKeysUpgrade::previousStandard();
-    case 9:
-      return PaletteKeyUpgrade::previousStandard();
-    case 10:
-      return KaomojiKeyUpgrade::previousStandard();
-    case 11:
-      return HidePredictionKeyUpgrade::previous(preset);
-    case 12:
-      return PredictionUndoKeyUpgrade::previous(preset);
-    case 13:
-    case 14:
-    case 15:
-      return UndoCommitKeyUpgrade::previous(preset);
-    case 16:
-      return WordToolKeyUpgrade::previous(preset);
-    case 17:
-      return GridKeyUpgrade::previous(preset);
-    case 18:
-      return SegmentJumpKeyUpgrade::previous(preset);
-    case 19:
-      return BranchKeyUpgrade::previous(preset);
-    default:
-      static const Keymap none;
-      return none;
-  }
-}
 
 struct Step {
   int from;
@@ -110,7 +73,7 @@ TEST(KeymapUpgradeTests, EveryOlderPresetKeymapEndsAsTheCurrentTable) {
   for (P preset : allCases<P>()) {
     for (int version = preset == P::standard ? 4 : 11; version <= 20; ++version) {
       SCOPED_TRACE(std::string(name(preset)) + " schema " + std::to_string(version));
-      const Keymap& older = version == 20 ? keymap(preset) : atSchema(preset, version);
+      const Keymap& older = atSchema(preset, version);
       const Keymap result = read(migrated(storedWithUnreadableElement(older), version));
       EXPECT_EQ(result.entries(), keymap(preset).entries());
       EXPECT_EQ(result.unknownEntries(), std::vector{JSONValue::string("unreadable")});
@@ -245,7 +208,7 @@ TEST(KeymapUpgradeTests, DerivedKeymapsDifferByWhatEachStepBrought) {
       SCOPED_TRACE(std::string(name(preset)) + " " + std::to_string(row.older) + " to " +
                    std::to_string(row.newer));
       const Keymap older = atSchema(preset, row.older);
-      const Keymap newer = row.newer == 20 ? keymap(preset) : atSchema(preset, row.newer);
+      const Keymap newer = atSchema(preset, row.newer);
       EXPECT_EQ(removing(older.entries(), row.lost), removing(newer.entries(), row.gained));
     }
   }

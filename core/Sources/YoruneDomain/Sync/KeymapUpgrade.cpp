@@ -17,7 +17,7 @@ using PresetKeymaps = std::array<Keymap, kPresetCount>;
 
 // The older keymaps depend only on the preset tables, so each step derives them once; the chain
 // of function-local statics walks down from the current tables one step at a time.
-PresetKeymaps derived(std::vector<KeymapEntry> (*derive)(KeymapPreset)) {
+PresetKeymaps derived(FunctionRef<std::vector<KeymapEntry>(KeymapPreset)> derive) {
   PresetKeymaps keymaps;
   for (KeymapPreset preset : allCases<KeymapPreset>()) {
     keymaps[static_cast<std::size_t>(preset)] = Keymap(derive(preset));
@@ -25,7 +25,7 @@ PresetKeymaps derived(std::vector<KeymapEntry> (*derive)(KeymapPreset)) {
   return keymaps;
 }
 
-std::vector<KeymapEntry> without(const Keymap& keymap, bool (*test)(KeymapCommand)) {
+std::vector<KeymapEntry> without(const Keymap& keymap, FunctionRef<bool(KeymapCommand)> test) {
   std::vector<KeymapEntry> entries;
   entries.reserve(keymap.entries().size());
   for (const KeymapEntry& entry : keymap.entries()) {
@@ -34,7 +34,7 @@ std::vector<KeymapEntry> without(const Keymap& keymap, bool (*test)(KeymapComman
   return entries;
 }
 
-std::vector<KeymapEntry> bindingsOf(const Keymap& keymap, bool (*test)(KeymapCommand)) {
+std::vector<KeymapEntry> bindingsOf(const Keymap& keymap, FunctionRef<bool(KeymapCommand)> test) {
   std::vector<KeymapEntry> entries;
   for (const KeymapEntry& entry : keymap.entries()) {
     if (test(entry.command)) entries.push_back(entry);
@@ -63,8 +63,9 @@ bool resolvesInAnyConcreteState(const Keymap& keymap, const KeyStroke& stroke) {
 
 // The untouched test of the steps that know every preset: an untouched keymap goes to the
 // target of its preset, any other keymap to `customised`.
-Keymap perPreset(const Keymap& keymap, const Keymap& (*previous)(KeymapPreset),
-                 const Keymap& (*target)(KeymapPreset), Keymap (*customised)(const Keymap&)) {
+Keymap perPreset(const Keymap& keymap, FunctionRef<const Keymap&(KeymapPreset)> previous,
+                 FunctionRef<const Keymap&(KeymapPreset)> target,
+                 FunctionRef<Keymap(const Keymap&)> customised) {
   if (const auto preset = KeymapUpgrade::untouchedPreset(keymap, previous)) {
     return KeymapUpgrade::replacing(keymap, target(*preset));
   }
@@ -83,7 +84,8 @@ bool isSegmentJump(KeymapCommand command) { return segmentJumpIndex(command).has
 
 // MARK: Shared machinery
 
-void KeymapUpgrade::upgrade(SettingsObject& settings, Keymap (*transform)(const Keymap&)) {
+void KeymapUpgrade::upgrade(SettingsObject& settings,
+                            FunctionRef<Keymap(const Keymap&)> transform) {
   const auto found = settings.find("keymap");
   if (found == settings.end()) return;
   const auto keymap = LegacyKeySettings::decode<Keymap>(found->second);
@@ -94,7 +96,7 @@ void KeymapUpgrade::upgrade(SettingsObject& settings, Keymap (*transform)(const 
 }
 
 std::optional<KeymapPreset> KeymapUpgrade::untouchedPreset(
-    const Keymap& keymap, const Keymap& (*previous)(KeymapPreset)) {
+    const Keymap& keymap, FunctionRef<const Keymap&(KeymapPreset)> previous) {
   for (KeymapPreset preset : allCases<KeymapPreset>()) {
     if (previous(preset).entries() == keymap.entries()) return preset;
   }
@@ -133,7 +135,7 @@ Keymap KeymapUpgrade::addingWhereCommandAndStrokeFree(const Keymap& keymap,
 }
 
 std::vector<KeymapEntry> KeymapUpgrade::currentBindings(KeymapPreset preset,
-                                                        bool (*test)(KeymapCommand)) {
+                                                        FunctionRef<bool(KeymapCommand)> test) {
   return bindingsOf(current(preset), test);
 }
 

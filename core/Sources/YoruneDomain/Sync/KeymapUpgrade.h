@@ -12,6 +12,7 @@
 
 #include "YoruneDomain/Settings/Keymap.h"
 #include "YoruneDomain/Settings/KeymapPreset.h"
+#include "YoruneDomain/Support/FunctionRef.h"
 #include "YoruneDomain/Sync/SettingsObject.h"
 
 namespace yorune {
@@ -22,12 +23,12 @@ namespace KeymapUpgrade {
 /// Reads "keymap", transforms it and writes it back in its normalised form (bindings first, in
 /// canonical notation, then the unreadable elements), even when nothing changed. A missing
 /// member, or one that is no array, is left as it is.
-void upgrade(SettingsObject& settings, Keymap (*transform)(const Keymap&));
+void upgrade(SettingsObject& settings, FunctionRef<Keymap(const Keymap&)> transform);
 
 /// The first preset, in declaration order, whose keymap at the older schema (`previous`) has
 /// exactly the keymap's bindings, in order; unreadable elements play no part.
 std::optional<KeymapPreset> untouchedPreset(const Keymap& keymap,
-                                            const Keymap& (*previous)(KeymapPreset));
+                                            FunctionRef<const Keymap&(KeymapPreset)> previous);
 
 /// `target` with the unreadable elements of `keymap`.
 Keymap replacing(const Keymap& keymap, const Keymap& target);
@@ -44,7 +45,8 @@ Keymap addingWhereUnbound(const Keymap& keymap, std::span<const KeymapEntry> bin
 Keymap addingWhereCommandAndStrokeFree(const Keymap& keymap, std::span<const KeymapEntry> bindings);
 
 /// The preset's current bindings whose command passes `test`, in table order.
-std::vector<KeymapEntry> currentBindings(KeymapPreset preset, bool (*test)(KeymapCommand));
+std::vector<KeymapEntry> currentBindings(KeymapPreset preset,
+                                         FunctionRef<bool(KeymapCommand)> test);
 
 }  // namespace KeymapUpgrade
 
