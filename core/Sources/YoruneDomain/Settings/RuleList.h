@@ -17,6 +17,7 @@
 
 #include "YoruneDomain/Correction/CorrectionCustomization.h"
 #include "YoruneDomain/Romaji/RomajiTable.h"
+#include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/FunctionRef.h"
 #include "YoruneDomain/Support/Text.h"
 
