@@ -98,6 +98,7 @@ struct Settings {
   static const std::set<std::string_view, text::CanonicalLess>& fieldNames();
 
  private:
+  static std::vector<AssociationDictionary> defaultAssociationDictionaries();
   static std::vector<ProfileRule> defaultProfileRules();
 };
 
