@@ -97,6 +97,13 @@ struct Settings {
   /// The 132 option keys; "schemaVersion" is none. Built once.
   static const std::set<std::string_view, text::CanonicalLess>& fieldNames();
 
+  /// The style profile for an application: that of the first style rule, in list order, whose
+  /// prefix begins the identifier, both lowercased; `standard` with no identifier or no match.
+  /// Neither side is trimmed or validated.
+  AppProfile profile(std::optional<std::string_view> application) const;
+  /// The same over the focus-mode rules: `standard` means that no focus-mode rule applies.
+  AppProfile modeProfile(std::optional<std::string_view> application) const;
+
  private:
   static std::vector<AssociationDictionary> defaultAssociationDictionaries();
   static std::vector<ProfileRule> defaultProfileRules();
