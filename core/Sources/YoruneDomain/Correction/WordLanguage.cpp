@@ -53,6 +53,13 @@ JSONValue WordLanguageRule::encode() const {
       .build();
 }
 
+bool WordLanguageSettings::operator==(const WordLanguageSettings& other) const {
+  return std::ranges::equal(englishWords, other.englishWords, text::CanonicalEqual{}) &&
+         std::ranges::equal(japaneseWords, other.japaneseWords, text::CanonicalEqual{}) &&
+         rules == other.rules && usesContext == other.usesContext &&
+         avoidsOffensive == other.avoidsOffensive;
+}
+
 bool WordLanguageRule::operator==(const WordLanguageRule& other) const {
   return text::canonicallyEqual(word, other.word) && context == other.context &&
          language == other.language;

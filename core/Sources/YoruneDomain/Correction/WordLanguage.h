@@ -90,7 +90,8 @@ struct WordLanguageSettings {
   /// All five members.
   JSONValue encode() const;
 
-  bool operator==(const WordLanguageSettings&) const = default;
+  /// All five fields; words under canonical equivalence.
+  bool operator==(const WordLanguageSettings& other) const;
 };
 
 /// "WordLanguageSettings(englishWords: E, japaneseWords: J, rules: R)"; never the words.
