@@ -65,6 +65,14 @@ TEST(ProfileRuleCSVTests, ParseLines) {
       {"a double quote is an ordinary character", "\"com.a\",terminal\n", {}},
       {"Japanese prefix", "ことえり,標準\n", {{"ことえり", AppProfile::standard}}},
       {"empty text", "", {}},
+      // A comma that a combining mark joins separates nothing.
+      {"joined comma",
+       "com.a,\u0301terminal\ncom.b\u0301,terminal\n",
+       {{"com.b\u0301", AppProfile::terminal}}},
+      {"label in decomposed form",
+       "com.a,\u30B3\u30DE\u30F3\u30C8\u3099\u3092\u82F1\u5B57\n",
+       {{"com.a", AppProfile::terminal}}},
+      {"fullwidth comma is no separator", "com.a\uFF0Cterminal\n", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
