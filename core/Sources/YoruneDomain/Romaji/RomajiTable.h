@@ -71,6 +71,8 @@ class RomajiTable {
   struct Lookup {
     const std::string* kana = nullptr;
     bool isPrefix = false;
+    /// The characters of `kana` when it is simple text (see `text::isSimpleText`), else -1.
+    std::int64_t simpleKanaLength = -1;
   };
   Lookup lookup(std::string_view keys) const;
 
@@ -91,6 +93,7 @@ class RomajiTable {
   struct IndexEntry {
     std::optional<std::string> kana;
     bool isPrefix = false;
+    std::int64_t simpleKanaLength = -1;
   };
 
   // Up to seven ASCII bytes and their count in one word (never 0); none for any other text.
