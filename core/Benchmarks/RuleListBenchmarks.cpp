@@ -17,6 +17,7 @@
 #include "YoruneDomain/Settings/SymbolTable.h"
 
 #include "BenchmarkSupport.h"
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -129,6 +130,33 @@ void RuleListMergeLinear(benchmark::State& state) {
 }
 BENCHMARK(RuleListMergeLinear)->Unit(benchmark::kMillisecond);
 
+// The merge allocates at most twice what the rows and the list it fills hold: the elements made
+// from the rows, the list's growth and the key index, never a copy of the record.
+void RuleListMergeMemory(benchmark::State& state) {
+  const CorrectionMerge merge(1000);
+  Settings filled;
+  merge.run(filled);
+  const std::vector<RuleListRow> rows = merge.rows;
+  const std::vector<yorune::CorrectionRule> list = filled.correction.rules;
+  const double held =
+      static_cast<double>(yorune::bench::measureAllocations([&] { return rows; }).allocatedBytes +
+                          yorune::bench::measureAllocations([&] { return list; }).allocatedBytes);
+  double allocated = 0;
+  Settings settings;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // A fresh list of exactly its size, so that the merge grows it as it would the user's.
+    settings.correction.rules = std::vector<yorune::CorrectionRule>(merge.list);
+    state.ResumeTiming();
+    allocated =
+        static_cast<double>(yorune::bench::measureAllocations([&] {
+                              return yorune::merge(RuleList::correctionRules, merge.rows, settings);
+                            }).allocatedBytes);
+  }
+  yorune::bench::budgetBytesRatio(state, held, allocated, 2.0);
+}
+BENCHMARK(RuleListMergeMemory)->Unit(benchmark::kMillisecond);
+
 // 262,144 bytes of rule lines over 700 applications in modes of both kinds, case names and
 // labels: the keys repeat, so every line is read and the rule cap is never reached.
 std::string ruleText() {
@@ -158,6 +186,27 @@ void ProfileRuleCSVParse(benchmark::State& state) {
   yorune::bench::budgetNanoseconds(state, 10e6);
 }
 BENCHMARK(ProfileRuleCSVParse)->Unit(benchmark::kMillisecond);
+
+// Parsing holds at most 1.5 times what the text's lines hold at their peak: the lines are
+// trimmed in place and only the rules are added.
+void ProfileRuleCSVParseMemory(benchmark::State& state) {
+  const std::string text = ruleText();
+  const double lines = static_cast<double>(
+      yorune::bench::measureAllocations([&] { return yorune::nonEmptyLines(text); }).peakBytes);
+  double parsed = 0;
+  std::size_t rules = 0;
+  for (auto _ : state) {
+    parsed = static_cast<double>(yorune::bench::measureAllocations([&] {
+                                   std::vector<yorune::ProfileRule> result =
+                                       yorune::ProfileRuleCSV::parse(text);
+                                   rules = result.size();
+                                   return result;
+                                 }).peakBytes);
+  }
+  yorune::bench::budgetBytesRatio(state, lines, parsed, 1.5);
+  state.counters["rules"] = static_cast<double>(rules);
+}
+BENCHMARK(ProfileRuleCSVParseMemory)->Unit(benchmark::kMillisecond);
 
 // The 35 default rules, none matching: every rule's prefix is lowercased and compared.
 void ProfileLookupNoMatch(benchmark::State& state) {

@@ -8,6 +8,7 @@
 
 #include "YoruneDomain/Script/TextLines.h"
 #include "YoruneDomain/Settings/DefaultSettings.h"
+#include "YoruneDomain/Settings/Settings.h"
 #include "YoruneDomain/Support/ASCII.h"
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/HashCombine.h"
@@ -255,6 +256,16 @@ std::string ProfileRuleCSV::write(std::span<const ProfileRule> rules) {
     text += '\n';
   }
   return text;
+}
+
+void ProfileRuleCSV::merge(std::span<const ProfileRule> imported, Settings& settings) {
+  std::unordered_set<RuleKey> importedKeys;
+  for (const ProfileRule& rule : imported) importedKeys.insert(RuleKey(rule));
+  std::vector<ProfileRule>& rules = settings.profileRules;
+  std::erase_if(rules,
+                [&](const ProfileRule& rule) { return importedKeys.contains(RuleKey(rule)); });
+  rules.insert(rules.begin(), imported.begin(), imported.end());
+  settings.clampToValidRanges();
 }
 
 std::int64_t ProfileRuleCSV::ruleLineCount(std::string_view text) {
