@@ -14,11 +14,7 @@ namespace {
 // Texts compare under canonical equivalence wherever the record holds them bare; every other
 // field brings its own equality.
 bool fieldsEqual(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (!text::canonicallyEqual(a[i], b[i])) return false;
-  }
-  return true;
+  return std::ranges::equal(a, b, text::CanonicalEqual{});
 }
 
 bool fieldsEqual(const std::optional<std::string>& a, const std::optional<std::string>& b) {
@@ -34,6 +30,14 @@ bool fieldsEqual(const T& a, const T& b) {
 }  // namespace
 
 Settings::Settings() = default;
+
+// Built in place: a braced list would copy the bundled descriptor twice.
+std::vector<AssociationDictionary> Settings::defaultAssociationDictionaries() {
+  std::vector<AssociationDictionary> dictionaries;
+  dictionaries.reserve(1);
+  dictionaries.push_back(DefaultSettings::bundledAssociationDictionary());
+  return dictionaries;
+}
 
 std::vector<ProfileRule> Settings::defaultProfileRules() {
   const std::vector<ProfileRule>& terminal = DefaultSettings::terminalRules();

@@ -105,6 +105,7 @@ struct Settings {
   AppProfile modeProfile(std::optional<std::string_view> application) const;
 
  private:
+  static std::vector<AssociationDictionary> defaultAssociationDictionaries();
   static std::vector<ProfileRule> defaultProfileRules();
 };
 

@@ -143,11 +143,12 @@ void Settings::clampToValidRanges() {
   candidateFontSize = clamped(candidateFontSize, ds::candidateFontSizeRange, 15.0);
   paletteColumns = ds::paletteColumnsRange.clamp(paletteColumns);
   paletteRows = ds::paletteRowsRange.clamp(paletteRows);
-  // Finiteness is judged before rounding; a huge finite scale rounds to infinity and then
-  // clamps to the top of the range.
-  if (std::isfinite(paletteScale)) paletteScale = std::round(paletteScale * 100) / 100;
+  // Finiteness is judged before rounding: a huge finite scale rounds to infinity and then clamps
+  // to the top of the range, not to the default.
+  paletteScale = std::isfinite(paletteScale)
+                     ? ds::paletteScaleRange.clamp(std::round(paletteScale * 100) / 100)
+                     : ds::paletteScale;
   paletteCellSize = clamped(paletteCellSize, ds::paletteCellSizeRange, ds::paletteCellSize);
-  paletteScale = clamped(paletteScale, ds::paletteScaleRange, ds::paletteScale);
   paletteFrequentRows = ds::paletteFrequentRowsRange.clamp(paletteFrequentRows);
   keepFirstOccurrences(
       customThemes, [](const CustomTheme& theme) { return theme.isValid(); },
