@@ -73,6 +73,9 @@ TEST(ProfileRuleCSVTests, ParseLines) {
       {"label in decomposed form",
        "com.a,\u30B3\u30DE\u30F3\u30C8\u3099\u3092\u82F1\u5B57\n",
        {{"com.a", AppProfile::terminal}}},
+      {"keys compare lowercased and canonically",
+       "caf\u00E9,terminal\ncafe\u0301,direct\n\u00C9cole,imeOff\n\u00E9cole,imeOn\n",
+       {{"caf\u00E9", AppProfile::terminal}, {"\u00C9cole", AppProfile::imeOff}}},
       {"fullwidth comma is no separator", "com.a\uFF0Cterminal\n", {}},
   };
   for (const Case& c : cases) {

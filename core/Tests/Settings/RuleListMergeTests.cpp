@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,42 @@ TEST(RuleListMergeTests, CorrectionRules) {
   EXPECT_EQ(mergeRows(RuleList::correctionRules, invalid, settings), 0);
   EXPECT_EQ(settings.correction.rules, (std::vector<CorrectionRule>{{"teh", "than"}}));
   EXPECT_EQ(rows(RuleList::correctionRules, settings), (Rows{{"teh", "than"}}));
+}
+
+// Merging correction rows gives what upserting their rules one by one gives, near the limit and
+// with keys repeated in other letter case and spacing, and invalid rows among them.
+TEST(RuleListMergeTests, CorrectionRowsEqualUpsertsOneByOne) {
+  std::mt19937 random(3636);
+  const auto pick = [&](int count) { return static_cast<int>(random() % count); };
+  static const std::string keys[] = {"teh", " TEH ", "adn", "Adn", "hte", "x", "wrod", "t3h"};
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    Settings settings;
+    const int prefilled = 1990 + pick(11);
+    for (int i = 0; i < prefilled; ++i) {
+      settings.correction.rules.push_back({"k" + std::to_string(i), "w"});
+    }
+    // A few of the list's own keys, repeated, so that later duplicates go too.
+    for (int i = 0; i < pick(3); ++i) settings.correction.rules.push_back({"adn", "old"});
+    Rows rows;
+    for (int i = 0; i < 30; ++i) {
+      const std::string key =
+          pick(3) == 0 ? "n" + std::string(1, static_cast<char>('a' + pick(20))) : keys[pick(8)];
+      rows.push_back({key, pick(8) == 0 ? "" : "word" + std::to_string(pick(5))});
+    }
+    std::vector<CorrectionRule> oneByOne = settings.correction.rules;
+    std::int64_t expected = 0;
+    for (const RuleListRow& row : rows) {
+      const bool accepted = RuleListEditing::upsert(
+          RuleListEditing::correctionRule(row.key, row.value),
+          [](const CorrectionRule& rule) -> std::string_view { return rule.typed; },
+          [](const CorrectionRule& rule) { return rule.isValid(); },
+          DefaultSettings::maximumCorrectionRules, std::nullopt, oneByOne);
+      if (accepted) ++expected;
+    }
+    EXPECT_EQ(mergeRows(RuleList::correctionRules, rows, settings), expected);
+    EXPECT_EQ(settings.correction.rules, oneByOne);
+  }
 }
 
 TEST(RuleListMergeTests, OneColumnLists) {

@@ -136,15 +136,6 @@ std::optional<AppProfile> profileOfMode(std::string_view mode, bool simple) {
   return std::nullopt;
 }
 
-void assignLowercased(std::string& target, std::string_view text, bool isASCII) {
-  if (!isASCII) {
-    target = text::lowercased(text);
-    return;
-  }
-  target.assign(text);
-  for (char& c : target) c = ascii::lowercased(c);
-}
-
 // The ASCII characters an identifier may hold, by byte.
 constexpr std::array<bool, 128> asciiIdentifierCharacters = [] {
   std::array<bool, 128> valid{};
@@ -173,6 +164,37 @@ bool isValidASCIIIdentifier(std::string_view identifier) {
              DefaultSettings::maximumApplicationIdentifierLength &&
          std::all_of(identifier.begin(), identifier.end(), isValidASCIIIdentifierCharacter);
 }
+
+// Tests an ASCII prefix and writes it lowercased into `target` in the same pass; `target` is
+// left unspecified when the prefix is invalid.
+bool lowercaseValidASCIIIdentifier(std::string_view prefix, std::string& target) {
+  if (!hasValidEnds(prefix) || static_cast<std::int64_t>(prefix.size()) >
+                                   DefaultSettings::maximumApplicationIdentifierLength) {
+    return false;
+  }
+  target.resize(prefix.size());
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (!isValidASCIIIdentifierCharacter(prefix[i])) return false;
+    target[i] = ascii::lowercased(prefix[i]);
+  }
+  return true;
+}
+
+// The keys read so far hold their text in NFC, so that plain bytes decide equality and hash:
+// two texts are canonically equal exactly when their NFC forms are equal.
+struct NormalizedKeyHash {
+  std::size_t operator()(const ProfileRuleCSV::RuleKey& key) const noexcept {
+    std::size_t seed = std::hash<std::string>{}(key.application);
+    hashCombine(seed, key.setsModeOnFocus ? 1 : 0);
+    return seed;
+  }
+};
+
+struct NormalizedKeyEqual {
+  bool operator()(const ProfileRuleCSV::RuleKey& a, const ProfileRuleCSV::RuleKey& b) const {
+    return a.setsModeOnFocus == b.setsModeOnFocus && a.application == b.application;
+  }
+};
 
 }  // namespace
 
@@ -221,7 +243,7 @@ std::ostream& ProfileRuleCSV::operator<<(std::ostream& out, const RuleKey& key) 
 
 std::vector<ProfileRule> ProfileRuleCSV::parse(std::string_view text) {
   std::vector<ProfileRule> rules;
-  std::unordered_set<RuleKey> keys;
+  std::unordered_set<RuleKey, NormalizedKeyHash, NormalizedKeyEqual> keys;
   // One key whose text is reused line after line, so that a repeated key costs no allocation.
   RuleKey probe;
   const RuleLines offered = ruleLines(text);
@@ -233,10 +255,13 @@ std::vector<ProfileRule> ProfileRuleCSV::parse(std::string_view text) {
     const std::optional<AppProfile> profile = profileOfMode(parts->mode, simple);
     if (!profile) continue;
     const std::string_view prefix = parts->prefix;
-    // The prefix of an ASCII line is ASCII; of another line it may be ASCII too.
-    const bool isASCII = kind == LineKind::ascii || ascii::isASCII(prefix);
-    if (!(isASCII ? isValidASCIIIdentifier(prefix) : isValidIdentifier(prefix))) continue;
-    assignLowercased(probe.application, prefix, isASCII);
+    // The prefix of an ASCII line is ASCII, and ASCII is its own NFC form.
+    if (kind == LineKind::ascii || ascii::isASCII(prefix)) {
+      if (!lowercaseValidASCIIIdentifier(prefix, probe.application)) continue;
+    } else {
+      if (!isValidIdentifier(prefix)) continue;
+      probe.application = text::nfc(text::lowercased(prefix));
+    }
     probe.setsModeOnFocus = setsModeOnFocus(*profile);
     if (keys.contains(probe)) continue;
     keys.insert(probe);

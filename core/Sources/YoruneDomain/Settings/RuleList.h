@@ -50,7 +50,17 @@ std::string_view exportFileName(RuleList list);
 
 std::ostream& operator<<(std::ostream& out, RuleList list);
 
-struct RuleListRow;
+/// One row of an edited list as shown and exported; one-column lists leave `value` empty.
+struct RuleListRow {
+  std::string key;
+  std::string value;
+
+  /// Both texts under canonical equivalence.
+  bool operator==(const RuleListRow& other) const;
+};
+
+/// "RuleListRow(keyLength: K, valueLength: V)", in characters; never the texts.
+std::ostream& operator<<(std::ostream& out, const RuleListRow& row);
 
 /// The list's rows in list order; one-column lists give empty values. The symbol lists give the
 /// enabled editor items of their kind: the built-in rules with the user's changes, then the
@@ -72,18 +82,6 @@ std::string languageWord(std::string_view word);
 /// list every made word the list now holds; returns how many upserts were accepted.
 std::int64_t mergeLanguageWords(std::span<const std::string> words, Settings& settings,
                                 WordLanguage language);
-
-/// One row of an edited list as shown and exported; one-column lists leave `value` empty.
-struct RuleListRow {
-  std::string key;
-  std::string value;
-
-  /// Both texts under canonical equivalence.
-  bool operator==(const RuleListRow& other) const;
-};
-
-/// "RuleListRow(keyLength: K, valueLength: V)", in characters; never the texts.
-std::ostream& operator<<(std::ostream& out, const RuleListRow& row);
 
 namespace RuleListEditing {
 
