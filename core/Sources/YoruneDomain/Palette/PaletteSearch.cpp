@@ -6,7 +6,6 @@
 
 #include "YoruneDomain/Palette/EmojiRelevance.h"
 #include "YoruneDomain/Palette/FuzzyMatch.h"
-#include "YoruneDomain/Palette/FuzzyMatchAlignment.h"
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/HashCombine.h"
 #include "YoruneDomain/Support/Text.h"

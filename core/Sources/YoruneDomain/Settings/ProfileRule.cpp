@@ -9,6 +9,11 @@
 
 namespace yorune {
 
+bool ProfileRule::operator==(const ProfileRule& other) const {
+  return profile == other.profile &&
+         text::canonicallyEqual(applicationPrefix, other.applicationPrefix);
+}
+
 namespace {
 
 bool endsWithExe(std::string_view prefix) {

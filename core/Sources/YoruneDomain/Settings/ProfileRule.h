@@ -29,7 +29,8 @@ struct ProfileRule {
   static ProfileRule decode(const JSONValue& value);
   JSONValue encode() const;
 
-  bool operator==(const ProfileRule&) const = default;
+  /// The prefix under canonical equivalence (letter case counts), and the profile.
+  bool operator==(const ProfileRule& other) const;
 };
 
 std::ostream& operator<<(std::ostream& out, const ProfileRule& rule);

@@ -16,11 +16,15 @@
 #include <vector>
 
 #include "YoruneDomain/Correction/CorrectionCustomization.h"
+#include "YoruneDomain/Correction/WordLanguage.h"
 #include "YoruneDomain/Romaji/RomajiTable.h"
+#include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/FunctionRef.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
+
+struct Settings;
 
 /// A list of the settings that the user edits row by row; stored by case name.
 enum class RuleList {
@@ -45,6 +49,29 @@ constexpr std::array<std::string_view, 9> caseNames(RuleList) {
 std::string_view exportFileName(RuleList list);
 
 std::ostream& operator<<(std::ostream& out, RuleList list);
+
+struct RuleListRow;
+
+/// The list's rows in list order; one-column lists give empty values. The symbol lists give the
+/// enabled editor items of their kind: the built-in rules with the user's changes, then the
+/// user's own rules.
+std::vector<RuleListRow> rows(RuleList list, const Settings& settings);
+
+/// Merges imported rows into the list, in row order, and returns how many were accepted. Each
+/// row becomes an element (trimmed and lowercased where the list's keys are), is upserted with
+/// the list's validity test and limit, and later rows win; invalid rows and new keys beyond the
+/// limit are skipped and not counted. Words forced into one language leave the other's list.
+/// Symbol rows go through `SymbolRuleEditing::save`, which counts a row equal to a built-in rule
+/// as accepted without storing it.
+std::int64_t merge(RuleList list, std::span<const RuleListRow> rows, Settings& settings);
+
+/// A word for the English or Japanese word lists: trimmed, then lowercased.
+std::string languageWord(std::string_view word);
+
+/// Upserts `languageWord` of each word into the list of `language`, then removes from the other
+/// list every made word the list now holds; returns how many upserts were accepted.
+std::int64_t mergeLanguageWords(std::span<const std::string> words, Settings& settings,
+                                WordLanguage language);
 
 /// One row of an edited list as shown and exported; one-column lists leave `value` empty.
 struct RuleListRow {

@@ -1,6 +1,9 @@
 #include "YoruneDomain/Settings/Settings.h"
 
+#include <algorithm>
+#include <limits>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "YoruneDomain/Support/Text.h"
@@ -11,11 +14,7 @@ namespace {
 // Texts compare under canonical equivalence wherever the record holds them bare; every other
 // field brings its own equality.
 bool fieldsEqual(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (!text::canonicallyEqual(a[i], b[i])) return false;
-  }
-  return true;
+  return std::ranges::equal(a, b, text::CanonicalEqual{});
 }
 
 bool fieldsEqual(const std::optional<std::string>& a, const std::optional<std::string>& b) {
@@ -31,6 +30,14 @@ bool fieldsEqual(const T& a, const T& b) {
 }  // namespace
 
 Settings::Settings() = default;
+
+// Built in place: a braced list would copy the bundled descriptor twice.
+std::vector<AssociationDictionary> Settings::defaultAssociationDictionaries() {
+  std::vector<AssociationDictionary> dictionaries;
+  dictionaries.reserve(1);
+  dictionaries.push_back(DefaultSettings::bundledAssociationDictionary());
+  return dictionaries;
+}
 
 std::vector<ProfileRule> Settings::defaultProfileRules() {
   const std::vector<ProfileRule>& terminal = DefaultSettings::terminalRules();
@@ -50,6 +57,70 @@ bool Settings::operator==(const Settings& other) const {
 #undef YORUNE_SETTINGS_FIELD
 #undef YORUNE_SETTINGS_RECORD_FIELD
   return true;
+}
+
+std::optional<EmojiPlacement> Settings::emojiPlacement() const {
+  if (!emojiConversion && !emojiWordConversion) return std::nullopt;
+  // The lowest position stays where it is rather than wrapping round.
+  const std::int64_t index = emojiCandidatePosition == std::numeric_limits<std::int64_t>::min()
+                                 ? emojiCandidatePosition
+                                 : emojiCandidatePosition - 1;
+  return EmojiPlacement{.index = index, .count = emojiCandidateCount};
+}
+
+bool Settings::liveConverts(std::int64_t readingLength) const {
+  return liveConversion && readingLength > liveConversionSkipLength;
+}
+
+std::set<NumberForms::Kind> Settings::numberFormKinds() const {
+  std::set<NumberForms::Kind> kinds;
+  if (!numberFormConversion) return kinds;
+  if (numberFormCircled) kinds.insert(NumberForms::Kind::circled);
+  if (numberFormParenthesized) kinds.insert(NumberForms::Kind::parenthesized);
+  if (numberFormKanji) kinds.insert(NumberForms::Kind::kanji);
+  if (numberFormRoman) kinds.insert(NumberForms::Kind::roman);
+  return kinds;
+}
+
+Settings Settings::keepingCommands(const Settings& other) const {
+  Settings copy = *this;
+  copy.launcherCommands = other.launcherCommands;
+  copy.commands = other.commands;
+  return copy;
+}
+
+std::optional<CustomTheme> Settings::activeCustomTheme() const {
+  if (!customThemeID) return std::nullopt;
+  for (const CustomTheme& theme : customThemes) {
+    if (text::canonicallyEqual(theme.id, *customThemeID)) return theme;
+  }
+  return std::nullopt;
+}
+
+void Settings::saveCustomTheme(const CustomTheme& theme) {
+  if (!theme.isValid()) throw CodedError(CustomThemeRejection::invalid);
+  const auto stored = std::find_if(customThemes.begin(), customThemes.end(),
+                                   [&theme](const CustomTheme& candidate) {
+                                     return text::canonicallyEqual(candidate.id, theme.id);
+                                   });
+  if (stored != customThemes.end()) {
+    *stored = theme;
+  } else {
+    if (static_cast<std::int64_t>(customThemes.size()) >= DefaultSettings::maximumCustomThemes) {
+      throw CodedError(CustomThemeRejection::full);
+    }
+    customThemes.push_back(theme);
+  }
+  customThemeID = theme.id;
+}
+
+std::string description(const Settings& settings) {
+  return "Settings(userDictionary: " + std::to_string(settings.userDictionary.size()) +
+         " 語, commands: " + std::to_string(settings.commands.size()) + ")";
+}
+
+std::ostream& operator<<(std::ostream& out, const Settings& settings) {
+  return out << description(settings);
 }
 
 const Settings& DefaultSettings::settings() {
