@@ -4,10 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Settings/Settings.h"
+#include "YoruneDomain/Sync/SettingsCoding.h"
 #include "YoruneDomain/Sync/SyncMerge.h"
 
 #include "BenchmarkSupport.h"
+#include "CountingAllocator.h"
+#include "SettingsFixture.h"
 
 namespace {
 
@@ -39,41 +42,20 @@ std::string word(std::size_t index) {
   return text;
 }
 
-JSONValue userEntry(std::size_t index) {
-  JSONObject entry{{"reading", JSONValue::string(reading(index))},
-                   {"word", JSONValue::string(word(index))},
-                   {"wordClass", JSONValue::string(index % 3 == 0 ? "properNoun" : "noun")}};
-  if (index % 4 == 0) entry.emplace("comment", JSONValue::string("メモ"));
-  return JSONValue::object(std::move(entry));
-}
-
-/// Every settings key with a value of a plausible shape, a keymap of 300 bindings and `words`
-/// user words.
+/// The full settings file as an object, with `words` user words in place of its own.
 SettingsObject settingsObject(std::size_t words) {
-  SettingsObject settings;
-  std::size_t i = 0;
-  for (SyncGroup group : allCases<SyncGroup>()) {
-    for (std::string_view key : fieldNames(group)) {
-      const std::size_t shape = i++ % 3;
-      settings.emplace(std::string(key), shape == 0   ? JSONValue::boolean(i % 2 == 0)
-                                         : shape == 1 ? JSONValue::number(static_cast<double>(i))
-                                                      : JSONValue::string("value"));
-    }
+  Settings settings = bench::fullSettings();
+  settings.userDictionary.clear();
+  settings.userDictionary.reserve(words);
+  for (std::size_t i = 0; i < words; ++i) {
+    UserDictionaryEntry entry;
+    entry.reading = reading(i);
+    entry.word = word(i);
+    entry.wordClass = i % 3 == 0 ? WordClass::properNoun : WordClass::noun;
+    if (i % 4 == 0) entry.comment = "メモ";
+    settings.userDictionary.push_back(entry);
   }
-  JSONValue::Array keymap;
-  for (std::size_t b = 0; b < 300; ++b) {
-    keymap.push_back(JSONValue::object(
-        {{"key", JSONValue::string("Ctrl " + std::string(1, static_cast<char>('A' + b % 26)))},
-         {"command", JSONValue::string("convert")},
-         {"state", JSONValue::string(b % 2 == 0 ? "composing" : "converting")}}));
-  }
-  settings.insert_or_assign("keymap", JSONValue::array(std::move(keymap)));
-  JSONValue::Array list;
-  list.reserve(words);
-  for (std::size_t w = 0; w < words; ++w) list.push_back(userEntry(w));
-  settings.insert_or_assign("userDictionary", JSONValue::array(std::move(list)));
-  settings.insert_or_assign("schemaVersion", JSONValue::number(21));
-  return settings;
+  return SettingsCoding::object(settings);
 }
 
 /// This device's words dated in its ledger, and a document that holds them with the same dates,
@@ -199,5 +181,34 @@ void BM_SyncNoteChange(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SyncNoteChange)->Unit(benchmark::kMillisecond);
+
+// What a merge allocates: at most three times what its result holds.
+void BM_SyncMergeAllocations(benchmark::State& state) {
+  const Workload& w = fullWorkload();
+  bench::AllocationMeasure merge;
+  for (auto _ : state) merge = bench::measureAllocations([&] { return runMerge(w); });
+  state.counters["peak_bytes"] = static_cast<double>(merge.peakBytes);
+  bench::budgetBytesRatio(state, static_cast<double>(merge.retainedBytes),
+                          static_cast<double>(merge.allocatedBytes), 3);
+}
+BENCHMARK(BM_SyncMergeAllocations)->Iterations(3);
+
+// What recording a change allocates: at most what one copy of the settings object holds.
+void BM_SyncNoteChangeAllocations(benchmark::State& state) {
+  const Change& c = change();
+  bench::AllocationMeasure copy;
+  bench::AllocationMeasure note;
+  for (auto _ : state) {
+    copy = bench::measureAllocations([&] { return SettingsObject(c.before); });
+    note = bench::measureAllocations([&] {
+      SyncLedger ledger;
+      SyncMerge::noteChange(c.before, c.after, ledger, {.now = Date{kNow}});
+      return ledger;
+    });
+  }
+  bench::budgetBytesRatio(state, static_cast<double>(copy.retainedBytes),
+                          static_cast<double>(note.allocatedBytes), 1);
+}
+BENCHMARK(BM_SyncNoteChangeAllocations)->Iterations(3);
 
 }  // namespace

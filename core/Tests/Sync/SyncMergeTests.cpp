@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "YoruneDomain/Settings/Settings.h"
+#include "YoruneDomain/Sync/SettingsCoding.h"
 #include "YoruneDomain/Sync/SyncMerge.h"
 
 namespace yorune {
@@ -659,21 +661,21 @@ TEST(SyncMergeTests, NoteChangeMatchesFirstEntriesOfEveryShortList) {
 
 TEST(SyncMergeTests, TwoDevicesConverge) {
   // Both devices start from the same settings, each with a fresh ledger.
-  const SettingsObject initial = object(R"({
-      "inputStyle": "romaji", "liveConversion": true, "keymap": [], "theme": "system",
-      "candidateFontSize": 14, "userDictionary": [], "schemaVersion": 21})");
-  SettingsObject a = initial;
-  SettingsObject b = initial;
+  SettingsObject a = SettingsCoding::object(Settings());
+  SettingsObject b = SettingsCoding::object(Settings());
   SyncLedger ledgerA;
   SyncLedger ledgerB;
 
   // A changes an option and adds a word, then merges with no document yet.
-  SettingsObject changed = a;
-  changed["liveConversion"] = JSONValue::boolean(false);
-  changed["userDictionary"] =
-      json(R"([{"reading": "よるね", "word": "夜音", "wordClass": "noun"}])");
-  SyncMerge::noteChange(a, changed, ledgerA, {.now = Date{1000}});
-  a = changed;
+  Settings changed = SettingsCoding::settings(a);
+  changed.liveConversion = false;
+  UserDictionaryEntry word;
+  word.reading = "よるね";
+  word.word = "夜音";
+  changed.userDictionary.push_back(word);
+  SettingsObject next = SettingsCoding::object(changed);
+  SyncMerge::noteChange(a, next, ledgerA, {.now = Date{1000}});
+  a = next;
   SyncMerge::Result mergedA = SyncMerge::merge(a, ledgerA, nullptr, {.now = Date{1001}});
   EXPECT_FALSE(mergedA.changedLocal);
   EXPECT_TRUE(mergedA.changedRemote);
@@ -683,15 +685,17 @@ TEST(SyncMergeTests, TwoDevicesConverge) {
   // B takes both, changes an option of another group, removes the word and merges.
   SyncMerge::Result mergedB = SyncMerge::merge(b, ledgerB, &mergedA.document, {.now = Date{2000}});
   EXPECT_TRUE(mergedB.changedLocal);
-  EXPECT_EQ(*member(mergedB.settings, "liveConversion"), JSONValue::boolean(false));
-  EXPECT_EQ(member(mergedB.settings, "userDictionary")->arrayValue()->size(), 1u);
   b = mergedB.settings;
   ledgerB = mergedB.ledger;
-  changed = b;
-  changed["keymap"] = json(R"([{"key": "Ctrl J", "command": "convert"}])");
-  changed["userDictionary"] = json("[]");
-  SyncMerge::noteChange(b, changed, ledgerB, {.now = Date{2001}});
-  b = changed;
+  changed = SettingsCoding::settings(b);
+  EXPECT_FALSE(changed.liveConversion);
+  ASSERT_EQ(changed.userDictionary.size(), 1u);
+  EXPECT_EQ(changed.userDictionary[0], word);
+  changed.predictionDelay = 0.5;
+  changed.userDictionary.clear();
+  next = SettingsCoding::object(changed);
+  SyncMerge::noteChange(b, next, ledgerB, {.now = Date{2001}});
+  b = next;
   mergedB = SyncMerge::merge(b, ledgerB, &mergedA.document, {.now = Date{2002}});
   EXPECT_TRUE(mergedB.changedRemote);
   b = mergedB.settings;
@@ -702,8 +706,11 @@ TEST(SyncMergeTests, TwoDevicesConverge) {
   EXPECT_TRUE(mergedA.changedLocal);
   a = mergedA.settings;
   ledgerA = mergedA.ledger;
-  EXPECT_EQ(a, b);
-  EXPECT_EQ(*member(a, "userDictionary"), json("[]"));
+  const Settings settingsA = SettingsCoding::settings(a);
+  EXPECT_EQ(settingsA, SettingsCoding::settings(b));
+  EXPECT_TRUE(settingsA.userDictionary.empty());
+  EXPECT_FALSE(settingsA.liveConversion);
+  EXPECT_EQ(settingsA.predictionDelay, 0.5);
   EXPECT_TRUE(ledgerA.dictionaryTombstones.contains("よるね\t夜音"));
 
   // One more merge on either side changes nothing.
