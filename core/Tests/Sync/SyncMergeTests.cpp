@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -6,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "YoruneDomain/Settings/Settings.h"
+#include "YoruneDomain/Sync/SettingsCoding.h"
 #include "YoruneDomain/Sync/SyncMerge.h"
 
 namespace yorune {
@@ -368,6 +372,111 @@ TEST(SyncMergeTests, KeysMeetUnderCanonicalEquivalence) {
   EXPECT_EQ(result.ledger.dictionaryAddedAt.at("が\t蛾"), Date{6});
 }
 
+// Many small dictionaries, with keys in two spellings, against the merge done the plain way: NFC
+// keys in ordered maps, step by step.
+TEST(SyncMergeTests, DictionaryMergeMatchesThePlainWay) {
+  const std::string decomposedGa = "\xE3\x81\x8B\xE3\x82\x99";  // か + U+3099
+  const std::pair<std::string, std::string> words[] = {
+      {"か", "蚊"}, {"が", "蛾"}, {decomposedGa, "蛾"}, {"き", "木"}};
+  const Date dates[] = {Date{1}, Date{2}, Date{3},
+                        Date{kNow.timeIntervalSince1970 - SyncMerge::tombstoneLifetime}};
+  std::uint32_t seed = 7;
+  const auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % bound;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    JSONValue::Array localList;
+    SyncLedger ledger;
+    SyncDocument remote;
+    for (std::uint32_t i = 0, n = next(5); i < n; ++i) {
+      const auto& [reading, word] = words[next(4)];
+      localList.push_back(
+          JSONValue::object({{"reading", JSONValue::string(reading)},
+                             {"word", JSONValue::string(word)},
+                             {"comment", JSONValue::string("L" + std::to_string(i))}}));
+    }
+    for (const auto& [reading, word] : words) {
+      if (next(2) == 0) ledger.dictionaryAddedAt[SyncMerge::key(reading, word)] = dates[next(3)];
+      if (next(3) == 0) ledger.dictionaryTombstones[SyncMerge::key(reading, word)] = dates[next(4)];
+      if (next(3) == 0) remote.tombstones[SyncMerge::key(reading, word)] = dates[next(4)];
+    }
+    for (std::uint32_t i = 0, n = next(5); i < n; ++i) {
+      const auto& [reading, word] = words[next(4)];
+      remote.dictionary.push_back({.reading = reading,
+                                   .word = word,
+                                   .comment = "R" + std::to_string(i),
+                                   .addedAt = dates[next(3)]});
+    }
+    SettingsObject local{{"userDictionary", JSONValue::array(localList)}};
+
+    // The plain way.
+    std::map<std::string, std::pair<std::string, Date>> tombstones;  // NFC key to spelling, date
+    for (const auto& [key, date] : ledger.dictionaryTombstones)
+      tombstones[text::nfc(key)] = {key, date};
+    for (const auto& [key, date] : remote.tombstones) {
+      const auto [found, inserted] = tombstones.try_emplace(text::nfc(key), key, date);
+      if (!inserted) found->second.second = std::max(found->second.second, date);
+    }
+    std::erase_if(tombstones, [](const auto& t) {
+      return kNow.timeIntervalSince1970 - t.second.second.timeIntervalSince1970 >=
+             SyncMerge::tombstoneLifetime;
+    });
+    std::vector<std::string> order;
+    std::map<std::string, std::pair<std::string, Entry>> gathered;  // NFC key to spelling, entry
+    const auto add = [&](const std::string& key, const Entry& entry) {
+      const auto [found, inserted] = gathered.try_emplace(text::nfc(key), key, entry);
+      if (inserted) {
+        order.push_back(text::nfc(key));
+      } else if (entry.addedAt > found->second.second.addedAt) {
+        found->second.second = entry;
+      }
+    };
+    for (const JSONValue& element : localList) {
+      Entry entry{.reading = *element.member("reading")->stringValue(),
+                  .word = *element.member("word")->stringValue(),
+                  .comment = *element.member("comment")->stringValue(),
+                  .addedAt = Date::distantPast()};
+      const std::string key = SyncMerge::key(entry.reading, entry.word);
+      const auto dated = ledger.dictionaryAddedAt.find(key);
+      if (dated != ledger.dictionaryAddedAt.end()) entry.addedAt = dated->second;
+      add(key, entry);
+    }
+    for (const Entry& entry : remote.dictionary)
+      add(SyncMerge::key(entry.reading, entry.word), entry);
+    std::vector<Entry> kept;
+    SyncDocument::EntryDates addedAt;
+    JSONValue::Array list;
+    for (const std::string& form : order) {
+      const auto& [spelling, entry] = gathered.at(form);
+      const auto removed = tombstones.find(form);
+      if (removed != tombstones.end() && removed->second.second >= entry.addedAt) continue;
+      kept.push_back(entry);
+      addedAt[spelling] = entry.addedAt;
+      list.push_back(JSONValue::object({{"reading", JSONValue::string(entry.reading)},
+                                        {"word", JSONValue::string(entry.word)},
+                                        {"comment", JSONValue::string(*entry.comment)}}));
+    }
+    SyncDocument::EntryDates keptTombstones;
+    for (const auto& [form, tombstone] : tombstones)
+      keptTombstones[tombstone.first] = tombstone.second;
+
+    const SyncMerge::Result result = SyncMerge::merge(local, ledger, &remote, {.now = kNow});
+    const auto spelled = [](const SyncDocument::EntryDates& dates) {
+      return std::vector<std::pair<std::string, Date>>(dates.begin(), dates.end());
+    };
+    if (!(result.document.dictionary == kept) ||
+        spelled(result.ledger.dictionaryAddedAt) != spelled(addedAt) ||
+        spelled(result.document.tombstones) != spelled(keptTombstones) ||
+        !(result.settings.at("userDictionary") == JSONValue::array(list))) {
+      ADD_FAILURE() << "round " << round << ": " << JSONValue::array(localList).compactText()
+                    << " with " << ledger.encode().compactText() << " and "
+                    << remote.encode().compactText();
+      return;
+    }
+  }
+}
+
 // MARK: Recording changes
 
 TEST(SyncMergeTests, NoteChangeDatesTheChangedGroups) {
@@ -552,21 +661,21 @@ TEST(SyncMergeTests, NoteChangeMatchesFirstEntriesOfEveryShortList) {
 
 TEST(SyncMergeTests, TwoDevicesConverge) {
   // Both devices start from the same settings, each with a fresh ledger.
-  const SettingsObject initial = object(R"({
-      "inputStyle": "romaji", "liveConversion": true, "keymap": [], "theme": "system",
-      "candidateFontSize": 14, "userDictionary": [], "schemaVersion": 21})");
-  SettingsObject a = initial;
-  SettingsObject b = initial;
+  SettingsObject a = SettingsCoding::object(Settings());
+  SettingsObject b = SettingsCoding::object(Settings());
   SyncLedger ledgerA;
   SyncLedger ledgerB;
 
   // A changes an option and adds a word, then merges with no document yet.
-  SettingsObject changed = a;
-  changed["liveConversion"] = JSONValue::boolean(false);
-  changed["userDictionary"] =
-      json(R"([{"reading": "よるね", "word": "夜音", "wordClass": "noun"}])");
-  SyncMerge::noteChange(a, changed, ledgerA, {.now = Date{1000}});
-  a = changed;
+  Settings changed = SettingsCoding::settings(a);
+  changed.liveConversion = false;
+  UserDictionaryEntry word;
+  word.reading = "よるね";
+  word.word = "夜音";
+  changed.userDictionary.push_back(word);
+  SettingsObject next = SettingsCoding::object(changed);
+  SyncMerge::noteChange(a, next, ledgerA, {.now = Date{1000}});
+  a = next;
   SyncMerge::Result mergedA = SyncMerge::merge(a, ledgerA, nullptr, {.now = Date{1001}});
   EXPECT_FALSE(mergedA.changedLocal);
   EXPECT_TRUE(mergedA.changedRemote);
@@ -576,15 +685,17 @@ TEST(SyncMergeTests, TwoDevicesConverge) {
   // B takes both, changes an option of another group, removes the word and merges.
   SyncMerge::Result mergedB = SyncMerge::merge(b, ledgerB, &mergedA.document, {.now = Date{2000}});
   EXPECT_TRUE(mergedB.changedLocal);
-  EXPECT_EQ(*member(mergedB.settings, "liveConversion"), JSONValue::boolean(false));
-  EXPECT_EQ(member(mergedB.settings, "userDictionary")->arrayValue()->size(), 1u);
   b = mergedB.settings;
   ledgerB = mergedB.ledger;
-  changed = b;
-  changed["keymap"] = json(R"([{"key": "Ctrl J", "command": "convert"}])");
-  changed["userDictionary"] = json("[]");
-  SyncMerge::noteChange(b, changed, ledgerB, {.now = Date{2001}});
-  b = changed;
+  changed = SettingsCoding::settings(b);
+  EXPECT_FALSE(changed.liveConversion);
+  ASSERT_EQ(changed.userDictionary.size(), 1u);
+  EXPECT_EQ(changed.userDictionary[0], word);
+  changed.predictionDelay = 0.5;
+  changed.userDictionary.clear();
+  next = SettingsCoding::object(changed);
+  SyncMerge::noteChange(b, next, ledgerB, {.now = Date{2001}});
+  b = next;
   mergedB = SyncMerge::merge(b, ledgerB, &mergedA.document, {.now = Date{2002}});
   EXPECT_TRUE(mergedB.changedRemote);
   b = mergedB.settings;
@@ -595,8 +706,11 @@ TEST(SyncMergeTests, TwoDevicesConverge) {
   EXPECT_TRUE(mergedA.changedLocal);
   a = mergedA.settings;
   ledgerA = mergedA.ledger;
-  EXPECT_EQ(a, b);
-  EXPECT_EQ(*member(a, "userDictionary"), json("[]"));
+  const Settings settingsA = SettingsCoding::settings(a);
+  EXPECT_EQ(settingsA, SettingsCoding::settings(b));
+  EXPECT_TRUE(settingsA.userDictionary.empty());
+  EXPECT_FALSE(settingsA.liveConversion);
+  EXPECT_EQ(settingsA.predictionDelay, 0.5);
   EXPECT_TRUE(ledgerA.dictionaryTombstones.contains("よるね\t夜音"));
 
   // One more merge on either side changes nothing.

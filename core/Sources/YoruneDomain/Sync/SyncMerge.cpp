@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -19,34 +20,44 @@ using DictionaryEntry = SyncDocument::DictionaryEntry;
 
 constexpr std::string_view kUserDictionary = "userDictionary";
 
-// Entry keys are compared under canonical equivalence, as the ledger's and the document's maps
-// order them; the views point into strings that outlive the table.
-template <class Value>
-using KeyTable =
-    std::unordered_map<std::string_view, Value, text::CanonicalHash, text::CanonicalEqual>;
-
 /// One element of the settings' "userDictionary" as far as it can be read.
 struct LocalEntry {
   const std::string* reading = nullptr;
   const std::string* word = nullptr;
   const std::string* wordClass = nullptr;
   const std::string* comment = nullptr;
+  /// The element holds exactly what the merge writes back for it, so it can be copied as is.
+  bool isWrittenForm = false;
 };
-
-const std::string* textMember(const JSONObject& object, std::string_view name) {
-  const auto member = object.find(name);
-  return member == object.end() ? nullptr : member->second.stringValue();
-}
 
 /// None for an element that is no object or whose reading or word is no text; a class or a
 /// comment that is no text counts as absent.
 std::optional<LocalEntry> readLocalEntry(const JSONValue& element) {
   const JSONObject* object = element.objectValue();
   if (object == nullptr) return std::nullopt;
-  LocalEntry entry{.reading = textMember(*object, "reading"), .word = textMember(*object, "word")};
+  // One pass over the members, matching names by their bytes: these four names are ASCII
+  // without "K", "`" or ";", the only ASCII characters another character decomposes to, so no
+  // other spelling is canonically equivalent to them.
+  LocalEntry entry;
+  std::size_t written = 0;
+  for (const auto& [name, value] : *object) {
+    const std::string* text = value.stringValue();
+    if (name == "reading") {
+      entry.reading = text;
+    } else if (name == "word") {
+      entry.word = text;
+    } else if (name == "wordClass") {
+      entry.wordClass = text;
+    } else if (name == "comment") {
+      entry.comment = text;
+      if (text != nullptr && text->empty()) continue;
+    } else {
+      continue;
+    }
+    if (text != nullptr) ++written;
+  }
   if (entry.reading == nullptr || entry.word == nullptr) return std::nullopt;
-  entry.wordClass = textMember(*object, "wordClass");
-  entry.comment = textMember(*object, "comment");
+  entry.isWrittenForm = written == object->size();
   return entry;
 }
 
@@ -71,7 +82,8 @@ SyncScope scope(const SyncMerge::Scopes& scopes, SyncGroup group) {
 JSONValue encodeLocalEntry(const DictionaryEntry& entry) {
   // Members in ascending key order, so each goes to the end of the object without a search.
   JSONObject object;
-  object.reserve(4);
+  object.reserve(2 + (entry.wordClass ? 1 : 0) +
+                 (entry.comment && !entry.comment->empty() ? 1 : 0));
   if (entry.comment && !entry.comment->empty())
     object.emplace("comment", JSONValue::string(*entry.comment));
   object.emplace("reading", JSONValue::string(entry.reading));
@@ -159,37 +171,123 @@ SyncDocument::EntryDates mergedTombstones(const SyncDocument::EntryDates& own,
   return kept;
 }
 
-/// The entries of both sides under their keys, in order of first appearance.
-class Gathering {
+/// Stores entry keys and their NFC forms for the length of a merge: texts appended to blocks
+/// that never grow, so the views handed out stay valid, with no allocation per key.
+class KeyStore {
  public:
-  explicit Gathering(std::size_t capacity) {
-    // Reserved up front: the table holds views of the keys.
-    keys_.reserve(capacity);
-    entries_.reserve(capacity);
-    index_.reserve(capacity);
-  }
-
-  /// A repeated key keeps its position and takes the entry only when it is strictly later.
-  void add(std::string key, DictionaryEntry entry) {
-    keys_.push_back(std::move(key));
-    const auto [position, inserted] = index_.try_emplace(keys_.back(), entries_.size());
-    if (inserted) {
-      entries_.push_back(std::move(entry));
-      return;
+  std::string_view store(std::string_view key) {
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < key.size()) {
+      blocks_.emplace_back().reserve(std::max<std::size_t>(kBlockBytes, key.size()));
     }
-    keys_.pop_back();
-    DictionaryEntry& stored = entries_[position->second];
-    if (entry.addedAt > stored.addedAt) stored = std::move(entry);
+    std::string& block = blocks_.back();
+    const std::size_t at = block.size();
+    block += key;
+    return std::string_view(block).substr(at, key.size());
   }
 
-  std::vector<std::string>& keys() { return keys_; }
-  std::vector<DictionaryEntry>& entries() { return entries_; }
+  /// Takes back `stored` when it is the text stored last, as for a key found already known.
+  void dropLast(std::string_view stored) {
+    std::string& block = blocks_.back();
+    if (stored.data() + stored.size() == block.data() + block.size()) {
+      block.resize(block.size() - stored.size());
+    }
+  }
+
+  /// The NFC form of a stored key, found once: hashing and ordering the forms by their bytes
+  /// agrees with canonical equivalence and spares a normalisation check at every step. A key in
+  /// NFC is its own form.
+  std::string_view form(std::string_view stored) {
+    return text::isNFC(stored) ? stored : store(text::nfc(stored));
+  }
 
  private:
-  std::vector<std::string> keys_;
-  std::vector<DictionaryEntry> entries_;
-  KeyTable<std::size_t> index_;
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+  std::deque<std::string> blocks_;
 };
+
+/// What the merge knows of one entry key: its dates in the ledger and among the tombstones, and
+/// where its entry was gathered.
+struct KeyFacts {
+  std::optional<Date> addedAt;
+  std::optional<Date> removedAt;
+  std::size_t gathered = 0;
+  bool isGathered = false;
+  bool isKept = false;
+};
+
+/// The entries of both sides under their keys, in order of first appearance, with one table of
+/// everything known per key: each key is normalised and looked up once.
+class Gathering {
+ public:
+  struct Key {
+    std::string_view key;
+    std::string_view form;
+    KeyFacts* facts = nullptr;
+    /// The local element the entry was read from, while it is the one kept.
+    const JSONValue* element = nullptr;
+  };
+
+  Gathering(const SyncLedger& ledger, const SyncDocument::EntryDates& tombstones,
+            std::size_t localCount, std::size_t remoteCount) {
+    facts_.reserve(ledger.dictionaryAddedAt.size() + tombstones.size() + localCount + remoteCount);
+    keys_.reserve(localCount + remoteCount);
+    entries_.reserve(std::max(localCount, remoteCount));
+    ledgerKeys_.reserve(ledger.dictionaryAddedAt.size());
+    for (const auto& [key, date] : ledger.dictionaryAddedAt) {
+      const std::string_view form = store_.form(key);
+      KeyFacts& facts = facts_[form];
+      facts.addedAt = date;
+      ledgerKeys_.emplace_back(form, &facts);
+    }
+    for (const auto& [key, date] : tombstones) facts_[store_.form(key)].removedAt = date;
+  }
+
+  /// The NFC form of `key` as the table holds it, and the facts of the key, made empty when
+  /// none are known.
+  std::pair<std::string_view, KeyFacts*> find(std::string_view key) {
+    const std::string_view form =
+        text::isNFC(key) ? store_.store(key) : store_.store(text::nfc(key));
+    const auto [found, inserted] = facts_.try_emplace(form);
+    if (!inserted) store_.dropLast(form);
+    return {found->first, &found->second};
+  }
+
+  /// Adds the entry that `make` builds, dated `addedAt`, under `key`. A repeated key keeps its
+  /// position and spelling and takes the entry only when it is strictly later; nothing is built
+  /// for an entry that is not taken.
+  template <class Make>
+  void add(std::string_view key, std::string_view form, KeyFacts& facts, Date addedAt,
+           const JSONValue* element, Make&& make) {
+    if (!facts.isGathered) {
+      const std::string_view stored = form == key ? form : store_.store(key);
+      facts.isGathered = true;
+      facts.gathered = keys_.size();
+      keys_.push_back(Key{stored, form, &facts, element});
+      entries_.push_back(make());
+      return;
+    }
+    if (addedAt > entries_[facts.gathered].addedAt) {
+      entries_[facts.gathered] = make();
+      keys_[facts.gathered].element = element;
+    }
+  }
+
+  std::vector<Key>& keys() { return keys_; }
+  std::vector<DictionaryEntry>& entries() { return entries_; }
+  /// The NFC forms and facts of the ledger's dated keys, in the ledger's order.
+  std::span<const std::pair<std::string_view, KeyFacts*>> ledgerKeys() const { return ledgerKeys_; }
+
+ private:
+  KeyStore store_;
+  std::unordered_map<std::string_view, KeyFacts> facts_;
+  std::vector<std::pair<std::string_view, KeyFacts*>> ledgerKeys_;
+  std::vector<Key> keys_;
+  std::vector<DictionaryEntry> entries_;
+};
+
+std::optional<std::string> copied(const std::string* text) {
+  return text != nullptr ? std::optional<std::string>(*text) : std::nullopt;
+}
 
 void mergeDictionary(const SettingsObject& local, const SyncLedger& ledger,
                      const SyncDocument* remote, Date now, SyncMerge::Result& result) {
@@ -200,80 +298,96 @@ void mergeDictionary(const SettingsObject& local, const SyncLedger& ledger,
   const std::span<const DictionaryEntry> remoteList =
       remote != nullptr ? std::span<const DictionaryEntry>(remote->dictionary)
                         : std::span<const DictionaryEntry>();
-  Gathering gathering(localList.size() + remoteList.size());
-  {
-    KeyTable<Date> addedAt;
-    addedAt.reserve(ledger.dictionaryAddedAt.size());
-    for (const auto& [key, date] : ledger.dictionaryAddedAt) addedAt.emplace(key, date);
-    std::string key;
-    for (const JSONValue& element : localList) {
-      const std::optional<LocalEntry> read = readLocalEntry(element);
-      if (!read) continue;
-      assignKey(key, *read->reading, *read->word);
-      const auto dated = addedAt.find(key);
-      DictionaryEntry entry{
-          .reading = *read->reading,
-          .word = *read->word,
-          .wordClass =
-              read->wordClass ? std::optional<std::string>(*read->wordClass) : std::nullopt,
-          .comment = read->comment ? std::optional<std::string>(*read->comment) : std::nullopt,
-          .addedAt = dated == addedAt.end() ? Date::distantPast() : dated->second};
-      gathering.add(key, std::move(entry));
-    }
+  Gathering gathering(ledger, tombstones, localList.size(), remoteList.size());
+  std::string key;
+  for (const JSONValue& element : localList) {
+    const std::optional<LocalEntry> read = readLocalEntry(element);
+    if (!read) continue;
+    assignKey(key, *read->reading, *read->word);
+    const auto [form, facts] = gathering.find(key);
+    const Date date = facts->addedAt.value_or(Date::distantPast());
+    gathering.add(key, form, *facts, date, read->isWrittenForm ? &element : nullptr, [&] {
+      return DictionaryEntry{.reading = *read->reading,
+                             .word = *read->word,
+                             .wordClass = copied(read->wordClass),
+                             .comment = copied(read->comment),
+                             .addedAt = date};
+    });
   }
-  {
-    std::string key;
-    for (const DictionaryEntry& entry : remoteList) {
-      assignKey(key, entry.reading, entry.word);
-      gathering.add(key, entry);
+  // The document mostly lists the words in the order of some device's list, often this one's:
+  // a key spelled exactly as the next local one is that one, found without a search.
+  std::size_t cursor = 0;
+  for (const DictionaryEntry& entry : remoteList) {
+    assignKey(key, entry.reading, entry.word);
+    std::vector<Gathering::Key>& keys = gathering.keys();
+    if (cursor < keys.size() && keys[cursor].key == key) {
+      const Gathering::Key& same = keys[cursor++];
+      gathering.add(key, same.form, *same.facts, entry.addedAt, nullptr, [&] { return entry; });
+      continue;
     }
+    const auto [form, facts] = gathering.find(key);
+    if (facts->isGathered && facts->gathered >= cursor) cursor = facts->gathered + 1;
+    gathering.add(key, form, *facts, entry.addedAt, nullptr, [&] { return entry; });
   }
 
-  // An entry removed at or after it was added stays removed.
-  KeyTable<Date> removedAt;
-  removedAt.reserve(tombstones.size());
-  for (const auto& [key, date] : tombstones) removedAt.emplace(key, date);
-  std::vector<std::size_t> kept;
-  kept.reserve(gathering.entries().size());
-  for (std::size_t i = 0; i < gathering.entries().size(); ++i) {
-    const auto removed = removedAt.find(gathering.keys()[i]);
-    if (removed == removedAt.end() || removed->second < gathering.entries()[i].addedAt) {
-      kept.push_back(i);
+  // An entry removed at or after it was added stays removed; the kept ones close up in place.
+  std::vector<Gathering::Key>& keys = gathering.keys();
+  std::vector<DictionaryEntry>& entries = gathering.entries();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::optional<Date>& removedAt = keys[i].facts->removedAt;
+    if (removedAt && *removedAt >= entries[i].addedAt) continue;
+    if (kept != i) {
+      keys[kept] = keys[i];
+      entries[kept] = std::move(entries[i]);
     }
+    ++kept;
   }
+  keys.resize(kept);
+  entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
 
   JSONValue::Array list;
-  list.reserve(kept.size());
-  for (std::size_t i : kept) list.push_back(encodeLocalEntry(gathering.entries()[i]));
+  list.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    list.push_back(keys[i].element != nullptr ? *keys[i].element : encodeLocalEntry(entries[i]));
+  }
   result.settings.insert_or_assign(std::string(kUserDictionary), JSONValue::array(std::move(list)));
 
-  // The ledger's map orders keys by their NFC form: sorting on the forms found once, and adding
-  // each key at the end, spares the map a canonical comparison at every step of its search.
-  std::vector<std::string> normalized;
-  std::vector<std::pair<std::string_view, std::size_t>> order;
-  order.reserve(kept.size());
-  for (std::size_t i : kept) {
-    const std::string& key = gathering.keys()[i];
-    if (text::isNFC(key)) {
-      order.emplace_back(key, i);
-    } else {
-      order.emplace_back(std::string_view(), i);
-      normalized.push_back(text::nfc(key));
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    keys[i].facts->isKept = true;
+    keys[i].facts->gathered = i;
+  }
+  // The ledger's dates change in place: only the keys it lacks are searched for, in its order,
+  // each next to the one before, so few keys are compared under canonical equivalence.
+  SyncDocument::EntryDates addedAt = ledger.dictionaryAddedAt;
+  std::vector<std::pair<std::string_view, std::size_t>> added;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!keys[i].facts->addedAt) added.emplace_back(keys[i].form, i);
+  }
+  std::sort(added.begin(), added.end());
+  auto next = added.begin();
+  auto node = addedAt.begin();
+  const auto insert = [&](auto position, std::size_t i) {
+    return addedAt.emplace_hint(position, std::string(keys[i].key), entries[i].addedAt);
+  };
+  for (const auto& [form, facts] : gathering.ledgerKeys()) {
+    // The forms of the ledger's keys and of the added ones order alike by their bytes.
+    for (; next != added.end() && next->first < form; ++next) insert(node, next->second);
+    if (!facts->isKept) {
+      node = addedAt.erase(node);
+      continue;
     }
+    const std::size_t i = facts->gathered;
+    if (node->first != keys[i].key) {
+      // The entry kept spells its key otherwise than the ledger did.
+      node = addedAt.erase(node);
+      node = insert(node, i);
+    } else {
+      node->second = entries[i].addedAt;
+    }
+    ++node;
   }
-  for (std::size_t i = 0, next = 0; i < order.size(); ++i) {
-    if (order[i].first.data() == nullptr) order[i].first = normalized[next++];
-  }
-  std::sort(order.begin(), order.end());
-  SyncDocument::EntryDates addedAt;
-  for (const auto& [form, i] : order) {
-    addedAt.emplace_hint(addedAt.end(), std::move(gathering.keys()[i]),
-                         gathering.entries()[i].addedAt);
-  }
-
-  std::vector<DictionaryEntry> entries;
-  entries.reserve(kept.size());
-  for (std::size_t i : kept) entries.push_back(std::move(gathering.entries()[i]));
+  for (; next != added.end(); ++next) insert(addedAt.end(), next->second);
 
   result.ledger.dictionaryAddedAt = std::move(addedAt);
   result.ledger.dictionaryTombstones = tombstones;
@@ -345,7 +459,11 @@ changedEntries(std::span<const JSONValue> before, std::span<const JSONValue> aft
   if (keys.empty()) return keys;
   // A key first seen in the shared start is first there in both lists: unchanged.
   scan(before.first(prefix), [&](const LocalEntry&) { keys.erase(key); });
-  if (keys.empty()) return keys;
+  // The shared end matters only for a key that one of the middles lacks.
+  if (std::all_of(keys.begin(), keys.end(),
+                  [](const auto& texts) { return texts.second.before && texts.second.after; })) {
+    return keys;
+  }
   scan(before.last(suffix), [&](const LocalEntry& entry) {
     const auto found = keys.find(key);
     if (found == keys.end()) return;
