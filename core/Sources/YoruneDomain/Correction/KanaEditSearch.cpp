@@ -117,6 +117,13 @@ std::vector<KanaEditSearch::Edit> KanaEditSearch::edits(std::string_view of,
   const std::string reading = text::nfc(of);
   const std::vector<std::string_view> k = text::characters(reading);
   const auto n = static_cast<std::int64_t>(k.size());
+  // Byte offset of each character, and the end: an edit copies the bytes around its change.
+  std::vector<std::size_t> offsets;
+  offsets.reserve(k.size() + 1);
+  for (const std::string_view character : k) {
+    offsets.push_back(static_cast<std::size_t>(character.data() - reading.data()));
+  }
+  offsets.push_back(reading.size());
   const std::string sound = KeyEditSearch::pronunciation(reading);
   // Each character's entry in the kana list, when it is a kana with a romaji spelling: only those
   // are edited, and every such kana is in the list.
@@ -128,8 +135,9 @@ std::vector<KanaEditSearch::Edit> KanaEditSearch::edits(std::string_view of,
   }
 
   std::vector<Edit> results;
-  // Readings are in NFC here, so byte equality is canonical equivalence.
-  std::unordered_map<std::string, std::size_t> byReading;
+  // Readings are in NFC here, so byte equality is canonical equivalence. The index views the
+  // readings in `results`, and is made again whenever they move.
+  std::unordered_map<std::string_view, std::size_t> byReading;
   // Each position of a range reaches some dozens of readings: grow the index once, not stepwise.
   std::int64_t searched = 0;
   for (const PositionRange& range : in) {
@@ -144,23 +152,32 @@ std::vector<KanaEditSearch::Edit> KanaEditSearch::edits(std::string_view of,
   const auto tryEdit = [&](std::int64_t from, std::int64_t to,
                            std::initializer_list<std::string_view> middle, double cost,
                            PositionRange changed) {
-    made.clear();
-    for (std::int64_t i = 0; i < from; ++i) made += k[static_cast<std::size_t>(i)];
+    made.assign(reading, 0, offsets[static_cast<std::size_t>(from)]);
     for (const std::string_view part : middle) made += part;
-    for (std::int64_t i = to; i < n; ++i) made += k[static_cast<std::size_t>(i)];
+    made.append(reading, offsets[static_cast<std::size_t>(to)]);
     if (made == reading) return;
     // The fold keeps each scalar's UTF-8 length, so only readings of the same byte length can
     // sound alike.
     if (cost > costs.samePronunciation && made.size() == reading.size() &&
-        KeyEditSearch::pronunciation(made) == sound) {
+        KeyEditSearch::detail::soundsLike(made, reading, sound)) {
       cost = costs.samePronunciation;
     }
     const auto found = byReading.find(made);
     if (found == byReading.end()) {
-      byReading.emplace(made, results.size());
+      const bool moves = results.size() == results.capacity();
       results.push_back({made, cost, changed});
+      if (moves) {
+        byReading.clear();
+        for (std::size_t index = 0; index < results.size(); ++index) {
+          byReading.emplace(results[index].reading, index);
+        }
+      } else {
+        byReading.emplace(results.back().reading, results.size() - 1);
+      }
     } else if (results[found->second].cost > cost) {
-      results[found->second] = {made, cost, changed};
+      // The reading is the same; keeping its text keeps the index's view of it.
+      results[found->second].cost = cost;
+      results[found->second].changed = changed;
     }
   };
 
