@@ -7,6 +7,7 @@
 
 #include "YoruneDomain/Correction/EditDistance.h"
 #include "YoruneDomain/Correction/KanaPhonetics.h"
+#include "YoruneDomain/Correction/KeyEditSearchReadings.h"
 #include "YoruneDomain/Romaji/KanaRomanizer.h"
 #include "YoruneDomain/Script/KanaWidth.h"
 #include "YoruneDomain/Support/NumberFormat.h"
@@ -135,9 +136,6 @@ std::vector<KanaEditSearch::Edit> KanaEditSearch::edits(std::string_view of,
   }
 
   std::vector<Edit> results;
-  // Readings are in NFC here, so byte equality is canonical equivalence. The index views the
-  // readings in `results`, and is made again whenever they move.
-  std::unordered_map<std::string_view, std::size_t> byReading;
   // Each position of a range reaches some dozens of readings: grow the index once, not stepwise.
   std::int64_t searched = 0;
   for (const PositionRange& range : in) {
@@ -145,8 +143,12 @@ std::vector<KanaEditSearch::Edit> KanaEditSearch::edits(std::string_view of,
         0, std::min(range.upperBound, n) - std::max<std::int64_t>(range.lowerBound, 0));
   }
   const auto expected = static_cast<std::size_t>(64 * std::min<std::int64_t>(searched, 64) + 64);
-  byReading.reserve(expected);
+  // Readings are in NFC here, so byte equality is canonical equivalence.
+  KeyEditSearch::detail::ReadingIndex byReading(expected);
   results.reserve(expected);
+  const auto readingAt = [&](std::size_t index) -> const std::string& {
+    return results[index].reading;
+  };
   std::string made;
   // Tries the reading with characters [from, to) replaced by `middle`.
   const auto tryEdit = [&](std::int64_t from, std::int64_t to,
@@ -162,22 +164,11 @@ std::vector<KanaEditSearch::Edit> KanaEditSearch::edits(std::string_view of,
         KeyEditSearch::detail::soundsLike(made, reading, sound)) {
       cost = costs.samePronunciation;
     }
-    const auto found = byReading.find(made);
-    if (found == byReading.end()) {
-      const bool moves = results.size() == results.capacity();
+    const std::size_t found = byReading.findOrAdd(made, results.size(), readingAt);
+    if (found == results.size()) {
       results.push_back({made, cost, changed});
-      if (moves) {
-        byReading.clear();
-        for (std::size_t index = 0; index < results.size(); ++index) {
-          byReading.emplace(results[index].reading, index);
-        }
-      } else {
-        byReading.emplace(results.back().reading, results.size() - 1);
-      }
-    } else if (results[found->second].cost > cost) {
-      // The reading is the same; keeping its text keeps the index's view of it.
-      results[found->second].cost = cost;
-      results[found->second].changed = changed;
+    } else if (results[found].cost > cost) {
+      results[found] = {made, cost, changed};
     }
   };
 

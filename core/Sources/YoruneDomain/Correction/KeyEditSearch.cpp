@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "YoruneDomain/Correction/KeyEditSearchReadings.h"
 #include "YoruneDomain/Romaji/Composition.h"
 #include "YoruneDomain/Script/KanaWidth.h"
 #include "YoruneDomain/Support/NumberFormat.h"
@@ -574,14 +575,15 @@ std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int6
       typed ? std::optional<std::string>(KeyEditSearch::pronunciation(*typed)) : std::nullopt;
 
   std::vector<KeyEditSearch::Edit> results;
-  // Readings are in NFC here, so byte equality is canonical equivalence. The index views the
-  // readings in `results`, and is made again whenever they move.
-  std::unordered_map<std::string_view, std::size_t> byReading;
   // Up to 55 candidates a position: grow the index once, not stepwise.
   const std::size_t positions =
       count + 1 - std::min<std::size_t>(count, std::max<std::int64_t>(from, 0));
-  byReading.reserve(56 * std::min<std::size_t>(positions, 64) + 8);
+  // Readings are in NFC here, so byte equality is canonical equivalence.
+  KeyEditSearch::detail::ReadingIndex byReading(56 * std::min<std::size_t>(positions, 64) + 8);
   results.reserve(56 * std::min<std::size_t>(positions, 64) + 8);
+  const auto readingAt = [&](std::size_t index) -> const std::string& {
+    return results[index].reading;
+  };
   const bool typedIsSimple = typed && text::isSimpleText(*typed);
   // ASCII keys typed through the standard table give readings in NFC already: its kana and its
   // symbols are, and letters left over are ASCII.
@@ -602,22 +604,12 @@ std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int6
         soundsLike(*reading, *typed, *typedPronunciation, typedIsSimple)) {
       cost = costs.samePronunciation;
     }
-    const auto found = byReading.find(*reading);
-    if (found == byReading.end()) {
-      const bool moves = results.size() == results.capacity();
+    const std::size_t found = byReading.findOrAdd(*reading, results.size(), readingAt);
+    if (found == results.size()) {
       results.push_back({keysTried, std::move(*reading), cost});
-      if (moves) {
-        byReading.clear();
-        for (std::size_t index = 0; index < results.size(); ++index) {
-          byReading.emplace(results[index].reading, index);
-        }
-      } else {
-        byReading.emplace(results.back().reading, results.size() - 1);
-      }
-    } else if (results[found->second].cost > cost) {
-      // The reading is the same; keeping its text keeps the index's view of it.
-      results[found->second].keys = keysTried;
-      results[found->second].cost = cost;
+    } else if (results[found].cost > cost) {
+      results[found].keys = keysTried;
+      results[found].cost = cost;
     }
   };
   // Tries `joined` (and, for the list form, `candidate`) with each of its nasal variants.
