@@ -319,6 +319,68 @@ TEST(KeyEditSearchLocalGain, ComparesTheChangedStretchWithItsWindow) {
   EXPECT_EQ(seen, (std::vector<std::string>{"", "あ"}));
 }
 
+// The gain is found from the bytes around the change when every scalar is a character; it must
+// be the gain over characters: the windows handed to the caller are the same texts.
+TEST(KeyEditSearchLocalGain, FindsTheSameWindowsAsCharactersDo) {
+  // Kana, ASCII, a long vowel mark, a decomposed "が" (two scalars, one character) and CR LF.
+  const std::vector<std::string> pieces{"か", "き", "あ", "ん", "a", "-", "ー", "か\u3099", "\r\n"};
+  std::mt19937 random(3939);
+  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+  std::uniform_int_distribution<int> length(0, 9);
+  // The characters of the NFC form, as the gain counts them.
+  const auto reference = [](std::string_view candidate, std::string_view typed,
+                            std::int64_t window) {
+    const std::string c = text::nfc(candidate);
+    const std::string o = text::nfc(typed);
+    const std::vector<std::string_view> cs = text::characters(c);
+    const std::vector<std::string_view> os = text::characters(o);
+    const auto cCount = static_cast<std::int64_t>(cs.size());
+    const auto oCount = static_cast<std::int64_t>(os.size());
+    const std::int64_t shorter = std::min(cCount, oCount);
+    std::int64_t prefix = 0;
+    while (prefix < shorter && cs[prefix] == os[prefix]) ++prefix;
+    std::int64_t suffix = 0;
+    while (suffix < shorter && cs[cCount - 1 - suffix] == os[oCount - 1 - suffix]) ++suffix;
+    suffix = std::min(suffix, shorter - prefix);
+    const std::int64_t start = std::max<std::int64_t>(0, prefix - window);
+    const auto windowOf = [&](const std::vector<std::string_view>& characters) {
+      const auto count = static_cast<std::int64_t>(characters.size());
+      const std::int64_t from = std::min(start, count);
+      const std::int64_t end = std::max(from, std::min(count, count - suffix + window));
+      std::string result;
+      for (std::int64_t i = from; i < end; ++i) result += characters[i];
+      return result;
+    };
+    return std::make_pair(windowOf(cs), windowOf(os));
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string typed;
+    for (int i = length(random); i > 0; --i) typed += pieces[pick(random)];
+    // An edit of a few characters somewhere in the typed text, or another text altogether.
+    std::string candidate = typed;
+    const std::vector<std::string_view> characters = text::characters(typed);
+    if (round % 5 == 0 || characters.empty()) {
+      candidate.clear();
+      for (int i = length(random); i > 0; --i) candidate += pieces[pick(random)];
+    } else {
+      const std::size_t at = pick(random) % characters.size();
+      const std::size_t offset = static_cast<std::size_t>(characters[at].data() - typed.data());
+      candidate.replace(offset, characters[at].size(), pieces[pick(random)]);
+      if (round % 3 == 0) candidate.insert(offset, pieces[pick(random)]);
+    }
+    const std::int64_t window = round % 4;
+    SCOPED_TRACE(::testing::PrintToString(candidate) + " / " + ::testing::PrintToString(typed));
+    std::vector<std::string> seen;
+    const auto recording = [&](std::string_view text) {
+      seen.emplace_back(text);
+      return 0.0;
+    };
+    KeyEditSearch::localGain(candidate, typed, window, recording);
+    const auto [candidateWindow, typedWindow] = reference(candidate, typed, window);
+    EXPECT_EQ(seen, (std::vector<std::string>{candidateWindow, typedWindow}));
+  }
+}
+
 TEST(KeyEditSearchLocalGain, CountsANonFiniteScoreAsMinusSixty) {
   const auto infiniteForKi = [](std::string_view text) {
     return text::contains(text, "き") ? std::numeric_limits<double>::infinity() : 1.0;

@@ -1,5 +1,6 @@
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -449,6 +450,77 @@ TEST(CompositionText, IllFormedBytesInPiecesNeverJoinIntoOneCharacter) {
   EXPECT_EQ(composition.kana(), "\uFFFD\uFFFD\uFFFD");
   composition.insertLiteral("\xE3", "\x81");
   EXPECT_EQ(description(composition), "Composition(length: 4)");
+}
+
+// Every key adds to the kept counts of the kana and the keys instead of counting them again, and
+// a debug build asserts after each change that they are what the text layer counts. Random
+// scripts of every kind of input drive it through keys that join the character before them, CR
+// LF, ill-formed bytes, marks, symbol sequences, deletion and the edits of the readings.
+TEST(CompositionText, KeptCountsFollowEveryKeyOfRandomScripts) {
+  const std::vector<std::string> keys{"k",  "a",      "n",    "y",    "o",  "t",  "s", "-",
+                                      ">",  "<",      "=",    "K",    "\r", "\n", "é", "\r",
+                                      "\n", "\u3099", "\xE3", "\x81", "z",  "."};
+  const std::vector<std::string> kana{"か", "゛", "\u3099", "a", "\n", "👍", "🏽"};
+  std::mt19937 random(39);
+  const auto pick = [&](std::size_t size) {
+    return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
+  };
+  for (int script = 0; script < 100; ++script) {
+    Composition composition = fresh();
+    std::string trace;
+    for (int step = 0; step < 80; ++step) {
+      // Mostly romaji keys: a deletion stops key tracking until the buffer is empty.
+      switch (pick(30)) {
+        case 0: {
+          const std::string& k = kana[pick(kana.size())];
+          trace += "kana(" + ::testing::PrintToString(k) + ") ";
+          composition.insertKana(k);
+          break;
+        }
+        case 1: {
+          const std::string& a = keys[pick(keys.size())];
+          const std::string& b = keys[pick(keys.size())];
+          trace +=
+              "literal(" + ::testing::PrintToString(a) + "," + ::testing::PrintToString(b) + ") ";
+          composition.insertLiteral(a, b);
+          break;
+        }
+        case 2:
+          trace += "delete ";
+          composition.deleteBackward();
+          break;
+        case 3: {
+          const bool na = pick(2) == 0;
+          trace += std::string("nasal(") + (na ? "1" : "0") + ") ";
+          composition.setNasalReading(0, na);
+          break;
+        }
+        case 4:
+          if (pick(4) == 0) {
+            trace += "drop ";
+            composition.dropReadingPrefix(1);
+          }
+          break;
+        default: {
+          const std::string& k = keys[pick(keys.size())];
+          trace += "romaji(" + ::testing::PrintToString(k) + ") ";
+          composition.insertRomaji(k);
+          break;
+        }
+      }
+      SCOPED_TRACE(trace);
+      // Positions kept in step with the texts while keys are tracked (a deletion stops that).
+      if (composition.rawKeys()) {
+        const std::int64_t kanaLength = text::count(composition.kana());
+        for (const Boundary& boundary : composition.boundaries()) {
+          ASSERT_LE(boundary.kanaCount, kanaLength);
+        }
+        for (const Composition::Tail& tail : composition.tails()) {
+          ASSERT_EQ(tail.keys, std::string(text::dropFirst(*composition.rawKeys(), tail.rawStart)));
+        }
+      }
+    }
+  }
 }
 
 TEST(CompositionAlphanumeric, SingleScalarLettersAndDigits) {

@@ -78,6 +78,22 @@ TEST(RomajiTableBuilding, PrefixesAndLongestKey) {
   EXPECT_EQ(empty.longestKey(), 0);
 }
 
+// The buffer adds the counts of simple kana that a look-up hands it, and the typo search takes
+// typed readings apart byte by byte only over a table of simple kana.
+TEST(RomajiTableBuilding, KnowsWhichKanaAreSimple) {
+  const RomajiTable& standard = *RomajiTable::standard();
+  EXPECT_TRUE(standard.hasSimpleKana());
+  EXPECT_EQ(standard.lookup("kya").simpleKanaLength, 2);
+  EXPECT_EQ(standard.lookup("k").simpleKanaLength, -1);  // a prefix only, no kana
+
+  const RomajiTable joining(RomajiTable::Entries{{"ga", "\u304B\u3099"}, {"ka", "か"}});
+  EXPECT_FALSE(joining.hasSimpleKana());
+  EXPECT_EQ(joining.lookup("ga").simpleKanaLength, -1);
+  EXPECT_EQ(joining.lookup("ka").simpleKanaLength, 1);
+  EXPECT_FALSE(RomajiTable(RomajiTable::Entries{{"r", "\r\n"}}).hasSimpleKana());
+  EXPECT_TRUE(RomajiTable(RomajiTable::Entries{}).hasSimpleKana());
+}
+
 TEST(RomajiTableAdding, EmptyListGivesTheStandardTableItself) {
   const auto table = RomajiTable::standard(std::vector<RomajiRule>{});
   EXPECT_EQ(table.get(), RomajiTable::standard().get());

@@ -7,6 +7,7 @@
 
 #include "YoruneDomain/Correction/EditDistance.h"
 #include "YoruneDomain/Correction/KanaPhonetics.h"
+#include "YoruneDomain/Correction/KeyEditSearchReadings.h"
 #include "YoruneDomain/Romaji/KanaRomanizer.h"
 #include "YoruneDomain/Script/KanaWidth.h"
 #include "YoruneDomain/Support/NumberFormat.h"
@@ -117,6 +118,13 @@ std::vector<KanaEditSearch::Edit> KanaEditSearch::edits(std::string_view of,
   const std::string reading = text::nfc(of);
   const std::vector<std::string_view> k = text::characters(reading);
   const auto n = static_cast<std::int64_t>(k.size());
+  // Byte offset of each character, and the end: an edit copies the bytes around its change.
+  std::vector<std::size_t> offsets;
+  offsets.reserve(k.size() + 1);
+  for (const std::string_view character : k) {
+    offsets.push_back(static_cast<std::size_t>(character.data() - reading.data()));
+  }
+  offsets.push_back(reading.size());
   const std::string sound = KeyEditSearch::pronunciation(reading);
   // Each character's entry in the kana list, when it is a kana with a romaji spelling: only those
   // are edited, and every such kana is in the list.
@@ -128,8 +136,6 @@ std::vector<KanaEditSearch::Edit> KanaEditSearch::edits(std::string_view of,
   }
 
   std::vector<Edit> results;
-  // Readings are in NFC here, so byte equality is canonical equivalence.
-  std::unordered_map<std::string, std::size_t> byReading;
   // Each position of a range reaches some dozens of readings: grow the index once, not stepwise.
   std::int64_t searched = 0;
   for (const PositionRange& range : in) {
@@ -137,30 +143,32 @@ std::vector<KanaEditSearch::Edit> KanaEditSearch::edits(std::string_view of,
         0, std::min(range.upperBound, n) - std::max<std::int64_t>(range.lowerBound, 0));
   }
   const auto expected = static_cast<std::size_t>(64 * std::min<std::int64_t>(searched, 64) + 64);
-  byReading.reserve(expected);
+  // Readings are in NFC here, so byte equality is canonical equivalence.
+  KeyEditSearch::detail::ReadingIndex byReading(expected);
   results.reserve(expected);
+  const auto readingAt = [&](std::size_t index) -> const std::string& {
+    return results[index].reading;
+  };
   std::string made;
   // Tries the reading with characters [from, to) replaced by `middle`.
   const auto tryEdit = [&](std::int64_t from, std::int64_t to,
                            std::initializer_list<std::string_view> middle, double cost,
                            PositionRange changed) {
-    made.clear();
-    for (std::int64_t i = 0; i < from; ++i) made += k[static_cast<std::size_t>(i)];
+    made.assign(reading, 0, offsets[static_cast<std::size_t>(from)]);
     for (const std::string_view part : middle) made += part;
-    for (std::int64_t i = to; i < n; ++i) made += k[static_cast<std::size_t>(i)];
+    made.append(reading, offsets[static_cast<std::size_t>(to)]);
     if (made == reading) return;
     // The fold keeps each scalar's UTF-8 length, so only readings of the same byte length can
     // sound alike.
     if (cost > costs.samePronunciation && made.size() == reading.size() &&
-        KeyEditSearch::pronunciation(made) == sound) {
+        KeyEditSearch::detail::soundsLike(made, reading, sound)) {
       cost = costs.samePronunciation;
     }
-    const auto found = byReading.find(made);
-    if (found == byReading.end()) {
-      byReading.emplace(made, results.size());
+    const std::size_t found = byReading.findOrAdd(made, results.size(), readingAt);
+    if (found == results.size()) {
       results.push_back({made, cost, changed});
-    } else if (results[found->second].cost > cost) {
-      results[found->second] = {made, cost, changed};
+    } else if (results[found].cost > cost) {
+      results[found] = {made, cost, changed};
     }
   };
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
+#include "YoruneDomain/Correction/KeyEditSearchReadings.h"
 #include "YoruneDomain/Romaji/Composition.h"
 #include "YoruneDomain/Script/KanaWidth.h"
 #include "YoruneDomain/Support/NumberFormat.h"
@@ -163,6 +166,102 @@ double localGainOver(const MeasuredText& c, const MeasuredText& o, std::int64_t 
          finitePlausibility(plausibility(windowOf(o)));
 }
 
+// The same gain for two texts each of whose scalars is a character (simple text without a CR,
+// which is what readings nearly always are): characters are then found from the bytes around
+// the change, so a long reading costs a comparison of its bytes and no segmentation.
+bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+bool isScalarText(std::string_view text) {
+  return text.find('\r') == std::string_view::npos && text::isSimpleText(text);
+}
+
+// Byte offset `count` scalars before byte `at` (a scalar start), or 0.
+std::size_t scalarsBack(std::string_view text, std::size_t at, std::int64_t count) {
+  for (; count > 0 && at > 0; --count) {
+    --at;
+    while (at > 0 && isContinuationByte(text[at])) --at;
+  }
+  return at;
+}
+
+// Byte offset `count` scalars after byte `at` (a scalar start), or the end.
+std::size_t scalarsForward(std::string_view text, std::size_t at, std::int64_t count) {
+  for (; count > 0 && at < text.size(); --count) {
+    ++at;
+    while (at < text.size() && isContinuationByte(text[at])) ++at;
+  }
+  return at;
+}
+
+// Where two texts part: the bytes both start with and the bytes both end with, each a whole
+// number of scalars and neither reaching into the other's stretch in either text.
+struct Change {
+  std::size_t prefixBytes = 0;
+  std::size_t suffixBytes = 0;
+};
+
+Change changeBetween(std::string_view c, std::string_view o) {
+  const std::size_t shorterBytes = std::min(c.size(), o.size());
+  Change change;
+  change.prefixBytes = static_cast<std::size_t>(
+      std::mismatch(c.begin(), c.begin() + shorterBytes, o.begin()).first - c.begin());
+  while (change.prefixBytes > 0 &&
+         ((change.prefixBytes < c.size() && isContinuationByte(c[change.prefixBytes])) ||
+          (change.prefixBytes < o.size() && isContinuationByte(o[change.prefixBytes])))) {
+    --change.prefixBytes;
+  }
+  // The same scalars end both, so the text with less after the prefix bounds them.
+  const std::size_t limit = shorterBytes - change.prefixBytes;
+  std::size_t& suffix = change.suffixBytes;
+  while (suffix < limit && c[c.size() - 1 - suffix] == o[o.size() - 1 - suffix]) ++suffix;
+  while (suffix > 0 && isContinuationByte(c[c.size() - suffix])) --suffix;
+  return change;
+}
+
+// `localGainOver` for a candidate whose changed stretch, like the whole of the other text, is
+// text each of whose scalars is a character: the whole candidate then is too, so characters are
+// found from the bytes around the change; none when the stretch is not such text.
+std::optional<double> localGainOverScalars(std::string_view c, std::string_view o,
+                                           std::int64_t window,
+                                           KeyEditSearch::Plausibility plausibility) {
+  const Change change = changeBetween(c, o);
+  const std::size_t changedEnd = c.size() - change.suffixBytes;
+  if (!isScalarText(c.substr(change.prefixBytes, changedEnd - change.prefixBytes))) {
+    return std::nullopt;
+  }
+  // The changed scalars and `window` unchanged ones each side.
+  const auto windowOf = [&](std::string_view text) {
+    const std::size_t from = scalarsBack(text, change.prefixBytes, window);
+    const std::size_t end = scalarsForward(text, text.size() - change.suffixBytes, window);
+    return text.substr(from, std::max(from, end) - from);
+  };
+  return finitePlausibility(plausibility(windowOf(c))) -
+         finitePlausibility(plausibility(windowOf(o)));
+}
+
+// The typed reading, measured once for the gains of many candidates.
+class TypedText {
+ public:
+  explicit TypedText(std::string_view text)
+      : text_(text), measured_(text), isScalarText_(isScalarText(text)) {}
+
+  double gainOf(std::string_view candidate, std::int64_t window,
+                KeyEditSearch::Plausibility plausibility) const {
+    if (isScalarText_) {
+      if (const std::optional<double> gain =
+              localGainOverScalars(candidate, text_, window, plausibility)) {
+        return *gain;
+      }
+    }
+    return localGainOver(MeasuredText(candidate), measured_, window, plausibility);
+  }
+
+ private:
+  std::string_view text_;
+  MeasuredText measured_;
+  bool isScalarText_;
+};
+
 // MARK: Readings
 
 bool isASCIILetterByte(char byte) {
@@ -174,6 +273,14 @@ std::optional<std::string> readingFromRaw(std::string raw) {
   if (raw.empty()) return std::nullopt;
   bool needsCharacters = false;
   for (std::size_t i = 0; i < raw.size(); ++i) {
+    // Kana are bytes from 0x80 up: eight such bytes at a time hold no letter.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::uint64_t word = 0;
+    while (i + sizeof word <= raw.size() &&
+           (std::memcpy(&word, raw.data() + i, sizeof word), (word & kHighBits) == kHighBits)) {
+      i += sizeof word;
+    }
+    if (i == raw.size()) break;
     if (!isASCIILetterByte(raw[i])) continue;
     // A letter followed by nothing or by a simple scalar (ASCII, kana) is a character of its
     // own; only a mark or the like could join it.
@@ -213,6 +320,18 @@ void join(std::span<const std::string_view> keys, std::string& into) {
 
 // MARK: Candidate readings
 
+// True when every reading the keys and their edits type through `table` (with the standard
+// symbol sequences) is text each of whose scalars is a character: printable ASCII keys, whose
+// letters left over stay as they are, a table of simple kana and simple symbols.
+bool typesScalarText(std::string_view keys, const RomajiTable& table) {
+  const SymbolSequenceSet& symbols = *SymbolSequenceSet::standard();
+  return table.hasSimpleKana() &&
+         std::all_of(keys.begin(), keys.end(),
+                     [](char key) { return key >= 0x20 && key < 0x7F; }) &&
+         std::all_of(symbols.forms().begin(), symbols.forms().end(),
+                     [](const SymbolSequenceSet::Form& form) { return isScalarText(form.symbol); });
+}
+
 // Byte offset where the last `count` scalars of `text` start; none when it has fewer.
 std::optional<std::size_t> startOfLastScalars(std::string_view text, std::int64_t count) {
   std::size_t at = text.size();
@@ -247,20 +366,12 @@ class CandidateTyping {
       return key.size() == 1 && static_cast<unsigned char>(key[0]) < 128;
     });
     if (!reusesPrefixes || !ascii) return;
-    const SymbolSequenceSet& symbols = *SymbolSequenceSet::standard();
-    splices_ = table_->hasSimpleKana() &&
-               std::all_of(keys.begin(), keys.end(),
-                           [](std::string_view key) { return key[0] >= 0x20 && key[0] < 0x7F; }) &&
-               std::all_of(symbols.forms().begin(), symbols.forms().end(),
-                           [](const SymbolSequenceSet::Form& form) {
-                             return text::isSimpleText(form.symbol) &&
-                                    form.symbol.find('\r') == std::string::npos;
-                           });
-    // A symbol sequence is matched on the last characters of the kana, of which the key that
-    // completes it typed at least one.
-    readWindow_ = std::max<std::int64_t>(0, symbols.longestFormLength() - 1);
     std::string joined;
     join(keys, joined);
+    splices_ = typesScalarText(joined, *table_);
+    // A symbol sequence is matched on the last characters of the kana, of which the key that
+    // completes it typed at least one.
+    readWindow_ = std::max<std::int64_t>(0, SymbolSequenceSet::standard()->longestFormLength() - 1);
     addBase(joined);
     forEachNasalVariant(keys, [&](std::size_t at) {
       std::string variant = joined;
@@ -406,16 +517,31 @@ std::string normalized(std::string text) {
   return text::isNFC(text) ? std::move(text) : text::nfc(text);
 }
 
-// True when the reading folds to `pronunciation`: `KeyEditSearch::pronunciation` compared as it
-// is made, stopping at the first difference. Both are in NFC.
-bool soundsLike(std::string_view reading, std::string_view pronunciation) {
-  if (!text::isSimpleText(reading)) return KeyEditSearch::pronunciation(reading) == pronunciation;
-  std::size_t offset = 0;
-  std::size_t other = 0;
+// True when the reading folds to `pronunciation`, the fold of `typed`: `KeyEditSearch::
+// pronunciation` compared as it is made, stopping at the first difference. All three are in NFC
+// and of one byte length. The fold of a scalar depends only on it and on the folded scalar before
+// it, so where the reading and the typed reading agree at the start their folds agree too, and
+// once the fold has matched up to where the two agree to the end, the rest matches as well: only
+// the changed stretch is folded. `typedIsSimple` tells whether the typed reading is simple text;
+// the reading then is when its changed stretch is.
+bool soundsLike(std::string_view reading, std::string_view typed, std::string_view pronunciation,
+                bool typedIsSimple) {
+  const Change change = changeBetween(reading, typed);
+  const std::size_t start = change.prefixBytes;
+  const std::size_t stop = reading.size() - change.suffixBytes;
+  if (!typedIsSimple || !text::isSimpleText(reading.substr(start, stop - start))) {
+    return KeyEditSearch::pronunciation(reading) == pronunciation;
+  }
+  // In a simple text every scalar is a character (CR LF aside, which neither fold touches).
   char32_t last = 0;
-  while (offset < reading.size()) {
-    if (other >= pronunciation.size()) return false;
-    // In a simple text every scalar is a character (CR LF aside, which neither fold touches).
+  if (start > 0) {
+    std::size_t before = start - 1;
+    while (before > 0 && isContinuationByte(pronunciation[before])) --before;
+    last = text::decodeScalar(pronunciation, before);
+  }
+  std::size_t offset = start;
+  std::size_t other = start;
+  while (offset < stop) {
     char32_t scalar = foldedKana(text::decodeScalar(reading, offset));
     if (scalar == U'う' && last != 0 && kORow.find(last) != std::u32string_view::npos) {
       scalar = U'お';
@@ -425,7 +551,7 @@ bool soundsLike(std::string_view reading, std::string_view pronunciation) {
     if (text::decodeScalar(pronunciation, other) != scalar) return false;
     last = scalar;
   }
-  return other == pronunciation.size();
+  return true;
 }
 
 std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int64_t from,
@@ -449,13 +575,16 @@ std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int6
       typed ? std::optional<std::string>(KeyEditSearch::pronunciation(*typed)) : std::nullopt;
 
   std::vector<KeyEditSearch::Edit> results;
-  // Readings are in NFC here, so byte equality is canonical equivalence.
-  std::unordered_map<std::string, std::size_t> byReading;
   // Up to 55 candidates a position: grow the index once, not stepwise.
   const std::size_t positions =
       count + 1 - std::min<std::size_t>(count, std::max<std::int64_t>(from, 0));
-  byReading.reserve(56 * std::min<std::size_t>(positions, 64) + 8);
+  // Readings are in NFC here, so byte equality is canonical equivalence.
+  KeyEditSearch::detail::ReadingIndex byReading(56 * std::min<std::size_t>(positions, 64) + 8);
   results.reserve(56 * std::min<std::size_t>(positions, 64) + 8);
+  const auto readingAt = [&](std::size_t index) -> const std::string& {
+    return results[index].reading;
+  };
+  const bool typedIsSimple = typed && text::isSimpleText(*typed);
   // ASCII keys typed through the standard table give readings in NFC already: its kana and its
   // symbols are, and letters left over are ASCII.
   const bool readingsAreNormalized = ascii && table == RomajiTable::standard();
@@ -472,15 +601,15 @@ std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int6
     // The fold maps each scalar it changes to one of the same UTF-8 length, so only readings of
     // the typed reading's byte length can sound alike.
     if (typedPronunciation && cost > costs.samePronunciation && reading->size() == typed->size() &&
-        soundsLike(*reading, *typedPronunciation)) {
+        soundsLike(*reading, *typed, *typedPronunciation, typedIsSimple)) {
       cost = costs.samePronunciation;
     }
-    const auto found = byReading.find(*reading);
-    if (found == byReading.end()) {
-      byReading.emplace(*reading, results.size());
+    const std::size_t found = byReading.findOrAdd(*reading, results.size(), readingAt);
+    if (found == results.size()) {
       results.push_back({keysTried, std::move(*reading), cost});
-    } else if (results[found->second].cost > cost) {
-      results[found->second] = {keysTried, std::move(*reading), cost};
+    } else if (results[found].cost > cost) {
+      results[found].keys = keysTried;
+      results[found].cost = cost;
     }
   };
   // Tries `joined` (and, for the list form, `candidate`) with each of its nasal variants.
@@ -590,10 +719,9 @@ std::vector<KeyEditSearch::Edit> rank(std::vector<KeyEditSearch::Edit> edits, st
   };
   std::vector<Ranked> ranked;
   ranked.reserve(edits.size());
-  const MeasuredText typed(raw);
+  const TypedText typed(raw);
   for (std::size_t index = 0; index < edits.size(); ++index) {
-    const double gain =
-        localGainOver(MeasuredText(edits[index].reading), typed, kRankingWindow, plausibility);
+    const double gain = typed.gainOf(edits[index].reading, kRankingWindow, plausibility);
     ranked.push_back({gain - edits[index].cost, index});
   }
   const std::size_t kept =
@@ -731,17 +859,17 @@ std::vector<KeyEditSearch::Edit> KeyEditSearch::edits(
 
 double KeyEditSearch::localGain(std::string_view candidate, std::string_view typed,
                                 std::int64_t window, Plausibility plausibility) {
-  return localGainOver(MeasuredText(candidate), MeasuredText(typed), window, plausibility);
+  return TypedText(typed).gainOf(candidate, window, plausibility);
 }
 
 std::vector<double> KeyEditSearch::localGains(std::span<const std::string_view> candidates,
                                               std::string_view typed, std::int64_t window,
                                               Plausibility plausibility) {
-  const MeasuredText measured(typed);
+  const TypedText measured(typed);
   std::vector<double> gains;
   gains.reserve(candidates.size());
   for (const std::string_view candidate : candidates) {
-    gains.push_back(localGainOver(MeasuredText(candidate), measured, window, plausibility));
+    gains.push_back(measured.gainOf(candidate, window, plausibility));
   }
   return gains;
 }
@@ -847,6 +975,11 @@ std::vector<ReadingCorrection> KeyEditSearch::merge(
 std::vector<ReadingCorrection> KeyEditSearch::merge(
     std::span<const std::vector<ReadingCorrection>> lists) {
   return mergeLists(lists);
+}
+
+bool KeyEditSearch::detail::soundsLike(std::string_view reading, std::string_view typed,
+                                       std::string_view typedPronunciation) {
+  return yorune::soundsLike(reading, typed, typedPronunciation, text::isSimpleText(typed));
 }
 
 std::vector<KeyEditSearch::Edit> KeyEditSearch::detail::editsTypingAfresh(

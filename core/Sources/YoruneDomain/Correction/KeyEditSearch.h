@@ -131,6 +131,11 @@ std::vector<ReadingCorrection> merge(std::span<const std::vector<ReadingCorrecti
 
 namespace detail {
 
+/// `pronunciation(reading) == typedPronunciation` for a reading of the byte length of `typed`,
+/// whose pronunciation that is (both in NFC), folding only the stretch where the two differ.
+bool soundsLike(std::string_view reading, std::string_view typed,
+                std::string_view typedPronunciation);
+
 /// `edits` and `corrections` with every candidate typed into a fresh composition, instead of
 /// continuing from the state of the keys it shares with the typed ones. The results are the same;
 /// kept to check that and to measure what the reuse saves.

@@ -189,19 +189,16 @@ void Composition::insertRomaji(std::string_view key) {
 }
 
 void Composition::insertRomajiCharacter(std::string_view key) {
-  const bool isByte = key.size() == 1 && isASCIIByte(key.front());
   appendRawKey(key);
-  char lowered = 0;
-  std::string lowercasedKey;
-  std::string_view letter;
-  if (isByte) {
-    lowered = ascii::lowercased(key.front());
-    letter = std::string_view(&lowered, 1);
+  if (key.size() == 1 && isASCIIByte(key.front())) {
+    const char lowered = ascii::lowercased(key.front());
+    insertLetter(std::string_view(&lowered, 1));
   } else {
-    lowercasedKey = text::lowercased(key);
-    letter = lowercasedKey;
+    insertLetter(text::lowercased(key));
   }
+}
 
+void Composition::insertLetter(std::string_view letter) {
   if (isCharacter(pending_, 'n') && isCharacter(letter, 'n')) {
     // "nn" is "ん" at once, whatever the table says.
     appendKana("ん", 1);
@@ -233,8 +230,10 @@ void Composition::insertRomajiCharacter(std::string_view key) {
   }
   if (resolved > 0) pending_.erase(0, resolved);
   if (watch) noteNasalAmbiguity(*watch);
-  mergeSymbolSequence();
-  if (pending_.empty() && rawKeys_) recordBoundary({rawKeysLength_, kanaLength_});
+  if (pending_.empty()) {
+    mergeSymbolSequence();
+    if (rawKeys_) recordBoundary({rawKeysLength_, kanaLength_});
+  }
 }
 
 std::size_t Composition::resolvePending() {

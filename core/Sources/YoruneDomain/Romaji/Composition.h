@@ -205,6 +205,8 @@ class Composition {
   };
 
   void insertRomajiCharacter(std::string_view key);
+  // The key's letter, lowercased, after the key itself was recorded.
+  void insertLetter(std::string_view letter);
   std::size_t resolvePending();
   void flushPending();
   void recordBoundary(Boundary at) {

@@ -1,0 +1,68 @@
+#pragma once
+
+// The index the key-typo and kana-edit searches keep of the readings they have reached, so that
+// each reading keeps one edit: a flat table of hashes and edit numbers, since both searches try
+// thousands of candidates a key and a node per reading would cost more than the look-up.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace yorune::KeyEditSearch::detail {
+
+/// Edit numbers by reading, compared byte by byte (readings in NFC). The readings themselves
+/// stay with the caller, who hands a function from an edit number to its reading.
+class ReadingIndex {
+ public:
+  /// Room for about `expected` readings before the table grows.
+  explicit ReadingIndex(std::size_t expected) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * expected) capacity *= 2;
+    slots_.assign(capacity, Slot{});
+  }
+
+  /// The number of the edit kept for `reading`; `next`, now kept for it, when there is none.
+  template <class ReadingAt>
+  std::size_t findOrAdd(std::string_view reading, std::size_t next, ReadingAt&& readingAt) {
+    if (2 * (count_ + 1) > slots_.size()) grow();
+    const std::size_t hash = std::hash<std::string_view>{}(reading);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      Slot& entry = slots_[slot];
+      if (entry.number == kEmpty) {
+        entry = Slot{hash, next};
+        ++count_;
+        return next;
+      }
+      if (entry.hash == hash && std::string_view(readingAt(entry.number)) == reading) {
+        return entry.number;
+      }
+    }
+  }
+
+ private:
+  static constexpr std::size_t kEmpty = SIZE_MAX;
+  struct Slot {
+    std::size_t hash = 0;
+    std::size_t number = kEmpty;
+  };
+
+  void grow() {
+    std::vector<Slot> old(2 * slots_.size(), Slot{});
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& entry : old) {
+      if (entry.number == kEmpty) continue;
+      std::size_t slot = entry.hash & mask;
+      while (slots_[slot].number != kEmpty) slot = (slot + 1) & mask;
+      slots_[slot] = entry;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+};
+
+}  // namespace yorune::KeyEditSearch::detail
