@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -89,7 +90,11 @@ void BM_BaselineCopyTwoTexts(benchmark::State& state) {
 BENCHMARK(BM_BaselineCopyTwoTexts);
 
 // The key-typo search as the application runs it on every key, with cheap caller functions.
-constexpr std::string_view kTwentyFourKeys = "kyouhatenkigayoinodesuka";
+// The first 24 keys are what the per-key figures have always been measured on.
+constexpr std::string_view kSixtyFourKeys =
+    "kyouhatenkigayoinodesukaashitahaamegafurusoudesukarakasawomottei";
+static_assert(kSixtyFourKeys.size() == 64);
+constexpr std::string_view kTwentyFourKeys = kSixtyFourKeys.substr(0, 24);
 
 // Lambdas, since a function reference binds to a callable object.
 const auto cheapPlausibility = [](std::string_view text) {
@@ -103,31 +108,46 @@ const auto cheapModel = [](std::span<const std::string> entries) {
   return scores;
 };
 
+// Where the application starts the search after the last of `keys` was typed.
+std::int64_t searchStartAfterLastKey(std::string_view keys) {
+  return yorune::KeyEditSearch::searchStart(keys, keys.substr(0, keys.size() - 1));
+}
+
+std::vector<yorune::ReadingCorrection> keyEditCorrections(std::string_view keys,
+                                                          std::int64_t from) {
+  return yorune::KeyEditSearch::corrections(
+      keys, from, yorune::DefaultSettings::keyEditCandidateCount,
+      yorune::DefaultSettings::keyEditCostScale, cheapPlausibility, cheapModel);
+}
+
+// The plain way: every candidate typed into a fresh buffer of its own.
+std::vector<yorune::ReadingCorrection> keyEditCorrectionsTypingAfresh(std::string_view keys,
+                                                                      std::int64_t from) {
+  return yorune::KeyEditSearch::detail::correctionsTypingAfresh(
+      keys, from, yorune::DefaultSettings::keyEditCandidateCount,
+      yorune::DefaultSettings::keyEditCostScale, cheapPlausibility, cheapModel);
+}
+
 // Arguments: key count, and 1 to start where `searchStart` says after the last key, 0 for 0.
-template <bool reusesPrefixes>
+template <bool reusesTyping>
 void BM_KeyEditCorrections(benchmark::State& state) {
-  const std::string keys(kTwentyFourKeys.substr(0, static_cast<std::size_t>(state.range(0))));
-  const std::int64_t from = state.range(1) == 0
-                                ? 0
-                                : yorune::KeyEditSearch::searchStart(
-                                      keys, std::string_view(keys).substr(0, keys.size() - 1));
+  const std::string_view keys = kSixtyFourKeys.substr(0, static_cast<std::size_t>(state.range(0)));
+  const std::int64_t from = state.range(1) == 0 ? 0 : searchStartAfterLastKey(keys);
   for (auto _ : state) {
-    if constexpr (reusesPrefixes) {
-      benchmark::DoNotOptimize(yorune::KeyEditSearch::corrections(
-          keys, from, yorune::DefaultSettings::keyEditCandidateCount,
-          yorune::DefaultSettings::keyEditCostScale, cheapPlausibility, cheapModel));
+    if constexpr (reusesTyping) {
+      benchmark::DoNotOptimize(keyEditCorrections(keys, from));
     } else {
-      benchmark::DoNotOptimize(yorune::KeyEditSearch::detail::correctionsTypingAfresh(
-          keys, from, yorune::DefaultSettings::keyEditCandidateCount,
-          yorune::DefaultSettings::keyEditCostScale, cheapPlausibility, cheapModel));
+      benchmark::DoNotOptimize(keyEditCorrectionsTypingAfresh(keys, from));
     }
   }
-  // At 24 keys: under 300 µs from the search start, under 3 ms from the first key.
-  if (reusesPrefixes && state.range(0) == 24) {
-    yorune::bench::budgetNanoseconds(state, state.range(1) == 1 ? 300e3 : 3e6);
+  if constexpr (reusesTyping) {
+    // From the search start at 24 keys: under 200 µs. From the first key (after a backspace):
+    // under 3 ms at 24 keys and 2 ms at 64.
+    if (state.range(0) == 24) yorune::bench::budgetNanoseconds(state, state.range(1) ? 200e3 : 3e6);
+    if (state.range(0) == 64 && state.range(1) == 0) yorune::bench::budgetNanoseconds(state, 2e6);
   }
 }
-// Each search beside the same search typing every candidate afresh, interleaved per size.
+// Each search beside the same search typing every candidate afresh, per size.
 #define YORUNE_KEY_EDIT_PAIR(keys, fromSearchStart) \
   BENCHMARK(BM_KeyEditCorrections<true>)            \
       ->Args({keys, fromSearchStart})               \
@@ -141,6 +161,19 @@ YORUNE_KEY_EDIT_PAIR(24, 1);
 YORUNE_KEY_EDIT_PAIR(8, 0);
 YORUNE_KEY_EDIT_PAIR(16, 0);
 YORUNE_KEY_EDIT_PAIR(24, 0);
+YORUNE_KEY_EDIT_PAIR(32, 0);
+YORUNE_KEY_EDIT_PAIR(48, 0);
+YORUNE_KEY_EDIT_PAIR(64, 0);
+
+// The search from the first key grows linearly with the keys: 64 keys cost at most 2.2 times
+// what 32 keys cost.
+void BM_KeyEditCorrectionsLinearity(benchmark::State& state) {
+  const std::string_view keys = kSixtyFourKeys;
+  yorune::bench::interleaved(
+      state, [&] { benchmark::DoNotOptimize(keyEditCorrections(keys.substr(0, 32), 0)); },
+      [&] { benchmark::DoNotOptimize(keyEditCorrections(keys, 0)); }, 2.2, 2);
+}
+BENCHMARK(BM_KeyEditCorrectionsLinearity)->Unit(benchmark::kMicrosecond);
 
 void BM_CorrectionDecision17Entries(benchmark::State& state) {
   std::vector<yorune::ReadingCorrection> list;
@@ -239,20 +272,14 @@ void BM_KanaEditCorrections10Characters(benchmark::State& state) {
         reading, stretch, yorune::DefaultSettings::kanaEditCandidateCount,
         yorune::DefaultSettings::keyEditCostScale, cheapPlausibility, nothingLeft, cheapModel));
   }
-  yorune::bench::budgetNanoseconds(state, 500e3);
+  yorune::bench::budgetNanoseconds(state, 350e3);
 }
 BENCHMARK(BM_KanaEditCorrections10Characters)->Unit(benchmark::kMicrosecond);
 
 // Baseline for the kana-edit search: the key-typo search from where the application starts it.
 void BM_BaselineKeyEditCorrectionsFromSearchStart(benchmark::State& state) {
-  const std::string keys(kTwentyFourKeys);
-  const std::int64_t from =
-      yorune::KeyEditSearch::searchStart(keys, std::string_view(keys).substr(0, keys.size() - 1));
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(yorune::KeyEditSearch::corrections(
-        keys, from, yorune::DefaultSettings::keyEditCandidateCount,
-        yorune::DefaultSettings::keyEditCostScale, cheapPlausibility, cheapModel));
-  }
+  const std::int64_t from = searchStartAfterLastKey(kTwentyFourKeys);
+  for (auto _ : state) benchmark::DoNotOptimize(keyEditCorrections(kTwentyFourKeys, from));
 }
 BENCHMARK(BM_BaselineKeyEditCorrectionsFromSearchStart)->Unit(benchmark::kMicrosecond);
 

@@ -37,13 +37,14 @@ void BM_TypeRomajiKeys(benchmark::State& state) {
   state.counters["perKey"] = benchmark::Counter(
       static_cast<double>(state.range(0)),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  // Under a microsecond a key.
-  yorune::bench::budgetNanoseconds(state, 1000.0 * static_cast<double>(state.range(0)));
+  // Under 75 ns a key at 1,000 keys, under a microsecond a key for short runs.
+  const double perKey = state.range(0) >= 1000 ? 75.0 : 1000.0;
+  yorune::bench::budgetNanoseconds(state, perKey * static_cast<double>(state.range(0)));
 }
 BENCHMARK(BM_TypeRomajiKeys)->Arg(10)->Arg(100)->Arg(1000);
 
-// Typing stays flat: 1,000 keys into one buffer cost at most twice as much a key as the same
-// keys typed ten at a time into fresh buffers.
+// Typing stays flat: 1,000 keys into one buffer cost at most 1.5 times as much a key as the
+// same keys typed ten at a time into fresh buffers.
 void BM_TypeRomajiFlatness(benchmark::State& state) {
   const std::string typed = keys(1000);
   const auto type = [&](std::size_t chunk) {
@@ -56,9 +57,33 @@ void BM_TypeRomajiFlatness(benchmark::State& state) {
     }
   };
   yorune::bench::interleaved(
-      state, [&] { type(10); }, [&] { type(typed.size()); }, 2, 1);
+      state, [&] { type(10); }, [&] { type(typed.size()); }, 1.5, 1);
 }
 BENCHMARK(BM_TypeRomajiFlatness)->Unit(benchmark::kMicrosecond);
+
+// Typing 1,000 keys into one buffer costs at most three times the least a key could cost: one
+// look-up of the key in the table and an append of its kana to a plain string.
+void BM_TypeRomajiAgainstLookup(benchmark::State& state) {
+  const std::string typed = keys(1000);
+  const RomajiTable& table = *RomajiTable::standard();
+  yorune::bench::interleaved(
+      state,
+      [&] {
+        std::string text;
+        for (const char& key : typed) {
+          const RomajiTable::Lookup found = table.lookup(std::string_view(&key, 1));
+          if (found.kana) text += *found.kana;
+        }
+        benchmark::DoNotOptimize(text);
+      },
+      [&] {
+        Composition composition(RomajiTable::standard(), SymbolSequenceSet::standard());
+        for (const char& key : typed) composition.insertRomaji(std::string_view(&key, 1));
+        benchmark::DoNotOptimize(composition);
+      },
+      3, 1);
+}
+BENCHMARK(BM_TypeRomajiAgainstLookup)->Unit(benchmark::kMicrosecond);
 
 // Baseline for the typing figures: appending the same keys to a plain string.
 void BM_BaselineAppendKeys(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "YoruneDomain/Romaji/CompositionText.h"
 #include "YoruneDomain/Romaji/KanaLayout.h"
 #include "YoruneDomain/Support/ASCII.h"
 #include "YoruneDomain/Support/Text.h"
@@ -13,6 +14,8 @@
 
 namespace yorune {
 namespace {
+
+using namespace compositionText;
 
 // MARK: Resolution constants
 
@@ -42,30 +45,6 @@ constexpr std::array<NaRowForm, 8> kNaRowForms{{
     {"ゆ", "にゅ"},
     {"よ", "にょ"},
 }};
-
-// Keys and texts come in as UTF-8; ill-formed bytes are read as U+FFFD one by one, as the text
-// layer reads them, so that bytes handed in over several calls never join into a character that
-// the kept lengths, boundaries and tails know nothing of.
-class WellFormed {
- public:
-  explicit WellFormed(std::string_view text) : view_(text) {
-    if (!text::isValidUTF8(text)) {
-      repaired_ = text::repairedUTF8(text);
-      view_ = repaired_;
-    }
-  }
-  WellFormed(const WellFormed&) = delete;
-  WellFormed& operator=(const WellFormed&) = delete;
-  std::string_view view() const { return view_; }
-
- private:
-  std::string repaired_;
-  std::string_view view_;
-};
-
-bool isASCIILowercaseLetter(std::string_view character) {
-  return character.size() == 1 && ascii::isLowercaseLetter(character.front());
-}
 
 }  // namespace
 
@@ -108,11 +87,21 @@ void Composition::checkKeptLengths() const {
   // The kept lengths stand in for counting the texts on every key; a drift would misplace every
   // boundary and tail after it.
   assert(kanaLength_ == text::count(kana_));
+  assert(kanaEnd_ == lastSimpleScalar(kana_));
   assert(rawKeysLength_ == (rawKeys_ ? text::count(*rawKeys_) : 0));
 }
 
-void Composition::appendKana(std::string_view text) {
-  text::appendCounted(kana_, kanaLength_, text);
+void Composition::appendKana(std::string_view text, std::int64_t simpleLength) {
+  // A simple scalar ending the kana and a simple one starting the text always have a boundary
+  // between them (CR LF aside), so the counts add without either text being looked at.
+  if (simpleLength >= 0 && !text.empty() &&
+      (kana_.empty() || (kanaEnd_ != 0 && !(kanaEnd_ == '\r' && text.front() == '\n')))) {
+    kana_.append(text);
+    kanaLength_ += simpleLength;
+  } else {
+    text::appendCounted(kana_, kanaLength_, text);
+  }
+  kanaEnd_ = lastSimpleScalar(kana_);
   checkKeptLengths();
 }
 
@@ -121,32 +110,38 @@ void Composition::dropLastKana(std::int64_t count) {
   if (count >= kanaLength_) {
     kana_.clear();
     kanaLength_ = 0;
+    kanaEnd_ = 0;
     return;
   }
   kana_.resize(text::suffixStart(kana_, count));
   kanaLength_ -= count;
+  kanaEnd_ = lastSimpleScalar(kana_);
   checkKeptLengths();
 }
 
 void Composition::setKana(std::string text) {
   kana_ = std::move(text);
   kanaLength_ = text::count(kana_);
+  kanaEnd_ = lastSimpleScalar(kana_);
 }
 
 void Composition::appendRawKey(std::string_view key) {
-  if (rawKeys_) text::appendCounted(*rawKeys_, rawKeysLength_, key);
+  if (!rawKeys_) return;
+  std::string& raw = *rawKeys_;
+  // One ASCII key after nothing or after an ASCII key other than CR is a character of its own.
+  if (key.size() == 1 && isASCIIByte(key.front()) &&
+      (raw.empty() || (isASCIIByte(raw.back()) && raw.back() != '\r'))) {
+    raw.push_back(key.front());
+    ++rawKeysLength_;
+  } else {
+    text::appendCounted(raw, rawKeysLength_, key);
+  }
   checkKeptLengths();
 }
 
 void Composition::setRawKeys(std::optional<std::string> keys) {
   rawKeys_ = std::move(keys);
   rawKeysLength_ = rawKeys_ ? text::count(*rawKeys_) : 0;
-}
-
-std::int64_t Composition::pendingLength() const { return text::count(pending_); }
-
-void Composition::recordBoundary(Boundary at) {
-  if (boundaries_.empty() || !(boundaries_.back() == at)) boundaries_.push_back(at);
 }
 
 void Composition::keepWithin(std::int64_t kanaLength, bool trimsBoundaries) {
@@ -165,6 +160,7 @@ void Composition::keepWithin(std::int64_t kanaLength, bool trimsBoundaries) {
 void Composition::reset() {
   kana_.clear();
   kanaLength_ = 0;
+  kanaEnd_ = 0;
   pending_.clear();
   setRawKeys(std::string());
   containsInvalidRomaji_ = false;
@@ -181,6 +177,11 @@ void Composition::reset() {
 // MARK: Key input
 
 void Composition::insertRomaji(std::string_view key) {
+  // One ASCII key, as typed: one character, and well-formed.
+  if (key.size() == 1 && isASCIIByte(key.front())) {
+    insertRomajiCharacter(key);
+    return;
+  }
   const WellFormed keys(key);
   for (std::string_view character : text::Characters(keys.view())) {
     insertRomajiCharacter(character);
@@ -188,17 +189,22 @@ void Composition::insertRomaji(std::string_view key) {
 }
 
 void Composition::insertRomajiCharacter(std::string_view key) {
-  if (rawKeys_) appendRawKey(key);
-  std::string letter;
-  if (key.size() == 1 && ascii::isASCII(key)) {
-    letter.assign(1, ascii::lowercased(key.front()));
+  const bool isByte = key.size() == 1 && isASCIIByte(key.front());
+  appendRawKey(key);
+  char lowered = 0;
+  std::string lowercasedKey;
+  std::string_view letter;
+  if (isByte) {
+    lowered = ascii::lowercased(key.front());
+    letter = std::string_view(&lowered, 1);
   } else {
-    letter = text::lowercased(key);
+    lowercasedKey = text::lowercased(key);
+    letter = lowercasedKey;
   }
 
-  if (pending_ == "n" && letter == "n") {
+  if (isCharacter(pending_, 'n') && isCharacter(letter, 'n')) {
     // "nn" is "ん" at once, whatever the table says.
-    appendKana("ん");
+    appendKana("ん", 1);
     pending_.clear();
     nasalWatchIndex_ = kanaLength_;
     resolvedByLastKey_.reset();
@@ -209,57 +215,66 @@ void Composition::insertRomajiCharacter(std::string_view key) {
   const std::optional<std::int64_t> watch = nasalWatchIndex_;
   nasalWatchIndex_.reset();
   pending_ += letter;
-  const std::string before = pending_;
   const std::size_t kanaBytesBefore = kana_.size();
-  resolvePending();
+  const std::size_t resolved = resolvePending();
 
-  if (!pending_.empty() && kana_.size() > kanaBytesBefore) {
-    resolvedByLastKey_ =
-        Reopenable{kana_.substr(kanaBytesBefore),
-                   std::string(text::dropLast(before, text::characterCount(pending_)))};
+  if (resolved > 0 && resolved < pending_.size()) {
+    // Some letters resolved and others wait: one deletion shows the resolved letters again.
+    // Resolution takes whole characters from the front, so what waits is the end of the
+    // letters; bytes locate it when it is ASCII, and the text layer counts it otherwise.
+    const std::string_view letters = pending_;
+    const std::string_view waiting = letters.substr(resolved);
+    const std::string_view keys = countOf(waiting) == static_cast<std::int64_t>(waiting.size())
+                                      ? letters.substr(0, resolved)
+                                      : text::dropLast(letters, text::characterCount(waiting));
+    resolvedByLastKey_ = Reopenable{kana_.substr(kanaBytesBefore), std::string(keys)};
   } else {
     resolvedByLastKey_.reset();
   }
+  if (resolved > 0) pending_.erase(0, resolved);
   if (watch) noteNasalAmbiguity(*watch);
   mergeSymbolSequence();
   if (pending_.empty() && rawKeys_) recordBoundary({rawKeysLength_, kanaLength_});
 }
 
-void Composition::resolvePending() {
-  while (!pending_.empty()) {
-    const RomajiTable::Lookup found = table_->lookup(pending_);
+std::size_t Composition::resolvePending() {
+  // Letters resolved from the front stay in `pending_` until the caller erases them, so that it
+  // can tell what they were.
+  std::size_t start = 0;
+  while (start < pending_.size()) {
+    const std::string_view rest = std::string_view(pending_).substr(start);
+    const RomajiTable::Lookup found = table_->lookup(rest);
     if (found.kana && !found.isPrefix) {
-      appendKana(*found.kana);
+      appendKana(*found.kana, found.simpleKanaLength);
       pending_.clear();
-      return;
+      return 0;
     }
     // A key that also begins a longer key waits; there is no fall-back to a shorter key.
-    if (found.isPrefix || pending_ == "n") return;
+    if (found.isPrefix || isCharacter(rest, 'n')) break;
 
-    const std::size_t firstLength = text::characterLength(pending_, 0);
-    const std::string first = pending_.substr(0, firstLength);
-    const std::size_t secondLength = text::characterLength(pending_, firstLength);
-    const std::string_view second = std::string_view(pending_).substr(firstLength, secondLength);
+    const std::size_t firstLength = characterLengthAt(rest, 0);
+    const std::string_view first = rest.substr(0, firstLength);
+    const std::size_t secondLength = characterLengthAt(rest, firstLength);
+    const std::string_view second = rest.substr(firstLength, secondLength);
     const bool hasSecond = secondLength > 0;
 
     if (hasSecond && second == first && isConsonant(first)) {
-      appendKana("っ");
-      pending_.erase(0, firstLength);
-    } else if (first == "t" && second == "c") {
-      appendKana("っ");
-      pending_.erase(0, firstLength);
-    } else if (first == "n" && hasSecond && !isVowelOrY(second)) {
-      appendKana("ん");
-      pending_.erase(0, firstLength);
+      appendKana("っ", 1);
+    } else if (isCharacter(first, 't') && isCharacter(second, 'c')) {
+      appendKana("っ", 1);
+    } else if (isCharacter(first, 'n') && hasSecond && !isVowelOrY(second)) {
+      appendKana("ん", 1);
       if (rawKeys_) {
-        recordBoundary({std::max<std::int64_t>(0, rawKeysLength_ - pendingLength()), kanaLength_});
+        const std::int64_t waiting = countOf(rest.substr(firstLength));
+        recordBoundary({std::max<std::int64_t>(0, rawKeysLength_ - waiting), kanaLength_});
       }
     } else {
-      appendKana(first);
+      appendKana(first, firstLength == 1 ? 1 : -1);
       containsInvalidRomaji_ = true;
-      pending_.erase(0, firstLength);
     }
+    start += firstLength;
   }
+  return start;
 }
 
 void Composition::flushPending() {
@@ -386,8 +401,10 @@ void Composition::noteNasalAmbiguity(std::int64_t at) {
   if (kanaLength_ > at) {
     const std::string_view rest =
         std::string_view(kana_).substr(text::suffixStart(kana_, kanaLength_ - at));
+    // Each vowel form is one kana, a simple scalar: a simple first character is compared by bytes.
+    const std::optional<std::string_view> first = firstSimpleCharacter(rest);
     for (const NaRowForm& form : kNaRowForms) {
-      if (text::hasPrefix(rest, form.vowelForm)) {
+      if (first ? *first == form.vowelForm : text::hasPrefix(rest, form.vowelForm)) {
         nasalAmbiguities_.push_back(NasalAmbiguity{
             at, std::string(form.vowelForm), std::string(form.naRowForm), false, std::nullopt});
         break;
@@ -443,11 +460,7 @@ void Composition::markNasalEvaluated(std::int64_t at, std::string_view following
 void Composition::mergeSymbolSequence() {
   if (!pending_.empty() || kana_.empty()) return;
   // Most keys end the kana with a scalar no form ends with; then the window is not looked at.
-  const text::ScalarBefore last = text::scalarBefore(kana_, kana_.size());
-  if (last.wellFormed && text::isSimpleScalar(last.scalar) &&
-      !symbolSequences_->mayEndWith(last.scalar)) {
-    return;
-  }
+  if (kanaEnd_ != 0 && !symbolSequences_->mayEndWith(kanaEnd_)) return;
   const std::int64_t longest = symbolSequences_->longestFormLength();
   if (longest == 0) return;
   // Only the last characters can end with a form.
@@ -558,261 +571,6 @@ std::vector<Composition::Tail> Composition::tails(const TailOptions& options) co
         kanaStart == frozenKanaEnd_,
     });
   }
-  return result;
-}
-
-// MARK: Frozen words, truncation and readings
-
-std::optional<std::string> Composition::romajiReading(
-    std::string_view of, const std::shared_ptr<const RomajiTable>& table) {
-  Composition composition(table, SymbolSequenceSet::standard());
-  composition.insertRomaji(of);
-  if (composition.containsInvalidRomaji_) return std::nullopt;
-  if (!composition.pending_.empty() && composition.pending_ != "n") return std::nullopt;
-  std::string reading = composition.kana_;
-  if (composition.pending_ == "n") reading += "ん";
-  if (reading.empty()) return std::nullopt;
-  return reading;
-}
-
-void Composition::freeze(const Freeze& arguments) {
-  const WellFormed keys(arguments.keys);
-  const WellFormed wellFormedWord(arguments.as);
-  const WellFormed replaying(arguments.replaying);
-  const std::int64_t rawStart = std::clamp<std::int64_t>(arguments.rawStart, 0, rawKeysLength_);
-  const std::int64_t kanaStart = std::clamp<std::int64_t>(arguments.kanaStart, 0, kanaLength_);
-  const std::string_view word = wellFormedWord.view();
-  const std::string rawPrefix =
-      rawKeys_ ? std::string(text::prefix(*rawKeys_, rawStart)) : std::string();
-
-  std::erase_if(boundaries_, [&](const Boundary& b) {
-    return b.rawCount > rawStart || b.kanaCount > kanaStart;
-  });
-  setKana(std::string(text::prefix(kana_, kanaStart)) + std::string(word));
-  pending_.clear();
-  setRawKeys(rawPrefix + std::string(keys.view()));
-
-  // An ambiguity whose form reaches into the word would let a later reading switch rewrite the
-  // word, so only those wholly before it stay.
-  std::erase_if(nasalAmbiguities_, [&](const NasalAmbiguity& a) {
-    return a.kanaIndex + text::count(a.currentForm()) > kanaStart;
-  });
-  nasalWatchIndex_.reset();
-  resolvedByLastKey_.reset();
-  frozenKanaEnd_ = kanaLength_;
-  std::erase_if(frozenWords_,
-                [&](const FrozenWord& w) { return w.kanaStart + w.wordLength > kanaStart; });
-
-  const std::string lowercasedKeys = text::lowercased(keys.view());
-  const std::string lowercasedWord = text::lowercased(word);
-  if (text::canonicallyEqual(lowercasedWord, lowercasedKeys)) {
-    frozenWords_.push_back(FrozenWord{kanaStart, rawStart, std::string(word),
-                                      romajiReading(keys.view(), table_), text::count(word)});
-    englishKanaEnd_ = kanaLength_;
-  } else {
-    correctedWordKeyEdits_ = std::max(correctedWordKeyEdits_.value_or(0),
-                                      text::editDistance(lowercasedKeys, lowercasedWord));
-  }
-  recordBoundary({rawKeysLength_, kanaLength_});
-  insertRomaji(replaying.view());
-}
-
-Composition Composition::truncated(Boundary to) const {
-  Composition copy = *this;
-  const std::int64_t kanaCount = std::clamp<std::int64_t>(to.kanaCount, 0, kanaLength_);
-  std::int64_t rawCount = std::max<std::int64_t>(0, to.rawCount);
-  if (rawKeys_) rawCount = std::min(rawCount, rawKeysLength_);
-  copy.setKana(std::string(text::prefix(kana_, kanaCount)));
-  copy.pending_.clear();
-  if (rawKeys_) {
-    copy.setRawKeys(std::string(text::prefix(*rawKeys_, rawCount)));
-  }
-  std::erase_if(copy.boundaries_, [&](const Boundary& b) {
-    return b.rawCount > rawCount || b.kanaCount > kanaCount;
-  });
-  if (kanaCount < copy.frozenKanaEnd_) copy.correctedWordKeyEdits_.reset();
-  copy.frozenKanaEnd_ = std::min(copy.frozenKanaEnd_, kanaCount);
-  copy.englishKanaEnd_ = std::min(copy.englishKanaEnd_, kanaCount);
-  std::erase_if(copy.frozenWords_,
-                [&](const FrozenWord& w) { return w.kanaStart + w.wordLength > kanaCount; });
-  std::erase_if(copy.nasalAmbiguities_, [&](const NasalAmbiguity& a) {
-    return a.kanaIndex + text::count(a.currentForm()) > kanaCount;
-  });
-  copy.nasalWatchIndex_.reset();
-  copy.resolvedByLastKey_.reset();
-  return copy;
-}
-
-void Composition::dropReadingPrefix(std::int64_t count) {
-  count = std::max<std::int64_t>(0, count);
-  if (count >= text::count(conversionReading())) {
-    reset();
-    return;
-  }
-  if (kanaLength_ < count) {
-    // The prefix reaches into the pending letters.
-    kana_.clear();
-    kanaLength_ = 0;
-    pending_.clear();
-    frozenWords_.clear();
-    nasalAmbiguities_.clear();
-    // The "ん" a running watch follows is gone with the rest.
-    nasalWatchIndex_.reset();
-  } else {
-    setKana(std::string(text::dropFirst(kana_, count)));
-    std::erase_if(frozenWords_, [&](const FrozenWord& w) { return w.kanaStart < count; });
-    for (FrozenWord& word : frozenWords_) word.kanaStart -= count;
-    std::erase_if(nasalAmbiguities_, [&](const NasalAmbiguity& a) { return a.kanaIndex < count; });
-    for (NasalAmbiguity& ambiguity : nasalAmbiguities_) ambiguity.kanaIndex -= count;
-    // A running watch is a kana position like the ambiguities, and moves with them.
-    if (nasalWatchIndex_ && *nasalWatchIndex_ < count) nasalWatchIndex_.reset();
-    if (nasalWatchIndex_) *nasalWatchIndex_ -= count;
-  }
-  setRawKeys(std::nullopt);
-  containsInvalidRomaji_ = false;
-}
-
-std::optional<Composition::Boundary> Composition::boundaryAfterEnglish() const {
-  if (englishKanaEnd_ < 1) {
-    if (boundaries_.empty()) return std::nullopt;
-    return boundaries_.front();
-  }
-  for (auto b = boundaries_.rbegin(); b != boundaries_.rend(); ++b) {
-    if (b->kanaCount == englishKanaEnd_) return *b;
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> Composition::spelledKeys(std::int64_t from) const {
-  if (!rawKeys_) return std::nullopt;
-  std::vector<std::string> keys = text::characterStrings(*rawKeys_);
-  const std::int64_t start =
-      std::clamp<std::int64_t>(from, 0, static_cast<std::int64_t>(keys.size()));
-  // From the last ambiguity back, so the positions of earlier ones stay valid.
-  for (auto ambiguity = nasalAmbiguities_.rbegin(); ambiguity != nasalAmbiguities_.rend();
-       ++ambiguity) {
-    if (!ambiguity->usesNaRow) continue;
-    const auto boundary =
-        std::find_if(boundaries_.begin(), boundaries_.end(),
-                     [&](const Boundary& b) { return b.kanaCount == ambiguity->kanaIndex; });
-    if (boundary == boundaries_.end()) return std::nullopt;
-    if (boundary->rawCount < 0 || boundary->rawCount > static_cast<std::int64_t>(keys.size())) {
-      return std::nullopt;
-    }
-    if (boundary->rawCount > start) {
-      keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(boundary->rawCount), "n");
-    }
-  }
-  std::string result;
-  for (std::size_t i = static_cast<std::size_t>(start); i < keys.size(); ++i) result += keys[i];
-  return result;
-}
-
-std::optional<std::int64_t> Composition::rawIndex(std::int64_t atReading) const {
-  for (const FrozenWord& word : frozenWords_) {
-    if (word.kanaStart <= atReading && atReading <= word.kanaStart + word.wordLength) {
-      return word.rawStart + atReading - word.kanaStart;
-    }
-  }
-  if (atReading == text::count(conversionReading())) {
-    if (!rawKeys_) return std::nullopt;
-    return rawKeysLength_;
-  }
-  for (const Boundary& boundary : boundaries_) {
-    if (boundary.kanaCount == atReading) return boundary.rawCount;
-  }
-  return std::nullopt;
-}
-
-namespace {
-
-// The keys from character `start` up to `stop` of `keys`, when each is "a" to "z" or "-".
-std::optional<std::string> spellableKeys(std::string_view keys, std::int64_t start,
-                                         std::int64_t stop) {
-  const std::string_view range = text::slice(keys, start, stop - start);
-  for (std::string_view key : text::Characters(range)) {
-    if (!isASCIILowercaseLetter(key) && key != "-") return std::nullopt;
-  }
-  return std::string(range);
-}
-
-}  // namespace
-
-std::optional<std::string> Composition::romajiReading(ReadingRange ofReading) const {
-  if (!rawKeys_) return std::nullopt;
-  const std::int64_t readingLength = text::count(conversionReading());
-  const std::int64_t lower = std::clamp<std::int64_t>(ofReading.lowerBound, 0, readingLength);
-  const std::int64_t upper = std::clamp<std::int64_t>(ofReading.upperBound, 0, readingLength);
-  if (lower >= upper) return std::nullopt;
-  const auto word =
-      std::find_if(frozenWords_.begin(), frozenWords_.end(), [&](const FrozenWord& w) {
-        return w.kanaStart < upper && lower < w.kanaStart + w.wordLength;
-      });
-  if (word == frozenWords_.end()) return std::nullopt;
-  const std::optional<std::int64_t> start = rawIndex(lower);
-  const std::optional<std::int64_t> end = rawIndex(upper);
-  if (!start || !end || *start < 0 || *start >= *end || rawKeysLength_ < *end) return std::nullopt;
-  const std::optional<std::string> keys = spellableKeys(*rawKeys_, *start, *end);
-  if (!keys) return std::nullopt;
-  return romajiReading(*keys, table_);
-}
-
-std::optional<std::string> Composition::conversionReadingWithFrozenWordsAsKana() const {
-  if (frozenWords_.empty()) return std::nullopt;
-  std::vector<std::string> characters = text::characterStrings(conversionReading());
-  const std::int64_t n = static_cast<std::int64_t>(characters.size());
-  bool replaced = false;
-  const auto replace = [&](std::int64_t from, std::int64_t to, const std::string& reading) {
-    const auto size = static_cast<std::int64_t>(characters.size());
-    from = std::clamp<std::int64_t>(from, 0, size);
-    to = std::clamp<std::int64_t>(to, from, size);
-    characters.erase(characters.begin() + static_cast<std::ptrdiff_t>(from),
-                     characters.begin() + static_cast<std::ptrdiff_t>(to));
-    const std::vector<std::string> added = text::characterStrings(reading);
-    characters.insert(characters.begin() + static_cast<std::ptrdiff_t>(from), added.begin(),
-                      added.end());
-    replaced = true;
-  };
-
-  // From the last word back, so the positions of earlier words stay valid.
-  for (std::size_t i = frozenWords_.size(); i-- > 0;) {
-    const FrozenWord& word = frozenWords_[i];
-    const std::int64_t end = word.kanaStart + word.wordLength;
-    if (n < end) continue;
-    if (word.romajiReading) {
-      replace(word.kanaStart, end, *word.romajiReading);
-      continue;
-    }
-    // Extend the word to a later alignment point whose keys complete valid romaji.
-    const std::int64_t limit = i + 1 < frozenWords_.size() ? frozenWords_[i + 1].kanaStart : n;
-    std::vector<std::int64_t> ends;
-    for (const Boundary& boundary : boundaries_) {
-      if (end < boundary.kanaCount && boundary.kanaCount <= limit)
-        ends.push_back(boundary.kanaCount);
-    }
-    if (end < n && n <= limit) ends.push_back(n);
-    std::stable_sort(ends.begin(), ends.end());
-    for (const std::int64_t p : ends) {
-      if (!rawKeys_) continue;
-      const bool spansWord =
-          std::any_of(frozenWords_.begin(), frozenWords_.end(), [&](const FrozenWord& w) {
-            return w.kanaStart < p && w.kanaStart + w.wordLength > word.kanaStart;
-          });
-      if (!spansWord) continue;
-      const std::optional<std::int64_t> start = rawIndex(word.kanaStart);
-      const std::optional<std::int64_t> stop = rawIndex(p);
-      if (!start || !stop || *start < 0 || *start >= *stop || rawKeysLength_ < *stop) continue;
-      const std::optional<std::string> keys = spellableKeys(*rawKeys_, *start, *stop);
-      if (!keys) continue;
-      const std::optional<std::string> reading = romajiReading(*keys, table_);
-      if (!reading) continue;
-      replace(word.kanaStart, p, *reading);
-      break;
-    }
-  }
-  if (!replaced) return std::nullopt;
-  std::string result;
-  for (const std::string& character : characters) result += character;
   return result;
 }
 

@@ -205,9 +205,11 @@ class Composition {
   };
 
   void insertRomajiCharacter(std::string_view key);
-  void resolvePending();
+  std::size_t resolvePending();
   void flushPending();
-  void recordBoundary(Boundary at);
+  void recordBoundary(Boundary at) {
+    if (boundaries_.empty() || !(boundaries_.back() == at)) boundaries_.push_back(at);
+  }
   void noteNasalAmbiguity(std::int64_t at);
   void mergeSymbolSequence();
   void reopenTrailingLetters();
@@ -216,12 +218,12 @@ class Composition {
                                                   const std::shared_ptr<const RomajiTable>& table);
 
   // Edits of `kana_` and `rawKeys_` that keep their character counts.
-  void appendKana(std::string_view text);
+  // A `simpleLength` of 0 or more is the characters of `text`, known to be simple text.
+  void appendKana(std::string_view text, std::int64_t simpleLength = -1);
   void dropLastKana(std::int64_t count);
   void setKana(std::string text);
   void appendRawKey(std::string_view key);
   void setRawKeys(std::optional<std::string> keys);
-  std::int64_t pendingLength() const;
   void keepWithin(std::int64_t kanaLength, bool trimsBoundaries);
   /// Asserts, in a debug build, that the kept lengths are the characters of their texts.
   void checkKeptLengths() const;
@@ -244,6 +246,9 @@ class Composition {
   // Characters of `kana_` and of `rawKeys_`, kept as they change so that no key counts a text.
   std::int64_t kanaLength_ = 0;
   std::int64_t rawKeysLength_ = 0;
+  // The last scalar of `kana_` when it is a simple one, else 0: whether a simple text appended
+  // starts a character of its own, and whether a symbol sequence may end here.
+  char32_t kanaEnd_ = 0;
 };
 
 /// The kana that the keys type, character by character, into a fresh composition with `table`

@@ -119,7 +119,13 @@ RomajiTable::RomajiTable(Entries entries) : entries_(std::move(entries)) {
     longestKey_ = std::max(longestKey_, static_cast<std::int64_t>(length));
     for (std::size_t i = 1; i + 1 < ends.size(); ++i) prefixes_.emplace(key.substr(0, ends[i]));
   }
-  for (const auto& [key, kana] : entries_) index_[key].kana = kana;
+  for (const auto& [key, kana] : entries_) {
+    IndexEntry& entry = index_[key];
+    entry.kana = kana;
+    // The buffer adds the counts of simple kana instead of counting its text on every key.
+    if (text::isSimpleText(kana)) entry.simpleKanaLength = text::count(kana);
+    if (entry.simpleKanaLength < 1 || kana.find('\r') != std::string::npos) hasSimpleKana_ = false;
+  }
   for (const std::string& prefix : prefixes_) index_[prefix].isPrefix = true;
 
   std::size_t capacity = 16;
@@ -159,13 +165,14 @@ RomajiTable::Lookup RomajiTable::lookup(std::string_view keys) const {
     for (std::size_t slot = slotOf(*packed); slotKeys_[slot] != 0; slot = (slot + 1) & mask) {
       if (slotKeys_[slot] != *packed) continue;
       const IndexEntry& entry = slotEntries_[slot];
-      return {entry.kana ? &*entry.kana : nullptr, entry.isPrefix};
+      return {entry.kana ? &*entry.kana : nullptr, entry.isPrefix, entry.simpleKanaLength};
     }
     return {};
   }
   const auto found = index_.find(keys);
   if (found == index_.end()) return {};
-  return {found->second.kana ? &*found->second.kana : nullptr, found->second.isPrefix};
+  return {found->second.kana ? &*found->second.kana : nullptr, found->second.isPrefix,
+          found->second.simpleKanaLength};
 }
 
 const std::shared_ptr<const RomajiTable>& RomajiTable::standard() {
