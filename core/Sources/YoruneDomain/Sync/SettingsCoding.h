@@ -9,6 +9,7 @@
 
 #include "YoruneDomain/Settings/Settings.h"
 #include "YoruneDomain/Support/DecodingError.h"
+#include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Sync/SettingsObject.h"
 
 namespace yorune::SettingsCoding {
