@@ -180,20 +180,43 @@ bool lowercaseValidASCIIIdentifier(std::string_view prefix, std::string& target)
   return true;
 }
 
-// The keys read so far hold their text in NFC, so that plain bytes decide equality and hash:
-// two texts are canonically equal exactly when their NFC forms are equal.
-struct NormalizedKeyHash {
-  std::size_t operator()(const ProfileRuleCSV::RuleKey& key) const noexcept {
-    std::size_t seed = std::hash<std::string>{}(key.application);
-    hashCombine(seed, key.setsModeOnFocus ? 1 : 0);
-    return seed;
-  }
-};
+// The keys of the rules read so far, their texts in NFC so that plain bytes decide: two texts
+// are canonically equal exactly when their NFC forms are equal. Open addressing over a table at
+// least twice the most keys a text may give.
+class SeenKeys {
+ public:
+  SeenKeys() : slots_(tableSize) {}
 
-struct NormalizedKeyEqual {
-  bool operator()(const ProfileRuleCSV::RuleKey& a, const ProfileRuleCSV::RuleKey& b) const {
-    return a.setsModeOnFocus == b.setsModeOnFocus && a.application == b.application;
+  /// True when `key` was not held before; it is held from now on.
+  bool insert(const ProfileRuleCSV::RuleKey& key) {
+    std::size_t seed = std::hash<std::string_view>{}(key.application);
+    hashCombine(seed, key.setsModeOnFocus ? 1 : 0);
+    const auto hash = static_cast<std::uint32_t>(seed);
+    for (std::size_t index = hash & (tableSize - 1);; index = (index + 1) & (tableSize - 1)) {
+      Slot& slot = slots_[index];
+      if (slot.key == none) {
+        slot = {static_cast<std::uint32_t>(keys_.size()), hash};
+        keys_.push_back(key);
+        return true;
+      }
+      const ProfileRuleCSV::RuleKey& held = keys_[slot.key];
+      if (slot.hash == hash && held.setsModeOnFocus == key.setsModeOnFocus &&
+          held.application == key.application) {
+        return false;
+      }
+    }
   }
+
+ private:
+  static constexpr std::size_t tableSize = 2048;
+  static_assert(tableSize >= 2 * DefaultSettings::maximumProfileRules);
+  static constexpr std::uint32_t none = UINT32_MAX;
+  struct Slot {
+    std::uint32_t key = none;
+    std::uint32_t hash = 0;
+  };
+  std::vector<Slot> slots_;
+  std::vector<ProfileRuleCSV::RuleKey> keys_;
 };
 
 }  // namespace
@@ -243,7 +266,7 @@ std::ostream& ProfileRuleCSV::operator<<(std::ostream& out, const RuleKey& key) 
 
 std::vector<ProfileRule> ProfileRuleCSV::parse(std::string_view text) {
   std::vector<ProfileRule> rules;
-  std::unordered_set<RuleKey, NormalizedKeyHash, NormalizedKeyEqual> keys;
+  SeenKeys keys;
   // One key whose text is reused line after line, so that a repeated key costs no allocation.
   RuleKey probe;
   const RuleLines offered = ruleLines(text);
@@ -263,8 +286,7 @@ std::vector<ProfileRule> ProfileRuleCSV::parse(std::string_view text) {
       probe.application = text::nfc(text::lowercased(prefix));
     }
     probe.setsModeOnFocus = setsModeOnFocus(*profile);
-    if (keys.contains(probe)) continue;
-    keys.insert(probe);
+    if (!keys.insert(probe)) continue;
     rules.push_back(ProfileRule{.applicationPrefix = std::string(prefix), .profile = *profile});
     if (static_cast<std::int64_t>(rules.size()) >= DefaultSettings::maximumProfileRules) break;
   }
