@@ -276,9 +276,18 @@ Settings Settings::decode(const JSONValue::Object& object) {
 JSONValue Settings::encode() const {
   JSONValue::Object object;
   object.reserve(std::size(kOptions) + 1 + unknownFields.size());
-  for (const OptionCoding& option : kOptions) option.write(*this, object);
-  object.appendReadMember(kSchemaVersionKey) =
-      JSONValue::number(static_cast<double>(std::max(schemaVersion, kCurrentSchemaVersion)));
+  // Members go in in key order, so the object needs no sorting unless keys are carried over.
+  bool wroteVersion = false;
+  const auto writeVersion = [&] {
+    object.appendReadMember(kSchemaVersionKey) =
+        JSONValue::number(static_cast<double>(std::max(schemaVersion, kCurrentSchemaVersion)));
+    wroteVersion = true;
+  };
+  for (const OptionCoding* option : optionsByKey()) {
+    if (!wroteVersion && kSchemaVersionKey < option->key) writeVersion();
+    option->write(*this, object);
+  }
+  if (!wroteVersion) writeVersion();
   // An option always wins over a carried-over member of the same name.
   for (const auto& [key, value] : unknownFields) {
     if (option(key) == nullptr && !isSchemaVersionKey(key)) object.appendReadMember(key) = value;
