@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "YoruneDomain/Dictionary/TemplateReference.h"
 #include "YoruneDomain/Dictionary/TextFilter.h"
 #include "YoruneDomain/Dictionary/TextTemplate.h"
 #include "YoruneDomain/Input/ConversionMacro.h"
@@ -92,7 +93,8 @@ BENCHMARK(TemplateBusinessDaysOverCalendar)->Unit(benchmark::kMicrosecond);
 
 // Templates of placeholders, escaped and unclosed braces and ill-formed bytes, at 4 KB and 32 KB:
 // each operation reads the template once, so eight times the text costs at most nine times as
-// much (the larger one allocates more). The index picks tokens, expand, problems and names.
+// much (the larger one allocates more). The index picks tokens, expand, problems, names and the
+// editor's insertion of a filter at the end.
 std::string repeatedTemplate(std::size_t bytes) {
   const std::string piece = "{date}\xFF{x|y}\xE3\x81{text:\xC3}{{\xFF}}{unclosed \x80 a}}{";
   std::string text;
@@ -106,6 +108,7 @@ void TemplateOperationsLinear(benchmark::State& state) {
   yorune::TextTemplate::Values values;
   values.now = newYear;
   values.text = "東京";
+  const yorune::TemplateReference::Item filter("|upper", "大文字");
   const auto run = [&](const std::string& source) {
     switch (state.range(0)) {
       case 0:
@@ -117,15 +120,21 @@ void TemplateOperationsLinear(benchmark::State& state) {
       case 2:
         benchmark::DoNotOptimize(yorune::TextTemplate::problems(source, values));
         break;
-      default:
+      case 3:
         benchmark::DoNotOptimize(yorune::TextTemplate::names(source));
         break;
+      default: {
+        const std::int64_t end = 1 << 20;  // clamped to the text
+        benchmark::DoNotOptimize(yorune::TemplateReference::insertion(
+            filter, yorune::TemplateReference::Kind::filter, source, {end, end}));
+        break;
+      }
     }
   };
   yorune::bench::interleaved(
       state, [&] { run(small); }, [&] { run(large); }, 9.0, 1);
 }
-BENCHMARK(TemplateOperationsLinear)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TemplateOperationsLinear)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // Walking the characters of 4 KB and 32 KB of ill-formed bytes and emoji, which take the
 // iterator off its simple path on every step.

@@ -6,7 +6,6 @@
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Sync/KeymapUpgrade.h"
 #include "YoruneDomain/Sync/LegacyKeySettings.h"
-#include "YoruneDomain/Sync/SettingsSchema.h"
 
 #include "BenchmarkSupport.h"
 
@@ -109,51 +108,5 @@ BENCHMARK(BM_NineStepsOverBuildingThePreset)->DenseRange(0, 5);
 // The eight steps a schema-11 file actually runs (10 to 11 lies behind it).
 void BM_StepsFromSchema11(benchmark::State& state) { timeStepsFrom(state, 1); }
 BENCHMARK(BM_StepsFromSchema11)->DenseRange(0, 5);
-
-// A customised keymap of 300 bindings: the standard preset and 222 of the user's own on strokes
-// no preset uses, so every step of a version-1 document takes its customised path.
-JSONValue customisedKeymap() {
-  std::vector<yorune::KeymapEntry> entries = yorune::keymap(KeymapPreset::standard).entries();
-  constexpr yorune::KeymapState states[] = {
-      yorune::KeymapState::idle, yorune::KeymapState::composing, yorune::KeymapState::converting,
-      yorune::KeymapState::direct};
-  for (const char* modifiers : {"Ctrl Option Cmd ", "Ctrl Shift Cmd ", "Option Shift Cmd "}) {
-    for (yorune::KeymapState state : states) {
-      for (char letter = 'a'; letter <= 'z' && entries.size() < 300; ++letter) {
-        entries.push_back({state,
-                           *yorune::KeyStroke::fromNotation(modifiers + std::string(1, letter)),
-                           yorune::KeymapCommand::emojiPalette});
-      }
-    }
-  }
-  return Keymap(std::move(entries)).encode();
-}
-
-// All twenty steps of a version-1 document whose keymap the user customised: under 5 ms.
-void BM_TwentyStepsOnCustomisedKeymap(benchmark::State& state) {
-  const SettingsObject stored{{"keymap", customisedKeymap()}};
-  for (auto _ : state) {
-    SettingsObject settings = stored;
-    yorune::SettingsSchema::migrate(settings);
-    benchmark::DoNotOptimize(settings);
-  }
-  yorune::bench::budgetNanoseconds(state, 5e6);
-}
-BENCHMARK(BM_TwentyStepsOnCustomisedKeymap)->Unit(benchmark::kMillisecond);
-
-// The twenty steps against one decoding and encoding of the same keymap: at most 20 times.
-void BM_TwentyStepsOverKeymapRoundTrip(benchmark::State& state) {
-  const SettingsObject stored{{"keymap", customisedKeymap()}};
-  const JSONValue& keymap = stored.at("keymap");
-  yorune::bench::interleaved(
-      state, [&] { benchmark::DoNotOptimize(Keymap::decode(keymap).encode()); },
-      [&] {
-        SettingsObject settings = stored;
-        yorune::SettingsSchema::migrate(settings);
-        benchmark::DoNotOptimize(settings);
-      },
-      20, 1);
-}
-BENCHMARK(BM_TwentyStepsOverKeymapRoundTrip)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -235,6 +235,64 @@ TEST(KeyEditSearchEdits, ReusingTypedPrefixesChangesNoResult) {
   }
 }
 
+// A candidate's typing that rejoins the typed keys' typing takes the rest of their reading; the
+// results must be those of typing every candidate afresh, for long keys searched from the first
+// key (as after a backspace) or from where the search restarts, through symbol sequences (whose
+// match looks back past the keys that complete it), doubled "n" and letters left unconverted,
+// and through tables whose kana rejoin and tables whose kana join what stands before them.
+TEST(KeyEditSearchEdits, RejoiningTheTypedKeysChangesNoResult) {
+  std::mt19937 random(39);
+  // Vowels, "n" and the keys of symbol sequences come often.
+  const std::string_view keys = "aiueoaiueoknnnnstmhyrwgzdbpjcfvxqqqqlzhj---.,A";
+  std::uniform_int_distribution<std::size_t> pick(0, keys.size() - 1);
+  std::uniform_int_distribution<int> length(8, 64);
+  // Rules that type the characters of the symbol sequences ("qz" and "-" make "←"), one of them
+  // two at once, so that a sequence is matched on kana that several keys typed.
+  const std::vector<RomajiRule> simpleRules{{"kq", "く"},   {"nm", "んま"}, {"qz", "＜"},
+                                            {"qj", "ー＞"}, {"qv", "＝"},   {"qx", "＞"}};
+  const std::vector<RomajiRule> joiningRules{{"ka", "か\u3099"}, {"q", "\u3099"}};
+  const std::vector<std::shared_ptr<const RomajiTable>> tables{RomajiTable::standard(),
+                                                               RomajiTable::standard(simpleRules),
+                                                               RomajiTable::standard(joiningRules)};
+  const auto plausibility = [](std::string_view text) {
+    return static_cast<double>(text.size() % 7) - (text.empty() ? 0.5 : 0.0);
+  };
+  const auto model = [](std::span<const std::string> entries) {
+    std::vector<std::optional<double>> scores;
+    for (const std::string& entry : entries) scores.push_back(static_cast<double>(entry[0] % 11));
+    return scores;
+  };
+  // Edits that make or break a sequence after the edited key, with the rules above: "qza-" less
+  // "a" is "←", "qvaqx" less "a" is "⇒"; "qzqj" with a key between is "＜" and "ー＞".
+  const std::vector<std::string> chosen{"watashihaqza-koredesu", "anatanoqzqvaqxnihonnqzka-qx",
+                                        "qzkqjkaqzqj-qxqza-", "konnnichihaqzaqvqxsayounara"};
+  for (std::size_t round = 0; round < 16; ++round) {
+    const bool isChosen = round < chosen.size();
+    std::string typed;
+    if (isChosen) {
+      typed = chosen[round];
+    } else {
+      const int count = length(random);
+      for (int i = 0; i < count; ++i) typed += keys[pick(random)];
+    }
+    // The previous keys: the typed ones less the last (the search restarts near the end), or
+    // with another last key (a backspace and a new key: the search starts from the first key).
+    std::string previous = typed.substr(0, typed.size() - 1);
+    if (isChosen || round % 2 == 1) previous += '@';
+    const std::int64_t from = KeyEditSearch::searchStart(typed, previous);
+    const auto& table = isChosen ? tables[1] : tables[round % tables.size()];
+    SCOPED_TRACE(typed + " from " + std::to_string(from) + " table " +
+                 std::to_string(round % tables.size()));
+    EXPECT_EQ(KeyEditSearch::edits(typed, from, {}, table),
+              KeyEditSearch::detail::editsTypingAfresh(typed, from, {}, table));
+    if (table == RomajiTable::standard()) {
+      EXPECT_EQ(KeyEditSearch::corrections(typed, from, 16, 2.0, plausibility, model),
+                KeyEditSearch::detail::correctionsTypingAfresh(typed, from, 16, 2.0, plausibility,
+                                                               model));
+    }
+  }
+}
+
 // The search compares readings typed through the standard table byte by byte.
 TEST(KeyEditSearchEdits, StandardReadingsAreInNFC) {
   for (const auto& [keys, kana] : RomajiTable::standard()->entries()) {

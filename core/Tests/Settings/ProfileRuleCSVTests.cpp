@@ -7,6 +7,7 @@
 
 #include "YoruneDomain/Settings/ProfileRule.h"
 #include "YoruneDomain/Settings/ProfileRuleCSV.h"
+#include "YoruneDomain/Settings/Settings.h"
 
 namespace yorune {
 namespace {
@@ -65,6 +66,14 @@ TEST(ProfileRuleCSVTests, ParseLines) {
       {"a double quote is an ordinary character", "\"com.a\",terminal\n", {}},
       {"Japanese prefix", "ことえり,標準\n", {{"ことえり", AppProfile::standard}}},
       {"empty text", "", {}},
+      // A comma that a combining mark joins separates nothing.
+      {"joined comma",
+       "com.a,\u0301terminal\ncom.b\u0301,terminal\n",
+       {{"com.b\u0301", AppProfile::terminal}}},
+      {"label in decomposed form",
+       "com.a,\u30B3\u30DE\u30F3\u30C8\u3099\u3092\u82F1\u5B57\n",
+       {{"com.a", AppProfile::terminal}}},
+      {"fullwidth comma is no separator", "com.a\uFF0Cterminal\n", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,6 +112,29 @@ TEST(ProfileRuleCSVTests, WriteAndReadBack) {
   EXPECT_EQ(ProfileRuleCSV::write(unusable), "app_id,mode\n=x,terminal\na,terminal\nA,direct\n");
   EXPECT_EQ(ProfileRuleCSV::parse(ProfileRuleCSV::write(unusable)),
             (Rules{{"a", AppProfile::terminal}}));
+}
+
+TEST(ProfileRuleCSVTests, MergeReplacesTheSameSlotAndClamps) {
+  Settings settings;
+  settings.profileRules = {{"com.other", AppProfile::direct},
+                           {"COM.Example.App", AppProfile::imeOff},
+                           {"com.example.APP", AppProfile::terminal},
+                           {"com.last", AppProfile::imeOn}};
+  ProfileRuleCSV::merge(Rules{{"com.example.app", AppProfile::imeOn}, {"=bad", AppProfile::direct}},
+                        settings);
+  EXPECT_EQ(settings.profileRules, (Rules{{"com.example.app", AppProfile::imeOn},
+                                          {"com.other", AppProfile::direct},
+                                          {"com.example.APP", AppProfile::terminal},
+                                          {"com.last", AppProfile::imeOn}}));
+  EXPECT_EQ(settings.modeProfile("com.example.app.helper"), AppProfile::imeOn);
+
+  // The imports come first, so the clamp's cap drops the oldest rules.
+  Rules many;
+  for (int i = 0; i < 1000; ++i) many.push_back({"app" + std::to_string(i), AppProfile::direct});
+  ProfileRuleCSV::merge(many, settings);
+  ASSERT_EQ(settings.profileRules.size(), 1000u);
+  EXPECT_EQ(settings.profileRules.front(), many.front());
+  EXPECT_EQ(settings.profileRules.back(), many.back());
 }
 
 TEST(ProfileRuleCSVTests, ShownAndMoved) {

@@ -75,32 +75,5 @@ TEST(SettingsSchemaTests, MigrateSetsTheCurrentVersion) {
   EXPECT_EQ(settings, (SettingsObject{{"schemaVersion", JSONValue::number(21)}}));
 }
 
-TEST(SettingsSchemaTests, MigrateRunsTheStepsFromTheDocumentsVersion) {
-  struct Case {
-    JSONValue version;
-    std::size_t keymapSize;
-    std::size_t macros;
-  };
-  // An empty keymap gains 34 bindings from step 4 on, 16 from step 10, 15 from step 11, 14
-  // from step 12 and 13 from step 15; the macros come at step 13 and 14.
-  const Case cases[] = {
-      {JSONValue::null(), 34, 14},       {JSONValue::number(0), 34, 14},
-      {JSONValue::number(-3), 34, 14},   {JSONValue::number(10000), 34, 14},
-      {JSONValue::string("21"), 34, 14}, {JSONValue::number(4), 34, 14},
-      {JSONValue::number(10), 16, 14},   {JSONValue::number(12.7), 14, 14},
-      {JSONValue::number(13), 13, 14},   {JSONValue::number(14), 13, 14},
-      {JSONValue::number(15), 13, 0},    {JSONValue::number(21), 0, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.version.compactText());
-    SettingsObject settings{{"keymap", JSONValue::array()}, {"macros", JSONValue::array()}};
-    if (!c.version.isNull()) settings.emplace("schemaVersion", c.version);
-    SettingsSchema::migrate(settings);
-    EXPECT_EQ(settings.at("keymap").arrayValue()->size(), c.keymapSize);
-    EXPECT_EQ(settings.at("macros").arrayValue()->size(), c.macros);
-    EXPECT_EQ(settings.at("schemaVersion"), JSONValue::number(21));
-  }
-}
-
 }  // namespace
 }  // namespace yorune

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
 #include <utility>
@@ -212,11 +213,31 @@ void join(std::span<const std::string_view> keys, std::string& into) {
 
 // MARK: Candidate readings
 
+// Byte offset where the last `count` scalars of `text` start; none when it has fewer.
+std::optional<std::size_t> startOfLastScalars(std::string_view text, std::int64_t count) {
+  std::size_t at = text.size();
+  for (std::int64_t found = 0; found < count; ++found) {
+    if (at == 0) return std::nullopt;
+    --at;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  }
+  return at;
+}
+
 // Types candidate key sequences. When every typed key is one ASCII byte, a candidate continues
 // from the buffer state of the longest prefix it shares with the typed keys (or with one of their
 // nasal variants, which most candidates repeat), so only the keys after the edit are typed again;
 // a buffer is a function of the keys typed into it, so the reading is the same. Otherwise, and
 // when asked to, each candidate is typed afresh.
+//
+// A candidate's typing also rejoins the typed keys' typing: once the rest of its keys are the
+// rest of a base's keys, its pending letters equal the base's at the same key, and its kana ends
+// with everything of the base's kana that a later key can still read or change (the stretch a
+// symbol sequence may replace), the later keys do to both exactly the same. The reading is then
+// the candidate's kana before that stretch and the base's final reading from it on. This holds
+// when every scalar of the kana is a character of its own, so that positions counted in
+// characters are the same from the end of both: printable ASCII keys, a table of simple kana and
+// simple symbols.
 class CandidateTyping {
  public:
   CandidateTyping(std::span<const std::string_view> keys,
@@ -226,6 +247,18 @@ class CandidateTyping {
       return key.size() == 1 && static_cast<unsigned char>(key[0]) < 128;
     });
     if (!reusesPrefixes || !ascii) return;
+    const SymbolSequenceSet& symbols = *SymbolSequenceSet::standard();
+    splices_ = table_->hasSimpleKana() &&
+               std::all_of(keys.begin(), keys.end(),
+                           [](std::string_view key) { return key[0] >= 0x20 && key[0] < 0x7F; }) &&
+               std::all_of(symbols.forms().begin(), symbols.forms().end(),
+                           [](const SymbolSequenceSet::Form& form) {
+                             return text::isSimpleText(form.symbol) &&
+                                    form.symbol.find('\r') == std::string::npos;
+                           });
+    // A symbol sequence is matched on the last characters of the kana, of which the key that
+    // completes it typed at least one.
+    readWindow_ = std::max<std::int64_t>(0, symbols.longestFormLength() - 1);
     std::string joined;
     join(keys, joined);
     addBase(joined);
@@ -252,19 +285,56 @@ class CandidateTyping {
     }
     // Assigning into one scratch buffer reuses its storage instead of allocating a copy.
     scratch_ = bases_[bestBase].states[bestLength];
-    scratch_.insertRomaji(std::string_view(candidate).substr(bestLength));
+    if (!splices_) {
+      scratch_.insertRomaji(std::string_view(candidate).substr(bestLength));
+      return scratch_.conversionReading();
+    }
+
+    // The base whose keys end with most of the candidate's.
+    std::size_t tailBase = 0;
+    std::size_t tailLength = 0;
+    for (std::size_t index = 0; index < bases_.size(); ++index) {
+      const std::string& keys = bases_[index].keys;
+      const std::size_t limit = std::min(keys.size(), candidate.size());
+      std::size_t length = 0;
+      while (length < limit &&
+             keys[keys.size() - 1 - length] == candidate[candidate.size() - 1 - length]) {
+        ++length;
+      }
+      if (length > tailLength) {
+        tailLength = length;
+        tailBase = index;
+      }
+    }
+    const Base& base = bases_[tailBase];
+    // From key `typed` of the candidate on, its keys are those of the base from `typed - shift`.
+    const std::size_t rejoinFrom = std::max(bestLength, candidate.size() - tailLength);
+    const std::size_t shift = candidate.size() - base.keys.size();
+    for (std::size_t typed = bestLength; typed < candidate.size(); ++typed) {
+      if (typed >= rejoinFrom) {
+        if (std::optional<std::string> reading = rejoined(base, typed - shift)) return *reading;
+      }
+      scratch_.insertRomaji(std::string_view(candidate).substr(typed, 1));
+    }
     return scratch_.conversionReading();
   }
 
  private:
+  // `floors[k]` for the keys from k on: what they may read or change of the kana that stood
+  // before them, as the lowest byte offset (kUntouched for nothing, kWhole for all of it).
+  static constexpr std::ptrdiff_t kUntouched = PTRDIFF_MAX;
+  static constexpr std::ptrdiff_t kWhole = -1;
+
   struct Base {
     std::string keys;
     // states[k] is the buffer after the first k keys.
     std::vector<Composition> states;
+    std::vector<std::ptrdiff_t> floors;
+    std::string reading;
   };
 
   void addBase(std::string keys) {
-    Base base{std::move(keys), {}};
+    Base base{std::move(keys), {}, {}, {}};
     base.states.reserve(base.keys.size() + 1);
     Composition state(table_, SymbolSequenceSet::standard());
     base.states.push_back(state);
@@ -272,10 +342,61 @@ class CandidateTyping {
       state.insertRomaji(std::string_view(base.keys).substr(index, 1));
       base.states.push_back(state);
     }
+    base.reading = state.conversionReading();
+    if (splices_) {
+      base.floors.assign(base.keys.size() + 1, kUntouched);
+      for (std::size_t index = base.keys.size(); index-- > 0;) {
+        base.floors[index] =
+            std::min(base.floors[index + 1], floor(base.states[index], base.states[index + 1]));
+      }
+    }
     bases_.push_back(std::move(base));
   }
 
+  // What one key, taking the buffer from `before` to `after`, may read or change of the kana of
+  // `before`. Resolving letters only appends, and appends at least one character when no letter
+  // is left pending; only then is a symbol sequence looked for, on the last characters of the
+  // kana, which start no earlier than the last `readWindow_` characters before the appended ones.
+  // With fewer characters than that the match may depend on all of them, and on what stands
+  // before them in another buffer.
+  std::ptrdiff_t floor(const Composition& before, const Composition& after) const {
+    if (!after.pending().empty()) return kUntouched;
+    const std::optional<std::size_t> start = startOfLastScalars(before.kana(), readWindow_);
+    return start ? static_cast<std::ptrdiff_t>(*start) : kWhole;
+  }
+
+  // The candidate's reading when its buffer, before its key `typed` (the base's key `at`), has
+  // rejoined the base's typing.
+  std::optional<std::string> rejoined(const Base& base, std::size_t at) const {
+    const Composition& state = base.states[at];
+    if (scratch_.pending() != state.pending()) return std::nullopt;
+    const std::string& ours = scratch_.kana();
+    const std::string& theirs = state.kana();
+    const std::ptrdiff_t floor = base.floors[at];
+    // The base's kana from `kept` on is what the later keys may read or change; ours must end
+    // with the same bytes.
+    std::size_t kept = 0;
+    if (floor == kWhole) {
+      if (ours != theirs) return std::nullopt;
+    } else {
+      kept = std::min(theirs.size(), static_cast<std::size_t>(floor));
+      const std::size_t shared = theirs.size() - kept;
+      if (shared > ours.size() || std::string_view(ours).substr(ours.size() - shared) !=
+                                      std::string_view(theirs).substr(kept)) {
+        return std::nullopt;
+      }
+    }
+    const std::size_t own = ours.size() - (theirs.size() - kept);
+    std::string reading;
+    reading.reserve(own + base.reading.size() - kept);
+    reading.append(ours, 0, own);
+    reading.append(base.reading, kept);
+    return reading;
+  }
+
   std::shared_ptr<const RomajiTable> table_;
+  bool splices_ = false;
+  std::int64_t readWindow_ = 0;
   std::vector<Base> bases_;
   Composition scratch_;
 };

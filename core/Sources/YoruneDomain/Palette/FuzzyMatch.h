@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "YoruneDomain/Support/Enumeration.h"
+
 namespace yorune::FuzzyMatch {
 
 /// How a query matches, from worst to best.

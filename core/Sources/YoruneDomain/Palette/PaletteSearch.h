@@ -16,6 +16,7 @@
 #include "YoruneDomain/Palette/FuzzyMatch.h"
 #include "YoruneDomain/Palette/PaletteCatalog.h"
 #include "YoruneDomain/Palette/PaletteItem.h"
+#include "YoruneDomain/Support/Enumeration.h"
 
 namespace yorune {
 

@@ -124,6 +124,7 @@ RomajiTable::RomajiTable(Entries entries) : entries_(std::move(entries)) {
     entry.kana = kana;
     // The buffer adds the counts of simple kana instead of counting its text on every key.
     if (text::isSimpleText(kana)) entry.simpleKanaLength = text::count(kana);
+    if (entry.simpleKanaLength < 1 || kana.find('\r') != std::string::npos) hasSimpleKana_ = false;
   }
   for (const std::string& prefix : prefixes_) index_[prefix].isPrefix = true;
 

@@ -65,6 +65,10 @@ class RomajiTable {
   const Prefixes& prefixes() const { return prefixes_; }
   /// Length in characters of the longest key; 0 for an empty table.
   std::int64_t longestKey() const { return longestKey_; }
+  /// Every kana of the table is non-empty simple text (`text::isSimpleText`) without a CR: each
+  /// of its scalars is then a character of its own, before and after any other such text. True
+  /// for an empty table.
+  bool hasSimpleKana() const { return hasSimpleKana_; }
 
   /// What the table holds for `keys`, found with one look-up: its kana (null when `keys` is no
   /// key) and whether it is in `prefixes`.
@@ -103,6 +107,7 @@ class RomajiTable {
   Entries entries_;
   Prefixes prefixes_;
   std::int64_t longestKey_ = 0;
+  bool hasSimpleKana_ = true;
   // Every key and every prefix: the buffer asks both questions of each key it types.
   std::unordered_map<std::string, IndexEntry, text::CanonicalHash, text::CanonicalEqual> index_;
   // The same for short ASCII texts, which is what typed romaji is, packed into one word each and

@@ -16,6 +16,7 @@
 
 #include "YoruneDomain/Input/KeyEvent.h"
 #include "YoruneDomain/Support/ClosedRange.h"
+#include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/JSONValue.h"
 
 namespace yorune {

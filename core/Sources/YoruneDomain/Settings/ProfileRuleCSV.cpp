@@ -8,6 +8,7 @@
 
 #include "YoruneDomain/Script/TextLines.h"
 #include "YoruneDomain/Settings/DefaultSettings.h"
+#include "YoruneDomain/Settings/Settings.h"
 #include "YoruneDomain/Support/ASCII.h"
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/HashCombine.h"
@@ -36,10 +37,13 @@ constexpr std::string_view asciiIdentifierSymbols = ".-_ +()&!#'~[]";
 bool isTrimmedAtStart(char c) { return c == ' ' || c == '\t'; }
 bool isTrimmedAtEnd(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// Spaces and tabs off the start, spaces, tabs and carriage returns off the end, by character:
-// a space that a combining mark follows is no space.
-std::string_view trim(std::string_view text) {
-  if (ascii::isASCII(text)) {
+// In a simple text every scalar is a character of its own, so the bytes decide where a
+// character is a space, a tab or a comma; elsewhere a combining mark may join one (a space that
+// a combining mark follows is no space). A part of a simple text cut at an ASCII byte is simple.
+
+// Spaces and tabs off the start, spaces, tabs and carriage returns off the end, by character.
+std::string_view trim(std::string_view text, bool simple) {
+  if (simple) {
     std::size_t start = 0;
     while (start < text.size() && isTrimmedAtStart(text[start])) ++start;
     std::size_t end = text.size();
@@ -60,13 +64,28 @@ std::string_view trim(std::string_view text) {
   return text.substr(start, end - start);
 }
 
-// The trimmed lines that are neither comments nor headers, trimmed in place.
-std::vector<std::string> ruleLines(std::string_view text) {
-  std::vector<std::string> lines = nonEmptyLines(text);
+// How much of a line the bytes decide: all of an ASCII line, its characters for a simple one.
+enum class LineKind : std::uint8_t { mixed, simple, ascii };
+
+// The trimmed lines that are neither comments nor headers, trimmed in place, with their kinds.
+struct RuleLines {
+  std::vector<std::string> lines;
+  std::vector<LineKind> kinds;
+};
+
+RuleLines ruleLines(std::string_view text) {
+  RuleLines result{.lines = nonEmptyLines(text), .kinds = {}};
+  std::vector<std::string>& lines = result.lines;
+  result.kinds.reserve(lines.size());
   std::size_t kept = 0;
   for (std::string& line : lines) {
-    const std::string_view trimmedLine = trim(line);
-    if (trimmedLine.empty() || text::hasPrefix(trimmedLine, "#")) continue;
+    const LineKind kind = ascii::isASCII(line)       ? LineKind::ascii
+                          : text::isSimpleText(line) ? LineKind::simple
+                                                     : LineKind::mixed;
+    const bool simple = kind != LineKind::mixed;
+    const std::string_view trimmedLine = trim(line, simple);
+    if (trimmedLine.empty()) continue;
+    if (simple ? trimmedLine.front() == '#' : text::hasPrefix(trimmedLine, "#")) continue;
     // Only the Kelvin sign and the dotted capital I lowercase into ASCII from outside it, and
     // neither gives a letter of the header, so comparing the ASCII letters decides.
     if (ascii::equalsLowercased(trimmedLine, ProfileRuleCSV::header)) continue;
@@ -74,35 +93,51 @@ std::vector<std::string> ruleLines(std::string_view text) {
     line.erase(start + trimmedLine.size());
     line.erase(0, start);
     if (&line != &lines[kept]) lines[kept] = std::move(line);
+    result.kinds.push_back(kind);
     ++kept;
   }
   lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(kept), lines.end());
-  return lines;
-}
-
-// The fields of a rule line, untrimmed; a comma that a combining mark follows is no separator.
-std::vector<std::string_view> fields(std::string_view line) {
-  if (!ascii::isASCII(line)) return text::split(line, ",", {.omittingEmptySubsequences = false});
-  std::vector<std::string_view> result;
-  std::size_t start = 0;
-  for (std::size_t comma = line.find(','); comma != std::string_view::npos;
-       comma = line.find(',', start)) {
-    result.push_back(line.substr(start, comma - start));
-    start = comma + 1;
-  }
-  result.push_back(line.substr(start));
   return result;
 }
 
-std::optional<AppProfile> profileOfMode(std::string_view mode) {
-  if (const std::optional<AppProfile> profile = parse<AppProfile>(mode)) return profile;
+struct Fields {
+  std::string_view prefix;
+  std::string_view mode;
+};
+
+// The two fields of a rule line, trimmed; none for a line of other than two.
+std::optional<Fields> twoFields(std::string_view line, bool simple) {
+  if (!simple) {
+    const std::vector<std::string_view> parts =
+        text::split(line, ",", {.omittingEmptySubsequences = false});
+    if (parts.size() != 2) return std::nullopt;
+    return Fields{trim(parts[0], false), trim(parts[1], false)};
+  }
+  const std::size_t comma = line.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  if (line.find(',', comma + 1) != std::string_view::npos) return std::nullopt;
+  return Fields{trim(line.substr(0, comma), true), trim(line.substr(comma + 1), true)};
+}
+
+std::optional<AppProfile> profileOfMode(std::string_view mode, bool simple) {
+  if (mode.empty()) return std::nullopt;
+  // Every case name starts with a lowercase ASCII letter, and no label does.
+  if (ascii::isLowercaseLetter(mode.front())) return parse<AppProfile>(mode);
+  // A simple text is in NFC, as the labels are, so its bytes equal a label's exactly when the
+  // texts are canonically equal.
+  if (simple) {
+    for (const Alias& alias : aliasLabels) {
+      if (alias.label == mode) return alias.profile;
+    }
+    return std::nullopt;
+  }
   const ProfileRuleCSV::Aliases& labels = ProfileRuleCSV::aliases();
   if (const auto found = labels.find(mode); found != labels.end()) return found->second;
   return std::nullopt;
 }
 
-void assignLowercased(std::string& target, std::string_view text) {
-  if (!ascii::isASCII(text)) {
+void assignLowercased(std::string& target, std::string_view text, bool isASCII) {
+  if (!isASCII) {
     target = text::lowercased(text);
     return;
   }
@@ -110,8 +145,33 @@ void assignLowercased(std::string& target, std::string_view text) {
   for (char& c : target) c = ascii::lowercased(c);
 }
 
+// The ASCII characters an identifier may hold, by byte.
+constexpr std::array<bool, 128> asciiIdentifierCharacters = [] {
+  std::array<bool, 128> valid{};
+  for (std::size_t c = 0; c < valid.size(); ++c) {
+    valid[c] = ascii::isAlphanumeric(static_cast<char32_t>(c));
+  }
+  for (const char c : asciiIdentifierSymbols) valid[static_cast<unsigned char>(c)] = true;
+  return valid;
+}();
+
 bool isValidASCIIIdentifierCharacter(char c) {
-  return ascii::isAlphanumeric(c) || asciiIdentifierSymbols.find(c) != std::string_view::npos;
+  return asciiIdentifierCharacters[static_cast<unsigned char>(c)];
+}
+
+bool hasValidEnds(std::string_view identifier) {
+  constexpr std::string_view refusedFirst = "=+-@ ";
+  return !identifier.empty() && refusedFirst.find(identifier.front()) == std::string_view::npos &&
+         identifier.back() != ' ';
+}
+
+// Two ASCII scalars in a row are two characters (CR LF aside, which fails either way), and among
+// ASCII only "A" to "Z", "a" to "z" are letters and "0" to "9" numbers.
+bool isValidASCIIIdentifier(std::string_view identifier) {
+  return hasValidEnds(identifier) &&
+         static_cast<std::int64_t>(identifier.size()) <=
+             DefaultSettings::maximumApplicationIdentifierLength &&
+         std::all_of(identifier.begin(), identifier.end(), isValidASCIIIdentifierCharacter);
 }
 
 }  // namespace
@@ -123,17 +183,8 @@ const std::set<std::string, std::less<>>& ProfileRuleCSV::identifierSymbols() {
 }
 
 bool ProfileRuleCSV::isValidIdentifier(std::string_view identifier) {
-  if (identifier.empty()) return false;
-  constexpr std::string_view refusedFirst = "=+-@ ";
-  if (refusedFirst.find(identifier.front()) != std::string_view::npos) return false;
-  if (identifier.back() == ' ') return false;
-  // Two ASCII scalars in a row are two characters (CR LF aside, which fails either way), and
-  // among ASCII only "A" to "Z", "a" to "z" are letters and "0" to "9" numbers.
-  if (ascii::isASCII(identifier)) {
-    return static_cast<std::int64_t>(identifier.size()) <=
-               DefaultSettings::maximumApplicationIdentifierLength &&
-           std::all_of(identifier.begin(), identifier.end(), isValidASCIIIdentifierCharacter);
-  }
+  if (ascii::isASCII(identifier)) return isValidASCIIIdentifier(identifier);
+  if (!hasValidEnds(identifier)) return false;
   const auto& symbols = identifierSymbols();
   std::int64_t count = 0;
   for (std::string_view character : text::Characters(identifier)) {
@@ -173,14 +224,19 @@ std::vector<ProfileRule> ProfileRuleCSV::parse(std::string_view text) {
   std::unordered_set<RuleKey> keys;
   // One key whose text is reused line after line, so that a repeated key costs no allocation.
   RuleKey probe;
-  for (const std::string& line : ruleLines(text)) {
-    const std::vector<std::string_view> parts = fields(line);
-    if (parts.size() != 2) continue;
-    const std::optional<AppProfile> profile = profileOfMode(trim(parts[1]));
+  const RuleLines offered = ruleLines(text);
+  for (std::size_t i = 0; i < offered.lines.size(); ++i) {
+    const LineKind kind = offered.kinds[i];
+    const bool simple = kind != LineKind::mixed;
+    const std::optional<Fields> parts = twoFields(offered.lines[i], simple);
+    if (!parts) continue;
+    const std::optional<AppProfile> profile = profileOfMode(parts->mode, simple);
     if (!profile) continue;
-    const std::string_view prefix = trim(parts[0]);
-    if (!isValidIdentifier(prefix)) continue;
-    assignLowercased(probe.application, prefix);
+    const std::string_view prefix = parts->prefix;
+    // The prefix of an ASCII line is ASCII; of another line it may be ASCII too.
+    const bool isASCII = kind == LineKind::ascii || ascii::isASCII(prefix);
+    if (!(isASCII ? isValidASCIIIdentifier(prefix) : isValidIdentifier(prefix))) continue;
+    assignLowercased(probe.application, prefix, isASCII);
     probe.setsModeOnFocus = setsModeOnFocus(*profile);
     if (keys.contains(probe)) continue;
     keys.insert(probe);
@@ -202,8 +258,18 @@ std::string ProfileRuleCSV::write(std::span<const ProfileRule> rules) {
   return text;
 }
 
+void ProfileRuleCSV::merge(std::span<const ProfileRule> imported, Settings& settings) {
+  std::unordered_set<RuleKey> importedKeys;
+  for (const ProfileRule& rule : imported) importedKeys.insert(RuleKey(rule));
+  std::vector<ProfileRule>& rules = settings.profileRules;
+  std::erase_if(rules,
+                [&](const ProfileRule& rule) { return importedKeys.contains(RuleKey(rule)); });
+  rules.insert(rules.begin(), imported.begin(), imported.end());
+  settings.clampToValidRanges();
+}
+
 std::int64_t ProfileRuleCSV::ruleLineCount(std::string_view text) {
-  return static_cast<std::int64_t>(ruleLines(text).size());
+  return static_cast<std::int64_t>(ruleLines(text).lines.size());
 }
 
 }  // namespace yorune

@@ -18,6 +18,10 @@
 #include "YoruneDomain/Settings/ProfileRule.h"
 #include "YoruneDomain/Support/Text.h"
 
+namespace yorune {
+struct Settings;
+}
+
 namespace yorune::ProfileRuleCSV {
 
 /// The first line of an exported file.
@@ -70,6 +74,11 @@ std::vector<ProfileRule> parse(std::string_view text);
 /// Rules are written as they are, neither validated nor de-duplicated, so the text reads back
 /// the same only when every prefix passes `isValidIdentifier` and no two rules share a key.
 std::string write(std::span<const ProfileRule> rules);
+
+/// Puts imported rules in front of the settings' profile rules: every rule whose `RuleKey` an
+/// imported rule has is removed (the others keep their order), the imported rules go first in
+/// their order, and the whole record is then clamped to its valid ranges.
+void merge(std::span<const ProfileRule> imported, Settings& settings);
 
 /// The number of rule lines of a CSV text: the non-empty lines, trimmed, that are no comment
 /// (starting with "#") and no header (`header` in any letter case).

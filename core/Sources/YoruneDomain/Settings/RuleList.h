@@ -18,6 +18,7 @@
 #include "YoruneDomain/Correction/CorrectionCustomization.h"
 #include "YoruneDomain/Correction/WordLanguage.h"
 #include "YoruneDomain/Romaji/RomajiTable.h"
+#include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/FunctionRef.h"
 #include "YoruneDomain/Support/Text.h"
 

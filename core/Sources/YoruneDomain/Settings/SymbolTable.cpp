@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "YoruneDomain/Script/KanaWidth.h"
 #include "YoruneDomain/Settings/Settings.h"
@@ -33,32 +34,47 @@ constexpr std::array standardOnly{
 };
 static_assert(standardOnly.size() == 25);
 
-// `standardOnly` by typed byte (empty for a byte without a row), made at compile time.
-constexpr std::array<std::string_view, 128> standardOnlyByByte = [] {
-  std::array<std::string_view, 128> table{};
+// What each ASCII byte becomes, made at compile time, so that one load sorts a typed character.
+enum class ByteRule : std::uint8_t { asTyped, comma, period, open, close, slash, standardOnly };
+
+struct ByteSlot {
+  ByteRule rule = ByteRule::asTyped;
+  std::string_view output;
+};
+
+constexpr std::array<ByteSlot, 128> byteSlots = [] {
+  std::array<ByteSlot, 128> slots{};
+  slots[','].rule = ByteRule::comma;
+  slots['.'].rule = ByteRule::period;
+  slots['['].rule = ByteRule::open;
+  slots[']'].rule = ByteRule::close;
+  slots['/'].rule = ByteRule::slash;
   for (const StandardOnlyRow& row : standardOnly) {
-    table[static_cast<unsigned char>(row.typed)] = row.output;
+    slots[static_cast<unsigned char>(row.typed)] = {ByteRule::standardOnly, row.output};
   }
-  return table;
+  return slots;
 }();
 
 constexpr std::array<std::string_view, 4> sentenceEndMarks{"\uFF1F", "\uFF01", "?", "!"};
 
 constexpr std::string_view fullwidthHyphenMinus = "\uFF0D";
 
-// The one ASCII character that `text` is, canonically: a few non-ASCII scalars (U+037E, U+1FEF)
-// decompose to an ASCII symbol and are then that symbol.
-std::optional<char> asciiSymbol(std::string_view text) {
-  if (text.size() == 1) {
-    if (static_cast<unsigned char>(text.front()) < 0x80) return text.front();
-    return std::nullopt;
-  }
+// A text of more than one byte that is canonically one ASCII character: a few non-ASCII
+// scalars (U+037E, U+1FEF) decompose to an ASCII symbol and are then that symbol.
+[[gnu::noinline]] std::optional<char> decomposedASCIISymbol(std::string_view text) {
   // A simple text is already in NFC, and its only one-byte form is itself.
   if (text.empty() || text::isSimpleText(text)) return std::nullopt;
   const std::string normalized = text::nfc(text);
   if (normalized.size() == 1 && static_cast<unsigned char>(normalized.front()) < 0x80) {
     return normalized.front();
   }
+  return std::nullopt;
+}
+
+// The one ASCII character that `text` is, canonically.
+std::optional<char> asciiSymbol(std::string_view text) {
+  if (text.size() != 1) return decomposedASCIISymbol(text);
+  if (static_cast<unsigned char>(text.front()) < 0x80) return text.front();
   return std::nullopt;
 }
 
@@ -91,14 +107,38 @@ std::string SymbolTable::text(std::string_view typed, AppProfile profile,
                               const Settings& settings) {
   const std::optional<char> symbol = asciiSymbol(typed);
   if (!symbol) return std::string(typed);
-  if (*symbol == ',') return std::string(comma(settings.punctuation));
-  if (*symbol == '.') return std::string(period(settings.punctuation));
+  const ByteSlot& slot = byteSlots[static_cast<unsigned char>(*symbol)];
+  switch (slot.rule) {
+    case ByteRule::asTyped:
+      return std::string(typed);
+    case ByteRule::comma:
+      return std::string(comma(settings.punctuation));
+    case ByteRule::period:
+      return std::string(period(settings.punctuation));
+    case ByteRule::open:
+    case ByteRule::close:
+    case ByteRule::slash:
+    case ByteRule::standardOnly:
+      break;
+  }
+  // Only the comma and period follow the style everywhere; the half-width profiles keep the
+  // other symbols as typed.
   if (prefersHalfwidthSymbols(profile)) return std::string(typed);
-  if (*symbol == '[') return std::string(open(settings.brackets));
-  if (*symbol == ']') return std::string(close(settings.brackets));
-  if (*symbol == '/') return std::string(slashText(settings.slash));
-  const std::string_view output = standardOnlyByByte[static_cast<unsigned char>(*symbol)];
-  return output.empty() ? std::string(typed) : std::string(output);
+  switch (slot.rule) {
+    case ByteRule::open:
+      return std::string(open(settings.brackets));
+    case ByteRule::close:
+      return std::string(close(settings.brackets));
+    case ByteRule::slash:
+      return std::string(slashText(settings.slash));
+    case ByteRule::standardOnly:
+      return std::string(slot.output);
+    case ByteRule::asTyped:
+    case ByteRule::comma:
+    case ByteRule::period:
+      break;
+  }
+  return std::string(typed);
 }
 
 bool SymbolTable::isPunctuation(std::string_view text, const Settings& settings) {

@@ -361,7 +361,10 @@ Stretch complexStretch(std::string_view text, std::size_t start, std::size_t lim
 [[gnu::noinline]] std::optional<std::size_t> visitComplexBoundaries(
     std::string_view text, std::size_t start, FunctionRef<bool(std::size_t)> boundary) {
   {
-    // Reported only once the whole stretch is known to follow the emoji rules.
+    // Each boundary the emoji rules report is sure, since they know every scalar up to it and
+    // the one after it. When they meet a scalar they do not know, or have found as many as are
+    // kept, the boundaries found so far are reported and the stretch goes on from the last one:
+    // a long stretch is read once, never again by the break iterator.
     constexpr std::size_t kMostBoundaries = 32;
     std::array<std::size_t, kMostBoundaries> found;
     std::size_t count = 0;
@@ -370,12 +373,11 @@ Stretch complexStretch(std::string_view text, std::size_t start, std::size_t lim
       found[count++] = b;
       return true;
     });
-    if (end != kNoBoundary) {
-      for (std::size_t n = 0; n < count; ++n) {
-        if (!boundary(found[n])) return std::nullopt;
-      }
-      return end;
+    for (std::size_t n = 0; n < count; ++n) {
+      if (!boundary(found[n])) return std::nullopt;
     }
+    if (end != kNoBoundary) return end;
+    if (count > 0) return found[count - 1];
   }
   for (std::size_t limit = 64;; limit *= 2) {
     const Stretch stretch = complexStretch(text, start, limit);

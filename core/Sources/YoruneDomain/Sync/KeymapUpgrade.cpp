@@ -572,7 +572,11 @@ const Keymap& NavigationKeyUpgrade::previousStandard() {
     const KeymapEntry shiftSpaceAssociate{KeymapState::composing,
                                           KeyStroke::fromNotation("Shift Space").value(),
                                           KeymapCommand::associate};
-    const KeymapEntry ctrlTabAssociate = replacements[2].old;
+    // The one old binding without a successor: `associate` on Ctrl Tab while composing.
+    const KeymapEntry ctrlTabAssociate =
+        std::find_if(replacements.begin(), replacements.end(), [](const Replacement& row) {
+          return !row.replacement.has_value();
+        })->old;
     std::vector<KeymapEntry> entries;
     for (const KeymapEntry& entry : ForgetKeyUpgrade::previousStandard().entries()) {
       if (std::find(added.begin(), added.end(), entry) != added.end()) continue;
