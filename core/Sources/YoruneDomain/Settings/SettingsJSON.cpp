@@ -264,8 +264,9 @@ Settings Settings::decode(const JSONValue::Object& object) {
   }
   settings.unknownFields.sortReadMembers();
   // A document without its own prediction display shows predictions as it shows suggestions.
-  if (!readPredictionDisplay)
+  if (!readPredictionDisplay) {
     settings.predictionDisplay = predictionDisplayLike(settings.suggestionDisplay);
+  }
   std::erase_if(settings.importedDictionaries, [](const ImportedDictionary& dictionary) {
     return !dictionary.hasValidIdentity();
   });
@@ -283,9 +284,9 @@ JSONValue Settings::encode() const {
         JSONValue::number(static_cast<double>(std::max(schemaVersion, kCurrentSchemaVersion)));
     wroteVersion = true;
   };
-  for (const OptionCoding* option : optionsByKey()) {
-    if (!wroteVersion && kSchemaVersionKey < option->key) writeVersion();
-    option->write(*this, object);
+  for (const OptionCoding* coding : optionsByKey()) {
+    if (!wroteVersion && kSchemaVersionKey < coding->key) writeVersion();
+    coding->write(*this, object);
   }
   if (!wroteVersion) writeVersion();
   // An option always wins over a carried-over member of the same name.

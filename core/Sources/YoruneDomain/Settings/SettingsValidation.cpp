@@ -20,8 +20,9 @@ namespace {
 
 namespace ds = DefaultSettings;
 
-// The keys already kept, under canonical equivalence: an open-addressing table of positions
-// into the list, so a pass allocates one array instead of a node per key.
+// The keys already kept, under canonical equivalence: an open-addressing table of their
+// positions, so a pass allocates two arrays instead of a node per key. It is made with room for
+// twice the keys it may take, so a probe always ends.
 class KeySet {
  public:
   explicit KeySet(std::size_t capacity) {
@@ -35,7 +36,8 @@ class KeySet {
   /// stay alive and unmoved while the set is used.
   bool insert(std::string_view key) {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = text::CanonicalHash{}(key)&mask;; slot = (slot + 1) & mask) {
+    const std::size_t hash = text::CanonicalHash{}(key);
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
       if (slots_[slot] == kEmpty) {
         slots_[slot] = keys_.size();
         keys_.push_back(key);
