@@ -16,7 +16,7 @@ namespace yorune::bench {
 const Settings& fullSettings();
 
 /// `fullSettings()` as the settings file holds it: pretty-printed JSON with sorted keys
-/// (about 129 KB). Built once.
+/// (about 123 KB). Built once.
 const std::string& fullSettingsText();
 
 }  // namespace yorune::bench

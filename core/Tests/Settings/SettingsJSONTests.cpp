@@ -369,8 +369,10 @@ TEST(SettingsJSONTests, SchemaVersionReadsAndWritesAtLeastTheCurrentOne) {
 TEST(SettingsJSONTests, UnknownKeysTravelThroughUnchanged) {
   const Settings settings =
       read(R"({"later": {"list": [1, 2.5, null, 2.0]}, "LiveConversion": false,)"
-           R"( "liveConversion": false})");
+           R"( "liveConversion": false, "shows\u212AeyHints": false})");
   EXPECT_FALSE(settings.liveConversion);
+  // The Kelvin sign is canonically a "K": the key is the option's, as the object finds it.
+  EXPECT_FALSE(settings.showsKeyHints);
   ASSERT_EQ(settings.unknownFields.size(), 2u);
   EXPECT_TRUE(settings.unknownFields.contains("LiveConversion"));
   const JSONValue written = settings.encode();

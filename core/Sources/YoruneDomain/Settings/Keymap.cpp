@@ -237,12 +237,14 @@ void Keymap::addMissingEssentials(const Keymap& other) {
 }
 
 void Keymap::clampToValidRanges() {
+  const std::size_t before = entries_.size();
   std::erase_if(entries_, [](const KeymapEntry& entry) {
     return entry.state != KeymapState::anywhere && !isAvailable(entry.command, entry.state);
   });
   const auto limit = static_cast<std::size_t>(DefaultSettings::maximumKeymapEntries);
   if (entries_.size() > limit) entries_.resize(limit);
-  rebuildIndex();
+  // The index depends on the bindings alone: a repair that drops none keeps it.
+  if (entries_.size() != before) rebuildIndex();
   const std::size_t room = limit - entries_.size();
   if (unknownEntries_.size() > room) unknownEntries_.resize(room);
 }

@@ -264,8 +264,9 @@ Settings Settings::decode(const JSONValue::Object& object) {
   }
   settings.unknownFields.sortReadMembers();
   // A document without its own prediction display shows predictions as it shows suggestions.
-  if (!readPredictionDisplay)
+  if (!readPredictionDisplay) {
     settings.predictionDisplay = predictionDisplayLike(settings.suggestionDisplay);
+  }
   std::erase_if(settings.importedDictionaries, [](const ImportedDictionary& dictionary) {
     return !dictionary.hasValidIdentity();
   });
@@ -276,9 +277,18 @@ Settings Settings::decode(const JSONValue::Object& object) {
 JSONValue Settings::encode() const {
   JSONValue::Object object;
   object.reserve(std::size(kOptions) + 1 + unknownFields.size());
-  for (const OptionCoding& option : kOptions) option.write(*this, object);
-  object.appendReadMember(kSchemaVersionKey) =
-      JSONValue::number(static_cast<double>(std::max(schemaVersion, kCurrentSchemaVersion)));
+  // Members go in in key order, so the object needs no sorting unless keys are carried over.
+  bool wroteVersion = false;
+  const auto writeVersion = [&] {
+    object.appendReadMember(kSchemaVersionKey) =
+        JSONValue::number(static_cast<double>(std::max(schemaVersion, kCurrentSchemaVersion)));
+    wroteVersion = true;
+  };
+  for (const OptionCoding* coding : optionsByKey()) {
+    if (!wroteVersion && kSchemaVersionKey < coding->key) writeVersion();
+    coding->write(*this, object);
+  }
+  if (!wroteVersion) writeVersion();
   // An option always wins over a carried-over member of the same name.
   for (const auto& [key, value] : unknownFields) {
     if (option(key) == nullptr && !isSchemaVersionKey(key)) object.appendReadMember(key) = value;

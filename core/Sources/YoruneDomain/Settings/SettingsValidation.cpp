@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -21,7 +20,38 @@ namespace {
 
 namespace ds = DefaultSettings;
 
-using KeySet = std::unordered_set<std::string_view, text::CanonicalHash, text::CanonicalEqual>;
+// The keys already kept, under canonical equivalence: an open-addressing table of their
+// positions, so a pass allocates two arrays instead of a node per key. It is made with room for
+// twice the keys it may take, so a probe always ends.
+class KeySet {
+ public:
+  explicit KeySet(std::size_t capacity) {
+    std::size_t size = 16;
+    while (size < capacity * 2) size *= 2;
+    slots_.assign(size, kEmpty);
+    keys_.reserve(capacity);
+  }
+
+  /// Inserts the key unless an equal one is present; true when it was inserted. The key must
+  /// stay alive and unmoved while the set is used.
+  bool insert(std::string_view key) {
+    const std::size_t mask = slots_.size() - 1;
+    const std::size_t hash = text::CanonicalHash{}(key);
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      if (slots_[slot] == kEmpty) {
+        slots_[slot] = keys_.size();
+        keys_.push_back(key);
+        return true;
+      }
+      if (text::canonicallyEqual(keys_[slots_[slot]], key)) return false;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> slots_;
+  std::vector<std::string_view> keys_;
+};
 
 // `std::clamp` compares with `<`, so a NaN would come through: it takes the default first.
 double clamped(double value, ClosedRange<double> range, double fallback) {
@@ -48,12 +78,11 @@ void keepMarked(std::vector<T>& list, const std::vector<bool>& keep, std::int64_
 template <class T, class IsValid, class Key>
 void keepFirstOccurrences(std::vector<T>& list, IsValid&& isValid, Key&& key, std::int64_t cap) {
   std::vector<bool> keep(list.size(), false);
-  KeySet seen;
-  seen.reserve(std::min<std::size_t>(list.size(), static_cast<std::size_t>(cap)));
+  KeySet seen(std::min<std::size_t>(list.size(), static_cast<std::size_t>(cap)));
   std::int64_t kept = 0;
   for (std::size_t i = 0; i < list.size() && kept < cap; ++i) {
     if (!isValid(list[i])) continue;
-    if (!seen.insert(std::string_view(key(list[i]))).second) continue;
+    if (!seen.insert(key(list[i]))) continue;
     keep[i] = true;
     ++kept;
   }
@@ -77,13 +106,13 @@ void keepValid(std::vector<T>& list, IsValid&& isValid, std::int64_t cap) {
 // The last valid rule of each kind and input stays, at its own place in the list.
 void keepLastSymbolRules(std::vector<SymbolRule>& rules) {
   std::vector<bool> keep(rules.size(), false);
-  KeySet sequences;
-  KeySet readings;
+  KeySet sequences(rules.size());
+  KeySet readings(rules.size());
   for (std::size_t i = rules.size(); i-- > 0;) {
     const SymbolRule& rule = rules[i];
     if (!rule.isValid()) continue;
     KeySet& seen = rule.kind == SymbolRule::Kind::sequence ? sequences : readings;
-    if (seen.insert(rule.input).second) keep[i] = true;
+    if (seen.insert(rule.input)) keep[i] = true;
   }
   keepMarked(rules, keep, ds::maximumSymbolRules);
 }
