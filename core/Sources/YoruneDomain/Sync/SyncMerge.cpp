@@ -79,6 +79,13 @@ SyncScope scope(const SyncMerge::Scopes& scopes, SyncGroup group) {
   return chosen == scopes.end() ? defaultScope(group) : chosen->second;
 }
 
+/// True for the groups whose payload the later side decides: synchronised ones but `commands`,
+/// which never travels, and `dictionary`, whose words merge one by one.
+bool mergesByGroup(SyncGroup group, const SyncMerge::Scopes& scopes) {
+  return isSyncable(group) && group != SyncGroup::dictionary &&
+         scope(scopes, group) == SyncScope::synced;
+}
+
 JSONValue encodeLocalEntry(const DictionaryEntry& entry) {
   // Members in ascending key order, so each goes to the end of the object without a search.
   JSONObject object;
@@ -119,6 +126,7 @@ void mergeGroup(SyncGroup group, const SettingsObject& local, const SyncDocument
     for (std::string_view key : fieldNames(group)) take(key);
     for (std::string_view key : legacyFieldNames(group)) take(key);
     result.ledger.groupModifiedAt.insert_or_assign(group, payload->modifiedAt);
+    result.document.groups.insert_or_assign(group, *payload);
     return;
   }
 
@@ -208,11 +216,46 @@ class KeyStore {
 /// What the merge knows of one entry key: its dates in the ledger and among the tombstones, and
 /// where its entry was gathered.
 struct KeyFacts {
-  std::optional<Date> addedAt;
-  std::optional<Date> removedAt;
+  std::string_view form;
+  std::size_t hash = 0;
+  std::optional<Date> addedAt{};
+  std::optional<Date> removedAt{};
   std::size_t gathered = 0;
   bool isGathered = false;
   bool isKept = false;
+};
+
+/// The facts of every key a merge meets, found by the bytes of the key's NFC form. Open
+/// addressing in one array sized once for the most keys the merge can meet: no allocation per
+/// key, and a search touches one slot and the facts it names.
+class FactsTable {
+ public:
+  explicit FactsTable(std::size_t bound) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * bound) capacity *= 2;
+    slots_.assign(capacity, 0);
+    facts_.reserve(bound);
+  }
+
+  /// The facts of `form`, made empty when it is new (and then kept with a view of `form`, which
+  /// must outlive the table); true when new. At most `bound` forms are ever added.
+  std::pair<KeyFacts*, bool> find(std::string_view form) {
+    const std::size_t hash = std::hash<std::string_view>{}(form);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      if (slots_[i] == 0) {
+        facts_.push_back(KeyFacts{.form = form, .hash = hash});
+        slots_[i] = facts_.size();
+        return {&facts_.back(), true};
+      }
+      KeyFacts& facts = facts_[slots_[i] - 1];
+      if (facts.hash == hash && facts.form == form) return {&facts, false};
+    }
+  }
+
+ private:
+  std::vector<std::size_t> slots_;  // 1 + the index of the facts; 0 for an empty slot
+  std::vector<KeyFacts> facts_;
 };
 
 /// The entries of both sides under their keys, in order of first appearance, with one table of
@@ -228,18 +271,18 @@ class Gathering {
   };
 
   Gathering(const SyncLedger& ledger, const SyncDocument::EntryDates& tombstones,
-            std::size_t localCount, std::size_t remoteCount) {
-    facts_.reserve(ledger.dictionaryAddedAt.size() + tombstones.size() + localCount + remoteCount);
+            std::size_t localCount, std::size_t remoteCount)
+      : facts_(ledger.dictionaryAddedAt.size() + tombstones.size() + localCount + remoteCount) {
     keys_.reserve(localCount + remoteCount);
     entries_.reserve(std::max(localCount, remoteCount));
     ledgerKeys_.reserve(ledger.dictionaryAddedAt.size());
     for (const auto& [key, date] : ledger.dictionaryAddedAt) {
-      const std::string_view form = store_.form(key);
-      KeyFacts& facts = facts_[form];
-      facts.addedAt = date;
-      ledgerKeys_.emplace_back(form, &facts);
+      KeyFacts* facts = facts_.find(store_.form(key)).first;
+      facts->addedAt = date;
+      ledgerKeys_.push_back(facts);
     }
-    for (const auto& [key, date] : tombstones) facts_[store_.form(key)].removedAt = date;
+    for (const auto& [key, date] : tombstones)
+      facts_.find(store_.form(key)).first->removedAt = date;
   }
 
   /// The NFC form of `key` as the table holds it, and the facts of the key, made empty when
@@ -247,9 +290,9 @@ class Gathering {
   std::pair<std::string_view, KeyFacts*> find(std::string_view key) {
     const std::string_view form =
         text::isNFC(key) ? store_.store(key) : store_.store(text::nfc(key));
-    const auto [found, inserted] = facts_.try_emplace(form);
+    const auto [facts, inserted] = facts_.find(form);
     if (!inserted) store_.dropLast(form);
-    return {found->first, &found->second};
+    return {facts->form, facts};
   }
 
   /// Adds the entry that `make` builds, dated `addedAt`, under `key`. A repeated key keeps its
@@ -274,13 +317,13 @@ class Gathering {
 
   std::vector<Key>& keys() { return keys_; }
   std::vector<DictionaryEntry>& entries() { return entries_; }
-  /// The NFC forms and facts of the ledger's dated keys, in the ledger's order.
-  std::span<const std::pair<std::string_view, KeyFacts*>> ledgerKeys() const { return ledgerKeys_; }
+  /// The facts of the ledger's dated keys, in the ledger's order.
+  std::span<KeyFacts* const> ledgerKeys() const { return ledgerKeys_; }
 
  private:
   KeyStore store_;
-  std::unordered_map<std::string_view, KeyFacts> facts_;
-  std::vector<std::pair<std::string_view, KeyFacts*>> ledgerKeys_;
+  FactsTable facts_;
+  std::vector<KeyFacts*> ledgerKeys_;
   std::vector<Key> keys_;
   std::vector<DictionaryEntry> entries_;
 };
@@ -370,9 +413,9 @@ void mergeDictionary(const SettingsObject& local, const SyncLedger& ledger,
   const auto insert = [&](auto position, std::size_t i) {
     return addedAt.emplace_hint(position, std::string(keys[i].key), entries[i].addedAt);
   };
-  for (const auto& [form, facts] : gathering.ledgerKeys()) {
+  for (KeyFacts* facts : gathering.ledgerKeys()) {
     // The forms of the ledger's keys and of the added ones order alike by their bytes.
-    for (; next != added.end() && next->first < form; ++next) insert(node, next->second);
+    for (; next != added.end() && next->first < facts->form; ++next) insert(node, next->second);
     if (!facts->isKept) {
       node = addedAt.erase(node);
       continue;
@@ -512,7 +555,10 @@ SyncMerge::Result SyncMerge::merge(const SettingsObject& local, const SyncLedger
     result.ledger.dictionaryTombstones = ledger.dictionaryTombstones;
   }
   if (remote != nullptr) {
-    result.document.groups = remote->groups;
+    // The payloads of the groups that merge are written as each merges; the others stay.
+    for (const auto& [group, payload] : remote->groups) {
+      if (!mergesByGroup(group, options.scopes)) result.document.groups.emplace(group, payload);
+    }
     result.document.dictionaryModifiedAt = remote->dictionaryModifiedAt;
     if (!dictionarySynced) {
       result.document.dictionary = remote->dictionary;
@@ -523,10 +569,9 @@ SyncMerge::Result SyncMerge::merge(const SettingsObject& local, const SyncLedger
   result.document.version = SyncDocument::currentVersion;
 
   for (SyncGroup group : syncableCases()) {
-    if (group == SyncGroup::dictionary || scope(options.scopes, group) == SyncScope::local) {
-      continue;
+    if (mergesByGroup(group, options.scopes)) {
+      mergeGroup(group, local, remote, options.localFields, result);
     }
-    mergeGroup(group, local, remote, options.localFields, result);
   }
   if (dictionarySynced) mergeDictionary(local, ledger, remote, options.now, result);
 

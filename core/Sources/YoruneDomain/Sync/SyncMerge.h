@@ -5,6 +5,7 @@
 // by word. The application moves the document, stores the ledger and says when to merge.
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <unordered_set>
