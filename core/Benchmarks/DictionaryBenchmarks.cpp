@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "YoruneDomain/Dictionary/TemplateReference.h"
 #include "YoruneDomain/Dictionary/TextFilter.h"
 #include "YoruneDomain/Dictionary/TextTemplate.h"
 #include "YoruneDomain/Input/ConversionMacro.h"
@@ -89,5 +90,70 @@ void TemplateBusinessDaysOverCalendar(benchmark::State& state) {
       1.2);
 }
 BENCHMARK(TemplateBusinessDaysOverCalendar)->Unit(benchmark::kMicrosecond);
+
+// Templates of placeholders, escaped and unclosed braces and ill-formed bytes, at 4 KB and 32 KB:
+// each operation reads the template once, so eight times the text costs at most nine times as
+// much (the larger one allocates more). The index picks tokens, expand, problems, names and the
+// editor's insertion of a filter at the end.
+std::string repeatedTemplate(std::size_t bytes) {
+  const std::string piece = "{date}\xFF{x|y}\xE3\x81{text:\xC3}{{\xFF}}{unclosed \x80 a}}{";
+  std::string text;
+  while (text.size() < bytes) text += piece;
+  return text;
+}
+
+void TemplateOperationsLinear(benchmark::State& state) {
+  const std::string small = repeatedTemplate(4 * 1024);
+  const std::string large = repeatedTemplate(32 * 1024);
+  yorune::TextTemplate::Values values;
+  values.now = newYear;
+  values.text = "東京";
+  const yorune::TemplateReference::Item filter("|upper", "大文字");
+  const auto run = [&](const std::string& source) {
+    switch (state.range(0)) {
+      case 0:
+        benchmark::DoNotOptimize(yorune::TextTemplate::tokens(source));
+        break;
+      case 1:
+        benchmark::DoNotOptimize(yorune::TextTemplate::expand(source, values));
+        break;
+      case 2:
+        benchmark::DoNotOptimize(yorune::TextTemplate::problems(source, values));
+        break;
+      case 3:
+        benchmark::DoNotOptimize(yorune::TextTemplate::names(source));
+        break;
+      default: {
+        const std::int64_t end = 1 << 20;  // clamped to the text
+        benchmark::DoNotOptimize(yorune::TemplateReference::insertion(
+            filter, yorune::TemplateReference::Kind::filter, source, {end, end}));
+        break;
+      }
+    }
+  };
+  yorune::bench::interleaved(
+      state, [&] { run(small); }, [&] { run(large); }, 9.0, 1);
+}
+BENCHMARK(TemplateOperationsLinear)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// Walking the characters of 4 KB and 32 KB of ill-formed bytes and emoji, which take the
+// iterator off its simple path on every step.
+void CharacterWalkLinear(benchmark::State& state) {
+  const auto make = [](std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += "\xFF\xE3\x81\U0001F44D\U0001F3FD\xC3";
+    return text;
+  };
+  const std::string small = make(4 * 1024);
+  const std::string large = make(32 * 1024);
+  const auto walk = [](const std::string& text) {
+    std::size_t bytes = 0;
+    for (const std::string_view c : yorune::text::Characters(text)) bytes += c.size();
+    benchmark::DoNotOptimize(bytes);
+  };
+  yorune::bench::interleaved(
+      state, [&] { walk(small); }, [&] { walk(large); }, 9.0, 1);
+}
+BENCHMARK(CharacterWalkLinear)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -307,16 +307,6 @@ void PaletteSearchEmojiForWord(benchmark::State& state) {
 }
 BENCHMARK(PaletteSearchEmojiForWord)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// What handing back 400 items by value costs on its own, a floor under every full search.
-void PaletteSearchCopyFourHundredItems(benchmark::State& state) {
-  const auto& items = fixture().catalog.items();
-  for (auto _ : state) {
-    std::vector<PaletteItem> result(items.begin(), items.begin() + 400);
-    benchmark::DoNotOptimize(result);
-  }
-}
-BENCHMARK(PaletteSearchCopyFourHundredItems)->Unit(benchmark::kMicrosecond);
-
 // Registered per query, so each has its own figure and the peers' script can find it by label.
 const bool kRegistered = [] {
   for (std::size_t i = 0; i < fixture().queries.size(); ++i) {

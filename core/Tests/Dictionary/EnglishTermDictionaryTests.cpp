@@ -16,10 +16,10 @@ TEST(EnglishTermDictionaryTest, ReadsOneTermALine) {
       "\n" + std::string(32, 'y'));
   EXPECT_EQ(dictionary.count(), 3);
   EXPECT_EQ(description(dictionary), "EnglishTermDictionary(count: 3)");
-  EXPECT_EQ(dictionary.terms("IPHONE"), Terms{"iPhone"});
-  EXPECT_EQ(dictionary.terms("devops"), Terms{"DevOps"});
-  EXPECT_EQ(dictionary.terms(std::string(32, 'y')), Terms{std::string(32, 'y')});
-  EXPECT_TRUE(dictionary.terms("tag").empty());
+  EXPECT_EQ(dictionary.termsForKeys("IPHONE"), Terms{"iPhone"});
+  EXPECT_EQ(dictionary.termsForKeys("devops"), Terms{"DevOps"});
+  EXPECT_EQ(dictionary.termsForKeys(std::string(32, 'y')), Terms{std::string(32, 'y')});
+  EXPECT_TRUE(dictionary.termsForKeys("tag").empty());
   EXPECT_TRUE(EnglishTermDictionary::fromText("").isEmpty());
 }
 
@@ -27,7 +27,7 @@ TEST(EnglishTermDictionaryTest, KeepsEachTermOnceAndCaseVariantsInOrder) {
   const Terms terms{"iPhone", "iPhone", "IPHONE", "x", "Tokyo2"};
   const EnglishTermDictionary dictionary(terms);
   EXPECT_EQ(dictionary.count(), 2);
-  EXPECT_EQ(dictionary.terms("iphone"), (Terms{"iPhone", "IPHONE"}));
+  EXPECT_EQ(dictionary.termsForKeys("iphone"), (Terms{"iPhone", "IPHONE"}));
   EXPECT_FALSE(EnglishTermDictionary::isValidTerm("a"));
   EXPECT_TRUE(EnglishTermDictionary::isValidTerm("ab"));
   EXPECT_FALSE(EnglishTermDictionary::isValidTerm("ａｂ"));
@@ -36,15 +36,20 @@ TEST(EnglishTermDictionaryTest, KeepsEachTermOnceAndCaseVariantsInOrder) {
 TEST(EnglishTermDictionaryTest, FindsTermsByReading) {
   const Terms terms{"Sushi", "iPhone", "SUSHI"};
   const EnglishTermDictionary dictionary(terms);
-  EXPECT_EQ(dictionary.terms("すし", true), (Terms{"Sushi", "SUSHI"}));
-  EXPECT_TRUE(dictionary.terms("すし", false).empty());
-  EXPECT_EQ(dictionary.terms("iphone", false), Terms{"iPhone"});
-  EXPECT_EQ(dictionary.terms("iphone", true), Terms{"iPhone"});
-  EXPECT_EQ(dictionary.terms("sushi", true), (Terms{"Sushi", "SUSHI"}));
-  EXPECT_TRUE(dictionary.terms("ipad2", true).empty());
-  EXPECT_TRUE(dictionary.terms("", true).empty());
+  EXPECT_EQ(dictionary.termsForReading("すし", {.includesRomajiReadings = true}),
+            (Terms{"Sushi", "SUSHI"}));
+  EXPECT_TRUE(dictionary.termsForReading("すし", {.includesRomajiReadings = false}).empty());
+  EXPECT_EQ(dictionary.termsForReading("iphone", {.includesRomajiReadings = false}),
+            Terms{"iPhone"});
+  EXPECT_EQ(dictionary.termsForReading("iphone", {.includesRomajiReadings = true}),
+            Terms{"iPhone"});
+  EXPECT_EQ(dictionary.termsForReading("sushi", {.includesRomajiReadings = true}),
+            (Terms{"Sushi", "SUSHI"}));
+  EXPECT_TRUE(dictionary.termsForReading("ipad2", {.includesRomajiReadings = true}).empty());
+  EXPECT_TRUE(dictionary.termsForReading("", {.includesRomajiReadings = true}).empty());
   // A decomposed reading finds the same terms.
-  EXPECT_EQ(dictionary.terms("すし", true), dictionary.terms("す\u3057", true));
+  EXPECT_EQ(dictionary.termsForReading("すし", {.includesRomajiReadings = true}),
+            dictionary.termsForReading("す\u3057", {.includesRomajiReadings = true}));
 }
 
 TEST(EnglishTermDictionaryTest, RespellsLowercaseWordsAsTheirTerm) {
@@ -74,8 +79,8 @@ TEST(EnglishTermDictionaryTest, MergesWithOwnTermsFirst) {
   const Terms second{"IPHONE", "iPhone", "Ramen"};
   const auto merged = EnglishTermDictionary(first).merging(EnglishTermDictionary(second));
   EXPECT_EQ(merged.count(), 4);
-  EXPECT_EQ(merged.terms("iphone"), (Terms{"iPhone", "IPHONE"}));
-  EXPECT_EQ(merged.terms("らめん", true), Terms{"Ramen"});
+  EXPECT_EQ(merged.termsForKeys("iphone"), (Terms{"iPhone", "IPHONE"}));
+  EXPECT_EQ(merged.termsForReading("らめん", {.includesRomajiReadings = true}), Terms{"Ramen"});
 }
 
 }  // namespace

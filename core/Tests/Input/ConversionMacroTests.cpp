@@ -87,9 +87,14 @@ TEST(ConversionMacro, Coding) {
   EXPECT_EQ(stored.encode(), JSONValue::parse(R"({"id": "6A0C9E10-1B2D-4F3A-8C5D-000000000001",)"
                                               R"( "isEnabled": false, "pattern": "「{text}」"})"));
   EXPECT_EQ(ConversionMacro::decode(stored.encode()), stored);
-  const ConversionMacro fresh = ConversionMacro::decode(
-      JSONValue::parse(R"({"pattern": "{text}", "extra": 1})"), [] { return std::string("ID"); });
+  int made = 0;
+  const ConversionMacro fresh =
+      ConversionMacro::decode(JSONValue::parse(R"({"pattern": "{text}", "extra": 1})"), [&] {
+        ++made;
+        return std::string("ID");
+      });
   EXPECT_EQ(fresh, (ConversionMacro{"ID", "{text}", true}));
+  EXPECT_EQ(made, 1);
   const ConversionMacro generated =
       ConversionMacro::decode(JSONValue::parse(R"({"pattern": "{text}", "id": null})"));
   EXPECT_TRUE(isUUIDText(generated.id));

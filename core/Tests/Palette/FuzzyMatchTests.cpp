@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "YoruneDomain/Palette/FuzzyMatch.h"
-#include "YoruneDomain/Palette/FuzzyMatchAlignment.h"
 
 namespace yorune {
 namespace {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,9 +21,9 @@ using Ranking = PaletteSearch::Ranking;
 using Kind = PaletteItem::Kind;
 using Texts = std::vector<std::string>;
 
-Texts textsOf(const std::vector<PaletteItem>& items) {
+Texts textsOf(const PaletteSearch::Results& results) {
   Texts texts;
-  for (const auto& item : items) texts.push_back(item.text);
+  for (const PaletteItem& item : results) texts.push_back(item.text);
   return texts;
 }
 
@@ -71,6 +72,19 @@ TEST_F(PaletteSearchTest, EmptyQueriesAndLimitsGiveNothing) {
   EXPECT_TRUE(find({":", "ねこ"}).empty());
   EXPECT_TRUE(find({"::", ""}).empty());
   EXPECT_EQ(find({"smile", ""}, {}, {}, 1).size(), 1u);
+}
+
+TEST_F(PaletteSearchTest, ResultsReferToTheIndexItemsByCatalogPosition) {
+  const PaletteSearch::Results results = index.search({":smile", ""}, {}, {}, 400);
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(
+      std::vector<std::uint32_t>(results.catalogIndices().begin(), results.catalogIndices().end()),
+      (std::vector<std::uint32_t>{0, 4}));
+  EXPECT_EQ(&results[1], &*std::next(results.begin()));
+  EXPECT_EQ(textsOf(results), (Texts{"😄", "🙂"}));
+  const std::vector<PaletteItem> copies = results.items();
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(copies[1], results[1]);
 }
 
 TEST_F(PaletteSearchTest, ShortcodeModeMatchesShortcodesOnly) {
@@ -310,7 +324,7 @@ TEST(PaletteSearchOracle, EqualsThePlainSearch) {
     for (const Ranking* ranking : {&plain, &rich}) {
       for (const auto shape :
            {std::optional<PaletteCellShape>{}, std::optional{PaletteCellShape::square}}) {
-        for (const std::int64_t limit : {400, 7}) {
+        for (const std::int64_t limit : {400, 7, 1}) {
           SCOPED_TRACE(query.typed + "|" + query.kana + " limit " + std::to_string(limit));
           EXPECT_EQ(textsOf(index.search(query, *ranking, shape, limit)),
                     plainSearch(catalog, query, *ranking, shape, limit));

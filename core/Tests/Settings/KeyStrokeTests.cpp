@@ -380,15 +380,18 @@ TEST(KeyStrokeCoding, RejectsUnreadableNotations) {
                                   "Expected to decode String but found array(0) instead."));
 }
 
-TEST(KeyStrokeDescription, NeverShowsTheCharacter) {
-  std::ostringstream out;
-  out << KeyStroke{KeyStroke::Key::character("秘"), false, true};
-  EXPECT_EQ(out.str(),
-            "KeyStroke(character, shift: false, control: true, option: false, command: false)");
-  std::ostringstream function;
-  function << KeyStroke{KeyStroke::Key::function(5)};
-  EXPECT_EQ(function.str(),
-            "KeyStroke(function(5), shift: false, control: false, option: false, command: false)");
+// A bound key is configuration: strokes that differ only in their character print apart.
+TEST(KeyStrokeDescription, ShowsTheNotation) {
+  const auto describe = [](const auto& value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+  };
+  EXPECT_EQ(describe(*KeyStroke::fromNotation("Ctrl Option ,")), "KeyStroke(Ctrl Option ,)");
+  EXPECT_EQ(describe(*KeyStroke::fromNotation("Ctrl Option l")), "KeyStroke(Ctrl Option l)");
+  EXPECT_EQ(describe(KeyStroke{KeyStroke::Key::function(5), true}), "KeyStroke(Shift F5)");
+  EXPECT_EQ(describe(KeyStroke::Key::character(";")), "Key(;)");
+  EXPECT_EQ(describe(KeyStroke::Key::pageUp()), "Key(PageUp)");
 }
 
 }  // namespace

@@ -376,11 +376,9 @@ TEST(KeymapTests, DecodingFailures) {
             bind(State::idle, "Cmd ;", Command::nextSegment));
 }
 
-TEST(KeymapTests, DebugDescriptionsShowNoCharacter) {
+TEST(KeymapTests, DebugDescriptionsShowTheStrokesNotation) {
   const KeymapEntry entry = bind(State::composing, "Ctrl m", Command::commit);
-  EXPECT_EQ(describe(entry),
-            "KeymapEntry(composing, KeyStroke(character, shift: false, control: true, option: "
-            "false, command: false), commit)");
+  EXPECT_EQ(describe(entry), "KeymapEntry(composing, KeyStroke(Ctrl m), commit)");
   EXPECT_EQ(describe(Keymap({entry}, {JSONValue::null(), JSONValue::null()})),
             "Keymap(entries: 1, unknownEntries: 2)");
   EXPECT_EQ(describe(Overlap::hidden({1})), "hidden(by: [1])");

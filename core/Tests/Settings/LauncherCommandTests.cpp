@@ -118,7 +118,8 @@ TEST(LauncherCommand, JSONForm) {
   EXPECT_TRUE(isUUIDText(first.id));
   EXPECT_NE(first.id, second.id);
   EXPECT_TRUE(first.isEnabled);
-  EXPECT_EQ(LauncherCommand::decode(sparse, [] { return std::string("fixed"); }).id, "fixed");
+  const std::string fixed = "fixed";
+  EXPECT_EQ(LauncherCommand::decode(sparse, [&] { return fixed; }).id, "fixed");
 
   struct Failure {
     const char* json;

@@ -1,14 +1,18 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "YoruneDomain/Support/DecodingError.h"
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/JSONValue.h"
+#include "YoruneDomain/Support/Text.h"
 
 #include "Support/DecodingAssertions.h"
 
@@ -472,6 +476,50 @@ TEST(JSONObjectTests, ReadsMembersInAnyOrderIntoSortedOrderWithTheLastRepeatWinn
   const JSONValue value = JSONValue::parse(R"({"z": 1, "é": 2, "a": 3, "z": 4, "m": [], "a": 5})");
   EXPECT_EQ(value.compactText(), R"({"a":5,"m":[],"z":4,"é":2})");
   EXPECT_EQ(keys(*value.objectValue()), "a,m,z,é,");
+}
+
+// Objects of every size up to 40 members, keys drawn from a small pool (ASCII, kana, and "é" in
+// both spellings) so that they come out of order and repeat: both readers give the members in
+// canonical order with the last repeat winning, spelling included. A number beyond 64-bit
+// integers sends the same members through the careful reader.
+TEST(JSONObjectTests, BothReadersSortObjectsOfAnySizeKeepingTheLastRepeat) {
+  const std::string pool[] = {"b",      "a",      "z",  "\u00e9", "e\u0301", "あ",
+                              "option", "keymap", "a1", "Z",      "が",      "か"};
+  std::uint32_t seed = 99;
+  for (std::size_t size = 0; size <= 40; ++size) {
+    std::string text = "{";
+    // The members kept: spelling as read and value, found under canonical equivalence.
+    std::vector<std::pair<std::string, std::size_t>> expected;
+    for (std::size_t i = 0; i < size; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const std::size_t which = (seed >> 16) % std::size(pool);
+      text += (i > 0 ? ",\"" : "\"") + pool[which] + "\":" + std::to_string(i);
+      const std::string& spelling = pool[which];
+      const auto present = std::find_if(expected.begin(), expected.end(), [&](const auto& member) {
+        return text::canonicallyEqual(member.first, spelling);
+      });
+      if (present == expected.end()) {
+        expected.emplace_back(spelling, i);
+      } else {
+        *present = {spelling, i};
+      }
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+      return text::canonicalCompare(a.first, b.first) < 0;
+    });
+    std::string expectedText = "{";
+    for (const auto& [key, value] : expected) {
+      expectedText +=
+          (expectedText.size() > 1 ? ",\"" : "\"") + key + "\":" + std::to_string(value);
+    }
+    SCOPED_TRACE(text);
+    EXPECT_EQ(JSONValue::parse(text + "}").compactText(), expectedText + "}");
+    const std::string careful =
+        std::string("{\"!\":18446744073709551616") + (size > 0 ? "," : "") + text.substr(1);
+    EXPECT_EQ(JSONValue::parse(careful + "}").compactText(),
+              std::string("{\"!\":1.8446744073709552e+19") + (size > 0 ? "," : "") +
+                  expectedText.substr(1) + "}");
+  }
 }
 
 }  // namespace

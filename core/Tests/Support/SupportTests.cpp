@@ -53,6 +53,22 @@ TEST(FunctionRef, CallsTheReferencedCallable) {
   EXPECT_EQ(calls, 2);
 }
 
+int triple(int x) { return x * 3; }
+
+int applyTripleByDefault(int value, FunctionRef<int(int)> function = triple) {
+  return function(value);
+}
+
+TEST(FunctionRef, TakesPlainFunctionsAndFunctionPointers) {
+  EXPECT_EQ(applyTwice(triple, 2), 18);
+  EXPECT_EQ(applyTwice(&triple, 1), 9);
+  int (*pointer)(int) = triple;
+  const FunctionRef<int(int)> kept = pointer;
+  pointer = nullptr;  // the reference holds the function, not the variable
+  EXPECT_EQ(kept(4), 12);
+  EXPECT_EQ(applyTripleByDefault(5), 15);
+}
+
 TEST(RandomUUIDText, IsAnUpperCaseVersionFourUUID) {
   std::set<std::string> seen;
   for (int i = 0; i < 64; ++i) {

@@ -520,14 +520,16 @@ TEST(TextCharacters, CountsClampAtBothEnds) {
 
 // MARK: Canonical equivalence
 
-// Pieces of text from every grapheme-break class, emoji sequences among them, and ill-formed
-// bytes: texts drawn from them meet every rule, in and out of the emoji path.
+// Pieces of text from every grapheme-break class, emoji sequences among them, ill-formed bytes
+// (stray lead bytes among them) and runs longer than a 16-byte block: texts drawn from them meet
+// every rule, in and out of the emoji path, and ill-formed bytes just before and inside blocks.
 constexpr std::string_view kPieces[] = {
     "a",      "か",     "漢",         "ー",         "\r",         "\n",         "\x01",
     "\u00AD", "\u00A9", "\u2764",     "\U0001F44D", "\U0001F468", "\U0001F3FD", "\u200D",
     "\uFE0F", "\u20E3", "\U000E0067", "\U0001F1EF", "\U0001F1F5", "\u0301",     "\u3099",
     "\u0915", "\u094D", "\u0937",     "\u0600",     "\u0903",     "\u1100",     "\u1161",
     "\u11A8", "\uAC00", "\uD4DB",     "\xE3\x81",   "\x9C",       "\xF0\x9F",   "\x80",
+    "\xE1",   "\xC3",   "\xF4",       "ひらがな",   "カタカナ",   "漢字漢字",   "aaaaaaaa",
 };
 
 // Texts of up to `length` pieces, drawn with a fixed seed.
@@ -549,14 +551,28 @@ std::vector<std::string> randomTexts(std::size_t count, std::size_t length) {
   return texts;
 }
 
+// Counting, the boundaries, the iterator and the length of each character agree with the break
+// iterator on any bytes. The first text once counted one character short: a run's first block
+// took the stray lead byte before the run as the lead of its continuation byte.
 TEST(TextCharacters, FindsTheBoundariesTheBreakIteratorFinds) {
-  for (const std::string& piece : randomTexts(20000, 12)) {
+  std::vector<std::string> texts = randomTexts(20000, 12);
+  texts.push_back(std::string{'\xE1', 'a', '\x84'} + std::string(15, 'a'));
+  texts.push_back(std::string{'\xE3', '\x81', 'a', '\x81'} + std::string(40, 'a') + "\xC3\xA9\xC3");
+  for (const std::string& piece : texts) {
     for (const std::string& text : {piece, "かな" + piece + "かな"}) {
       SCOPED_TRACE(::testing::PrintToString(text));
       std::vector<std::size_t> expected{0};
       for (const std::size_t b : detail::breakIteratorBoundaries(text)) expected.push_back(b);
       ASSERT_EQ(characterBoundaries(text), expected);
       ASSERT_EQ(characterCount(text), expected.size() - 1);
+      std::vector<std::size_t> walked;
+      const Characters characters(text);
+      for (auto it = characters.begin(); it != characters.end(); ++it) {
+        walked.push_back(it.offset());
+        ASSERT_EQ(characterLength(text, it.offset()), (*it).size());
+      }
+      walked.push_back(text.size());
+      ASSERT_EQ(walked, expected);
     }
   }
 }

@@ -9,42 +9,17 @@
 #include "YoruneDomain/Sync/LegacyKeySettings.h"
 
 #include "Settings/KeymapTestSupport.h"
+#include "Sync/OlderKeymaps.h"
 
 namespace yorune {
 namespace {
 
+using keymaptest::atSchema;
 using keymaptest::bind;
 using keymaptest::stroke;
 using P = KeymapPreset;
 using S = KeymapState;
 using C = KeymapCommand;
-
-/// The keymap a preset had at a schema version.
-const Keymap& atSchema(P preset, int version) {
-  switch (version) {
-    case 10:
-      return KaomojiKeyUpgrade::previousStandard();
-    case 11:
-      return HidePredictionKeyUpgrade::previous(preset);
-    case 12:
-      return PredictionUndoKeyUpgrade::previous(preset);
-    case 13:
-    case 14:
-    case 15:
-      return UndoCommitKeyUpgrade::previous(preset);
-    case 16:
-      return WordToolKeyUpgrade::previous(preset);
-    case 17:
-      return GridKeyUpgrade::previous(preset);
-    case 18:
-      return SegmentJumpKeyUpgrade::previous(preset);
-    case 19:
-      return BranchKeyUpgrade::previous(preset);
-    default:
-      static const Keymap none;
-      return none;
-  }
-}
 
 struct Step {
   int from;
@@ -52,6 +27,9 @@ struct Step {
 };
 
 constexpr Step kSteps[] = {
+    {4, AssociationKeyUpgrade::upgrade},     {5, ReconversionKeyUpgrade::upgrade},
+    {6, NavigationKeyUpgrade::upgrade},      {7, ForgetKeyUpgrade::upgrade},
+    {8, ConversionKeysUpgrade::upgrade},     {9, PaletteKeyUpgrade::upgrade},
     {10, KaomojiKeyUpgrade::upgrade},        {11, HidePredictionKeyUpgrade::upgrade},
     {12, PredictionUndoKeyUpgrade::upgrade}, {15, UndoCommitKeyUpgrade::upgrade},
     {16, WordToolKeyUpgrade::upgrade},       {17, GridKeyUpgrade::upgrade},
@@ -84,14 +62,18 @@ TEST(KeymapUpgradeTests, CurrentPresetSizes) {
   const std::pair<P, std::size_t> sizes[] = {{P::standard, 78}, {P::windows, 118}, {P::mac, 121},
                                              {P::emacs, 89},    {P::vim, 91},      {P::atok, 94}};
   for (const auto& [preset, size] : sizes) EXPECT_EQ(keymap(preset).entries().size(), size);
-  EXPECT_EQ(KaomojiKeyUpgrade::previousStandard().entries().size(), 62u);
+  const std::pair<int, std::size_t> older[] = {{4, 45}, {5, 47}, {6, 49}, {7, 50},
+                                               {8, 51}, {9, 60}, {10, 62}};
+  for (const auto& [version, size] : older) {
+    EXPECT_EQ(atSchema(P::standard, version).entries().size(), size) << "schema " << version;
+  }
 }
 
 TEST(KeymapUpgradeTests, EveryOlderPresetKeymapEndsAsTheCurrentTable) {
   for (P preset : allCases<P>()) {
-    for (int version = preset == P::standard ? 10 : 11; version <= 20; ++version) {
+    for (int version = preset == P::standard ? 4 : 11; version <= 20; ++version) {
       SCOPED_TRACE(std::string(name(preset)) + " schema " + std::to_string(version));
-      const Keymap& older = version == 20 ? keymap(preset) : atSchema(preset, version);
+      const Keymap& older = atSchema(preset, version);
       const Keymap result = read(migrated(storedWithUnreadableElement(older), version));
       EXPECT_EQ(result.entries(), keymap(preset).entries());
       EXPECT_EQ(result.unknownEntries(), std::vector{JSONValue::string("unreadable")});
@@ -120,6 +102,38 @@ TEST(KeymapUpgradeTests, DerivedKeymapsDifferByWhatEachStepBrought) {
     return entries;
   };
   const Row rows[] = {
+      {4,
+       5,
+       {P::standard},
+       {bind(S::composing, "Shift Space", C::convert)},
+       {bind(S::composing, "Shift Space", C::associate),
+        bind(S::composing, "Ctrl Tab", C::associate),
+        bind(S::converting, "Ctrl Tab", C::associate)}},
+      {5,
+       6,
+       {P::standard},
+       {},
+       {bind(S::idle, "Ctrl Shift r", C::reconvert), bind(S::idle, "Henkan", C::reconvert)}},
+      {6,
+       7,
+       {P::standard},
+       {bind(S::composing, "Ctrl Tab", C::associate),
+        bind(S::converting, "Tab", C::nextUncertainSegment),
+        bind(S::converting, "Shift Tab", C::previousUncertainSegment),
+        bind(S::converting, "Ctrl Tab", C::associate)},
+       {bind(S::converting, "Tab", C::nextSegment),
+        bind(S::converting, "Shift Tab", C::previousSegment),
+        bind(S::converting, "Shift Up", C::associate),
+        bind(S::converting, "Option Right", C::nextUncertainSegment),
+        bind(S::converting, "Option Left", C::previousUncertainSegment)}},
+      {7, 8, {P::standard}, {}, {bind(S::converting, "Ctrl Backspace", C::forgetCandidate)}},
+      {8, 9, {P::standard}, {}, ConversionKeysUpgrade::added()},
+      {9,
+       10,
+       {P::standard},
+       {},
+       {bind(S::anywhere, "Ctrl Option e", C::emojiPalette),
+        bind(S::anywhere, "Ctrl Option k", C::symbolPalette)}},
       {10, 11, {P::standard}, {}, {bind(S::anywhere, "Ctrl Option f", C::kaomojiPalette)}},
       {11, 12, standardLike, {}, {bind(S::composing, "Ctrl Backspace", C::hidePrediction)}},
       {11,
@@ -194,7 +208,7 @@ TEST(KeymapUpgradeTests, DerivedKeymapsDifferByWhatEachStepBrought) {
       SCOPED_TRACE(std::string(name(preset)) + " " + std::to_string(row.older) + " to " +
                    std::to_string(row.newer));
       const Keymap older = atSchema(preset, row.older);
-      const Keymap newer = row.newer == 20 ? keymap(preset) : atSchema(preset, row.newer);
+      const Keymap newer = atSchema(preset, row.newer);
       EXPECT_EQ(removing(older.entries(), row.lost), removing(newer.entries(), row.gained));
     }
   }
@@ -247,6 +261,79 @@ TEST(KeymapUpgradeTests, AnEmptyKeymapGainsTheStandardBindingsInOrder) {
   std::vector<KeymapEntry> fromTen{bind(S::anywhere, "Ctrl Option f", C::kaomojiPalette)};
   fromTen.insert(fromTen.end(), gained.begin(), gained.end());
   EXPECT_EQ(read(migrated(JSONValue::array(), 10)).entries(), fromTen);
+
+  std::vector<KeymapEntry> fromFour{
+      bind(S::composing, "Option Up", C::associate),
+      bind(S::converting, "Shift Up", C::associate),
+      bind(S::idle, "Ctrl Shift r", C::reconvert),
+      bind(S::idle, "Henkan", C::reconvert),
+      bind(S::converting, "Option Right", C::nextUncertainSegment),
+      bind(S::converting, "Option Left", C::previousUncertainSegment),
+      bind(S::converting, "Ctrl Backspace", C::forgetCandidate),
+  };
+  fromFour.insert(fromFour.end(), ConversionKeysUpgrade::added().begin(),
+                  ConversionKeysUpgrade::added().end());
+  fromFour.push_back(bind(S::anywhere, "Ctrl Option e", C::emojiPalette));
+  fromFour.push_back(bind(S::anywhere, "Ctrl Option k", C::symbolPalette));
+  ASSERT_EQ(fromFour.size(), 18u);
+  fromFour.insert(fromFour.end(), fromTen.begin(), fromTen.end());
+  EXPECT_EQ(read(migrated(JSONValue::array(), 4)).entries(), fromFour);
+}
+
+TEST(KeymapUpgradeTests, UntouchedSchema5GoesToSchema6First) {
+  const Keymap& schema5 = ReconversionKeyUpgrade::previousStandard();
+  const Keymap schema6 = ReconversionKeyUpgrade::upgraded(schema5);
+  EXPECT_EQ(schema6, NavigationKeyUpgrade::previousStandard());
+  EXPECT_EQ(NavigationKeyUpgrade::upgraded(schema6), keymap(P::standard));
+  // Schema 7 goes to the schema-8 standard, which the next step finds untouched.
+  EXPECT_EQ(ForgetKeyUpgrade::upgraded(ForgetKeyUpgrade::previousStandard()),
+            ConversionKeysUpgrade::previousStandard());
+}
+
+TEST(KeymapUpgradeTests, NavigationStepMovesTheOldBindingsInPlace) {
+  const KeymapEntry first = bind(S::idle, "F1", C::commit);
+  const KeymapEntry ctrlTab = bind(S::converting, "Ctrl Tab", C::associate);
+  const KeymapEntry shiftUpTaken = bind(S::converting, "Shift Up", C::extendSegment);
+  const KeymapEntry optionUpTaken = bind(S::anywhere, "Option Up", C::emojiPalette);
+  const KeymapEntry tab = bind(S::converting, "Tab", C::nextUncertainSegment);
+  const std::vector<KeymapEntry> added{
+      bind(S::converting, "Option Right", C::nextUncertainSegment),
+      bind(S::converting, "Option Left", C::previousUncertainSegment)};
+  auto with = [&](std::vector<KeymapEntry> entries) {
+    entries.insert(entries.end(), added.begin(), added.end());
+    return entries;
+  };
+  struct Case {
+    const char* label;
+    std::vector<KeymapEntry> given;
+    std::vector<KeymapEntry> expected;
+  };
+  const Case cases[] = {
+      {"Shift Up free",
+       {first, ctrlTab},
+       with({first, bind(S::converting, "Shift Up", C::associate)})},
+      {"Shift Up taken, Option Up free",
+       {first, ctrlTab, shiftUpTaken},
+       with({first, bind(S::converting, "Option Up", C::associate), shiftUpTaken})},
+      {"both taken",
+       {first, ctrlTab, shiftUpTaken, optionUpTaken},
+       with({first, shiftUpTaken, optionUpTaken})},
+      {"composing Ctrl Tab without a successor",
+       {bind(S::composing, "Ctrl Tab", C::associate), first},
+       with({bind(S::composing, "Option Up", C::associate), first})},
+      {"only the first equal binding",
+       {tab, first, tab},
+       with({bind(S::converting, "Tab", C::nextSegment), first, tab})},
+      {"Option Right taken",
+       {bind(S::anywhere, "Option Right", C::emojiPalette)},
+       {bind(S::anywhere, "Option Right", C::emojiPalette), added[1]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Keymap result = NavigationKeyUpgrade::upgraded(Keymap(c.given, {JSONValue::null()}));
+    EXPECT_EQ(result.entries(), c.expected);
+    EXPECT_EQ(result.unknownEntries(), std::vector{JSONValue::null()});
+  }
 }
 
 TEST(KeymapUpgradeTests, CustomisedKeymapsGainOnlyWhereNothingCollides) {
@@ -258,6 +345,47 @@ TEST(KeymapUpgradeTests, CustomisedKeymapsGainOnlyWhereNothingCollides) {
   };
   const KeymapEntry hide = bind(S::composing, "Ctrl Backspace", C::hidePrediction);
   const Case cases[] = {
+      {"associate bound elsewhere",
+       AssociationKeyUpgrade::upgraded,
+       {bind(S::converting, "F2", C::associate)},
+       {}},
+      {"Ctrl Tab taken in composing through anywhere",
+       AssociationKeyUpgrade::upgraded,
+       {bind(S::anywhere, "Ctrl Tab", C::convert)},
+       {bind(S::converting, "Ctrl Tab", C::associate)}},
+      {"reconvert bound elsewhere",
+       ReconversionKeyUpgrade::upgraded,
+       {bind(S::idle, "F2", C::reconvert)},
+       {}},
+      {"reconvert where Henkan is taken",
+       ReconversionKeyUpgrade::upgraded,
+       {bind(S::anywhere, "Henkan", C::toggleMode)},
+       {bind(S::idle, "Ctrl Shift r", C::reconvert)}},
+      {"forgetCandidate bound elsewhere",
+       ForgetKeyUpgrade::upgraded,
+       {bind(S::converting, "F2", C::forgetCandidate)},
+       {}},
+      {"conversion keys whatever else the commands have",
+       ConversionKeysUpgrade::upgraded,
+       {bind(S::converting, "F2", C::nextCandidatePage), bind(S::converting, "Home", C::commit)},
+       {ConversionKeysUpgrade::added()[0], ConversionKeysUpgrade::added()[1],
+        ConversionKeysUpgrade::added()[3], ConversionKeysUpgrade::added()[4],
+        ConversionKeysUpgrade::added()[5], ConversionKeysUpgrade::added()[6],
+        ConversionKeysUpgrade::added()[7], ConversionKeysUpgrade::added()[8]}},
+      {"emojiPalette bound elsewhere",
+       [](const Keymap& k) {
+         return PaletteKeyUpgrade::adding(PaletteKeyUpgrade::added(), k,
+                                          PaletteKeyUpgrade::previousStandard());
+       },
+       {bind(S::idle, "F2", C::emojiPalette)},
+       {bind(S::anywhere, "Ctrl Option k", C::symbolPalette)}},
+      {"Ctrl Option e taken in one concrete state",
+       [](const Keymap& k) {
+         return PaletteKeyUpgrade::adding(PaletteKeyUpgrade::added(), k,
+                                          PaletteKeyUpgrade::previousStandard());
+       },
+       {bind(S::direct, "Ctrl Option e", C::japaneseMode)},
+       {bind(S::anywhere, "Ctrl Option k", C::symbolPalette)}},
       {"hidePrediction bound elsewhere",
        HidePredictionKeyUpgrade::upgraded,
        {bind(S::direct, "F1", C::hidePrediction)},

@@ -210,6 +210,14 @@ TEST(LegacyKeySettingsTests, OldBindingsComeBeforeModeKeys) {
   EXPECT_EQ(keymap.command(stroke("x"), S::converting), C::splitSegment);
 }
 
+// Only the types it reads are offered: any other is refused where it is named, not at link time.
+template <class T>
+concept DecodesAs = requires(const JSONValue& value) {
+  LegacyKeySettings::decode<T>(value);
+};
+static_assert(DecodesAs<Keymap> && DecodesAs<LegacyKeySettings::TextMap>);
+static_assert(!DecodesAs<int> && !DecodesAs<KeyStroke> && !DecodesAs<std::string>);
+
 TEST(LegacyKeySettingsTests, DecodeAndEncode) {
   EXPECT_EQ(LegacyKeySettings::decode<Keymap>(JSONValue::object()), std::nullopt);
   EXPECT_EQ(LegacyKeySettings::decode<Keymap>(JSONValue::array())->entries().size(), 0u);

@@ -1,5 +1,6 @@
 #include "YoruneDomain/Correction/CorrectionCustomization.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "YoruneDomain/Script/KanaWidth.h"
@@ -24,6 +25,13 @@ bool CorrectionRule::isValid() const {
   const std::size_t wordLength = text::characterCount(word);
   return wordLength >= 1 &&
          wordLength <= static_cast<std::size_t>(DefaultSettings::maximumCorrectionRuleWordLength);
+}
+
+bool CorrectionCustomization::operator==(const CorrectionCustomization& other) const {
+  return english == other.english && japanese == other.japanese &&
+         repeatedKeys == other.repeatedKeys &&
+         std::ranges::equal(exceptions, other.exceptions, text::CanonicalEqual{}) &&
+         rules == other.rules;
 }
 
 bool CorrectionRule::operator==(const CorrectionRule& other) const {

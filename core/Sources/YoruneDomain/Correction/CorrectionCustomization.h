@@ -53,7 +53,8 @@ struct CorrectionCustomization {
   /// All five members.
   JSONValue encode() const;
 
-  bool operator==(const CorrectionCustomization&) const = default;
+  /// All five fields; exceptions and rules under canonical equivalence.
+  bool operator==(const CorrectionCustomization& other) const;
 };
 
 /// "CorrectionCustomization(exceptions: E, rules: R)".

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "YoruneDomain/Correction/KeyboardGeometry.h"
+#include "YoruneDomain/Support/Enumeration.h"
 
 namespace yorune::HandShift {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "YoruneDomain/Settings/TextStyle.h"
+#include "YoruneDomain/Support/Enumeration.h"
 
 namespace yorune {
 

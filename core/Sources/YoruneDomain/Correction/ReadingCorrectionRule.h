@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "YoruneDomain/Correction/ReadingCorrection.h"
+#include "YoruneDomain/Support/Enumeration.h"
 
 namespace yorune {
 

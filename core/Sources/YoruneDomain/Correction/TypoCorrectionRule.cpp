@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "YoruneDomain/Correction/EditDistance.h"
-#include "YoruneDomain/Correction/WordLanguageJudge.h"
+#include "YoruneDomain/Correction/LanguageCues.h"
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/Text.h"
 
@@ -89,9 +89,9 @@ std::optional<std::string> TypoCorrectionRule::correction(
 bool TypoCorrectionRule::isInJapaneseSentence(std::string_view before,
                                               std::optional<std::string_view> precedingCharacter) {
   for (const std::string_view character : text::Characters(before)) {
-    if (WordLanguageJudge::isJapanese(character)) return true;
+    if (LanguageCues::isJapanese(character)) return true;
   }
-  return precedingCharacter && WordLanguageJudge::isJapanese(*precedingCharacter);
+  return precedingCharacter && LanguageCues::isJapanese(*precedingCharacter);
 }
 
 bool TypoCorrectionRule::startsLikeFollowingEnglish(std::string_view reading) {
@@ -100,8 +100,7 @@ bool TypoCorrectionRule::startsLikeFollowingEnglish(std::string_view reading) {
 }
 
 bool TypoCorrectionRule::isWordAfterEnglish(std::string_view word) {
-  return std::any_of(wordsAfterEnglish.begin(), wordsAfterEnglish.end(),
-                     [&](std::string_view entry) { return text::canonicallyEqual(word, entry); });
+  return LanguageCues::isWordAfterEnglish(word);
 }
 
 bool TypoCorrectionRule::continuesIdentifier(std::string_view character) {

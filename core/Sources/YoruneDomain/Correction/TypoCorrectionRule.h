@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "YoruneDomain/Correction/LanguageCues.h"
 #include "YoruneDomain/Correction/ReadingCorrectionRule.h"
 #include "YoruneDomain/Romaji/Composition.h"
 
@@ -19,10 +20,7 @@ namespace yorune {
 struct TypoCorrectionRule {
   /// The Japanese words and word beginnings that may follow an English word, in the order they
   /// are tried.
-  static constexpr std::array<std::string_view, 25> wordsAfterEnglish = {
-      "を",   "が",   "は",   "に",   "で",   "の",   "と",   "も",   "へ",
-      "や",   "から", "まで", "より", "って", "する", "した", "して", "しま",
-      "され", "させ", "です", "でし", "だ",   "じゃ", "なら"};
+  static constexpr const auto& wordsAfterEnglish = LanguageCues::wordsAfterEnglish;
 
   /// The two scores `readsAsEnglish` weighs, higher meaning more plausible.
   struct ReadingScores {

@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "YoruneDomain/Correction/WordLanguageJudge.h"
+#include "YoruneDomain/Correction/LanguageCues.h"
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/Decoding.h"
 #include "YoruneDomain/Support/Text.h"
@@ -22,7 +22,7 @@ WordLanguageContext wordLanguageContext(std::optional<std::string_view> precedin
       rest.remove_suffix(c.size());
       continue;
     }
-    if (WordLanguageJudge::isJapanese(c)) return WordLanguageContext::afterJapanese;
+    if (LanguageCues::isJapanese(c)) return WordLanguageContext::afterJapanese;
     if (c.size() != 1 || static_cast<unsigned char>(c[0]) >= 0x80) {
       return WordLanguageContext::sentenceStart;
     }
@@ -51,6 +51,13 @@ JSONValue WordLanguageRule::encode() const {
       .set("context", context)
       .set("language", language)
       .build();
+}
+
+bool WordLanguageSettings::operator==(const WordLanguageSettings& other) const {
+  return std::ranges::equal(englishWords, other.englishWords, text::CanonicalEqual{}) &&
+         std::ranges::equal(japaneseWords, other.japaneseWords, text::CanonicalEqual{}) &&
+         rules == other.rules && usesContext == other.usesContext &&
+         avoidsOffensive == other.avoidsOffensive;
 }
 
 bool WordLanguageRule::operator==(const WordLanguageRule& other) const {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/JSONValue.h"
 
 namespace yorune {
@@ -89,7 +90,8 @@ struct WordLanguageSettings {
   /// All five members.
   JSONValue encode() const;
 
-  bool operator==(const WordLanguageSettings&) const = default;
+  /// All five fields; words under canonical equivalence.
+  bool operator==(const WordLanguageSettings& other) const;
 };
 
 /// "WordLanguageSettings(englishWords: E, japaneseWords: J, rules: R)"; never the words.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "YoruneDomain/Correction/TypoCorrectionRule.h"
+#include "YoruneDomain/Correction/LanguageCues.h"
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/Text.h"
 
@@ -52,14 +52,7 @@ bool OffensiveWords::isOffensiveText(std::string_view text) {
 }
 
 bool WordLanguageJudge::isJapanese(std::string_view character) {
-  for (std::size_t offset = 0; offset < character.size();) {
-    const char32_t scalar = text::decodeScalar(character, offset);
-    if ((scalar >= 0x3041 && scalar <= 0x30FF) || (scalar >= 0x4E00 && scalar <= 0x9FFF) ||
-        (scalar >= 0x3400 && scalar <= 0x4DBF) || (scalar >= 0xFF66 && scalar <= 0xFF9D)) {
-      return true;
-    }
-  }
-  return false;
+  return LanguageCues::isJapanese(character);
 }
 
 WordLanguage WordLanguageJudge::decide(const Evidence& evidence,
@@ -83,7 +76,7 @@ WordLanguage WordLanguageJudge::decide(const Evidence& evidence,
       if (!evidence.isOffensive &&
           (text::characterCount(word) <=
                static_cast<std::size_t>(DefaultSettings::maximumJapaneseFirstShortWordLength) ||
-           TypoCorrectionRule::isWordAfterEnglish(reading))) {
+           LanguageCues::isWordAfterEnglish(reading))) {
         return WordLanguage::japanese;
       }
       break;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "YoruneDomain/Correction/WordLanguage.h"
+#include "YoruneDomain/Support/Enumeration.h"
 
 namespace yorune {
 

@@ -83,23 +83,23 @@ EnglishTermDictionary EnglishTermDictionary::merging(const EnglishTermDictionary
   return result;
 }
 
-std::vector<std::string> EnglishTermDictionary::terms(std::string_view forKeys) const {
-  const auto found = byKeys_.find(text::lowercased(forKeys));
+std::vector<std::string> EnglishTermDictionary::termsForKeys(std::string_view keys) const {
+  const auto found = byKeys_.find(text::lowercased(keys));
   return found == byKeys_.end() ? std::vector<std::string>{} : found->second;
 }
 
-std::vector<std::string> EnglishTermDictionary::terms(std::string_view forReading,
-                                                      bool includesRomajiReadings) const {
+std::vector<std::string> EnglishTermDictionary::termsForReading(std::string_view reading,
+                                                                ReadingLookup lookup) const {
   std::vector<std::string> result;
-  if (includesRomajiReadings) {
-    if (const auto found = byReading_.find(text::nfc(forReading)); found != byReading_.end()) {
+  if (lookup.includesRomajiReadings) {
+    if (const auto found = byReading_.find(text::nfc(reading)); found != byReading_.end()) {
       result = found->second;
     }
   }
-  const bool lowercaseLetters = std::all_of(forReading.begin(), forReading.end(),
-                                            [](char c) { return c >= 'a' && c <= 'z'; });
+  const bool lowercaseLetters =
+      std::all_of(reading.begin(), reading.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   if (!lowercaseLetters) return result;
-  if (const auto found = byKeys_.find(std::string(forReading)); found != byKeys_.end()) {
+  if (const auto found = byKeys_.find(std::string(reading)); found != byKeys_.end()) {
     for (const std::string& term : found->second) {
       if (!holds(result, term)) result.push_back(term);
     }

@@ -36,11 +36,17 @@ class EnglishTermDictionary {
   EnglishTermDictionary merging(const EnglishTermDictionary& other) const;
 
   /// The terms whose lowercased form is `keys` lowercased, in the order added.
-  std::vector<std::string> terms(std::string_view forKeys) const;
-  /// The terms read as `forReading` when `includesRomajiReadings`, then, when the reading is all
+  std::vector<std::string> termsForKeys(std::string_view keys) const;
+
+  /// What a lookup by reading includes besides the terms under the reading as keys.
+  struct ReadingLookup {
+    /// The terms whose romaji reading is the reading.
+    bool includesRomajiReadings = false;
+  };
+  /// The terms read as `reading` when `includesRomajiReadings`, then, when the reading is all
   /// lowercase ASCII letters (the empty reading included), the terms under it as keys that are
   /// not already listed.
-  std::vector<std::string> terms(std::string_view forReading, bool includesRomajiReadings) const;
+  std::vector<std::string> termsForReading(std::string_view reading, ReadingLookup lookup) const;
 
   /// The text with every run of lowercase letters (a maximal run of ASCII letters and digits
   /// with no capital or digit) that is a term's key respelt as its first term; none when nothing

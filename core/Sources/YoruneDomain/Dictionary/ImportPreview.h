@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "YoruneDomain/Support/Enumeration.h"
+
 namespace yorune {
 
 /// What an import would bring in, shown before importing. The application reads the source and

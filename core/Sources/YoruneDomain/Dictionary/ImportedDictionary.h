@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/JSONValue.h"
 
 namespace yorune {

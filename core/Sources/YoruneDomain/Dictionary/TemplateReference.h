@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/PositionRange.h"
 
 namespace yorune {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "YoruneDomain/Dictionary/DictionaryWord.h"
+#include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/JSONValue.h"
 
 namespace yorune {

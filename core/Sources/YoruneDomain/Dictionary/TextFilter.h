@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/FunctionRef.h"
 
 namespace yorune {

@@ -149,57 +149,52 @@ std::string braced(std::string_view body) {
   return out;
 }
 
-}  // namespace
-
-std::vector<Token> tokens(std::string_view source) {
-  const std::vector<std::string_view> c = text::characters(source);
-  const std::size_t n = c.size();
-  std::vector<Token> result;
+// Calls `visit` with each token in order. One pass over the characters: a "{" takes the text up
+// to the first brace after it, which then closes the placeholder or starts what follows, so no
+// character is read twice and nothing is kept per character.
+template <class Visit>
+void visitTokens(std::string_view source, Visit&& visit) {
+  const text::Characters characters(source);
+  const auto end = characters.end();
   std::string buffer;
-  auto closeBuffer = [&] {
-    if (!buffer.empty()) result.push_back(Token::literal(std::move(buffer)));
+  const auto closeBuffer = [&] {
+    if (buffer.empty()) return;
+    visit(Token::literal(std::move(buffer)));
     buffer.clear();
   };
-  // Joins c[from ..< to] back into text; the characters are consecutive views of `source`.
-  auto joined = [&](std::size_t from, std::size_t to) {
-    if (from >= to) return std::string();
-    const char* begin = c[from].data();
-    const char* end = c[to - 1].data() + c[to - 1].size();
-    return std::string(begin, end);
-  };
-  // The first "{" and "}" at or after each index, so that no brace is searched for twice and a
-  // run of unclosed braces stays linear.
-  std::vector<std::size_t> nextOpen(n + 1, n);
-  std::vector<std::size_t> nextClose(n + 1, n);
-  for (std::size_t index = n; index-- > 0;) {
-    nextOpen[index] = c[index] == "{" ? index : nextOpen[index + 1];
-    nextClose[index] = c[index] == "}" ? index : nextClose[index + 1];
-  }
-  std::size_t i = 0;
-  while (i < n) {
-    if (c[i] == "{" && i + 1 < n && c[i + 1] == "{") {
-      buffer += '{';
-      i += 2;
-    } else if (c[i] == "}" && i + 1 < n && c[i + 1] == "}") {
-      buffer += '}';
-      i += 2;
-    } else if (c[i] == "{") {
-      const std::size_t k = nextClose[i + 1];
+  auto it = characters.begin();
+  while (it != end) {
+    const std::string_view c = *it;
+    auto next = it;
+    ++next;
+    if ((c == "{" || c == "}") && next != end && *next == c) {
+      buffer += c;
+      it = ++next;
+    } else if (c == "{") {
       closeBuffer();
-      if (k < n && nextOpen[i + 1] > k) {
-        result.push_back(Token::placeholder(joined(i + 1, k)));
-        i = k + 1;
+      auto brace = next;
+      while (brace != end && *brace != "{" && *brace != "}") ++brace;
+      const std::string_view body = source.substr(next.offset(), brace.offset() - next.offset());
+      if (brace != end && *brace == "}") {
+        visit(Token::placeholder(std::string(body)));
+        it = ++brace;
       } else {
-        const std::size_t j = nextOpen[i + 1];
-        result.push_back(Token::unclosed("{" + joined(i + 1, j)));
-        i = j;
+        visit(Token::unclosed("{" + std::string(body)));
+        it = brace;
       }
     } else {
-      buffer += c[i];
-      ++i;
+      buffer += c;
+      it = next;
     }
   }
   closeBuffer();
+}
+
+}  // namespace
+
+std::vector<Token> tokens(std::string_view source) {
+  std::vector<Token> result;
+  visitTokens(source, [&](Token&& token) { result.push_back(std::move(token)); });
   return result;
 }
 
@@ -420,52 +415,52 @@ std::optional<std::string> value(std::string_view body, const Values& values) {
 }
 
 std::string expand(std::string_view source, const Values& values) {
-  const auto limit = static_cast<std::size_t>(DefaultSettings::maximumTemplateOutputLength);
+  const auto limit = static_cast<std::int64_t>(DefaultSettings::maximumTemplateOutputLength);
   std::string result;
-  for (const Token& token : tokens(source)) {
-    if (token.kind == Token::Kind::placeholder) {
-      if (auto resolved = value(token.text, values)) {
-        result += *resolved;
-      } else {
-        result += braced(token.text);
-      }
+  // Kept up to date as pieces are appended, so the output is counted once, not once a token.
+  std::int64_t count = 0;
+  bool full = false;
+  visitTokens(source, [&](Token&& token) {
+    if (full) return;
+    if (token.kind != Token::Kind::placeholder) {
+      text::appendCounted(result, count, token.text);
+    } else if (auto resolved = value(token.text, values)) {
+      text::appendCounted(result, count, *resolved);
     } else {
-      result += token.text;
+      text::appendCounted(result, count, braced(token.text));
     }
-    // A text of at most `limit` bytes has at most `limit` characters, so only a longer one is
-    // counted.
-    if (result.size() > limit && text::characterCount(result) > limit) {
-      return std::string(text::prefix(result, limit));
-    }
-  }
+    // Placeholders after the cut are not evaluated.
+    full = count > limit;
+  });
+  if (full) result.resize(text::byteOffset(result, limit));
   return result;
 }
 
 std::vector<std::string> problems(std::string_view source, const Values& values) {
   std::vector<std::string> result;
-  for (const Token& token : tokens(source)) {
+  visitTokens(source, [&](Token&& token) {
     if (token.kind == Token::Kind::placeholder) {
       if (!value(token.text, values)) result.push_back(braced(token.text));
     } else if (token.kind == Token::Kind::unclosed) {
-      result.push_back(token.text);
+      result.push_back(std::move(token.text));
     }
-  }
+  });
   return result;
 }
 
 std::set<std::string, text::CanonicalLess> names(std::string_view source) {
   std::set<std::string, text::CanonicalLess> result;
-  for (const Token& token : tokens(source)) {
+  visitTokens(source, [&](Token&& token) {
     if (token.kind == Token::Kind::placeholder) result.emplace(parts(token.text).name);
-  }
+  });
   return result;
 }
 
 bool containsPlaceholder(std::string_view source) {
-  for (const Token& token : tokens(source)) {
-    if (token.kind == Token::Kind::placeholder) return true;
-  }
-  return false;
+  bool found = false;
+  visitTokens(source,
+              [&](Token&& token) { found = found || token.kind == Token::Kind::placeholder; });
+  return found;
 }
 
 std::ostream& operator<<(std::ostream& out, const Token& token) {

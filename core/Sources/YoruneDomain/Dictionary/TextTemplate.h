@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "YoruneDomain/Support/ClosedRange.h"
+#include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/Text.h"
 #include "YoruneDomain/Symbols/CalendarDate.h"
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "YoruneDomain/Support/Enumeration.h"
+
 namespace yorune {
 
 /// Stored by case name; the declaration order is the display order.

@@ -13,6 +13,7 @@
 
 #include "YoruneDomain/Script/ScriptVariant.h"
 #include "YoruneDomain/Settings/LauncherCommand.h"
+#include "YoruneDomain/Support/Enumeration.h"
 
 namespace yorune {
 

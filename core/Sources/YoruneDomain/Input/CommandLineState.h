@@ -11,6 +11,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "YoruneDomain/Support/Enumeration.h"
+
 namespace yorune {
 
 /// The shell command names after which typing passes through.

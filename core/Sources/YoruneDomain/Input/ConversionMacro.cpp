@@ -101,7 +101,7 @@ JSONValue ConversionMacro::encode() const {
       .build();
 }
 
-ConversionMacro ConversionMacro::decode(const JSONValue& value, std::string (*makeID)()) {
+ConversionMacro ConversionMacro::decode(const JSONValue& value, FunctionRef<std::string()> makeID) {
   const decoding::Record record(value);
   ConversionMacro macro;
   macro.pattern = record.string("pattern");

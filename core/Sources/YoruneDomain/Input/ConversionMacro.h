@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "YoruneDomain/Dictionary/TextTemplate.h"
+#include "YoruneDomain/Support/FunctionRef.h"
 #include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/UUIDText.h"
 
@@ -43,7 +44,8 @@ struct ConversionMacro {
   /// A stored macro; "pattern" is required, a missing "id" gets a fresh one from `makeID` and a
   /// missing "isEnabled" is true. Throws `DecodingError` for a missing or mistyped member;
   /// validity is not tested here.
-  static ConversionMacro decode(const JSONValue& value, std::string (*makeID)() = &randomUUIDText);
+  static ConversionMacro decode(const JSONValue& value,
+                                FunctionRef<std::string()> makeID = randomUUIDText);
 };
 
 /// "ConversionMacro(patternLength: N)", never the pattern.

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "YoruneDomain/Support/Enumeration.h"
+
 namespace yorune {
 
 /// Japanese input or direct (unconverted) input.

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "YoruneDomain/Support/Enumeration.h"
+
 namespace yorune {
 
 struct KeyEvent {

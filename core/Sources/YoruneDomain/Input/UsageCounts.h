@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/JSONValue.h"
 
 namespace yorune {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "YoruneDomain/Support/Enumeration.h"
+
 namespace yorune {
 
 /// Stored by case name; the declaration order is the display order.

@@ -4,7 +4,6 @@
 #include <limits>
 #include <memory>
 
-#include "YoruneDomain/Palette/FuzzyMatchAlignment.h"
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/Text.h"

@@ -1,8 +1,9 @@
 #pragma once
 
 // The palette's fuzzy matcher: whether a typed query matches a name, reading, keyword or
-// shortcode, how well, and an alignment score rewarding word starts and runs. Everything here
-// counts and compares Unicode scalars of normalized text.
+// shortcode, how well, and an alignment score rewarding word starts and runs, with the steps
+// the palette search shares. Everything here counts and compares Unicode scalars of normalized
+// text.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "YoruneDomain/Support/Enumeration.h"
 
 namespace yorune::FuzzyMatch {
 
@@ -42,5 +45,27 @@ std::vector<char32_t> normalized(std::string_view text);
 /// the candidate, or not a subsequence of it. A contiguous occurrence right after whitespace or
 /// one of "-_:./(),&'+" is a word prefix; the start of the candidate is a prefix.
 std::optional<Match> match(std::span<const char32_t> query, std::span<const char32_t> candidate);
+
+// The matcher's inner steps, which the palette search shares so that it can take the kind from an
+// occurrence scan alone and align only where the score counts.
+
+/// True when the scalars of `query` occur in order in `candidate`.
+bool isSubsequence(std::span<const char32_t> query, std::span<const char32_t> candidate);
+
+/// The kind of a contiguous occurrence of a non-empty `query` in `candidate`: exact, prefix,
+/// word prefix or substring; none when the query does not occur contiguously.
+std::optional<Kind> contiguousKind(std::span<const char32_t> query,
+                                   std::span<const char32_t> candidate);
+
+/// The kind of a match already known to be a subsequence of at most the candidate's length.
+Kind kindOfSubsequence(std::span<const char32_t> query, std::span<const char32_t> candidate);
+
+/// The best alignment score of a non-empty `query` in `candidate`; none when it is no
+/// subsequence.
+std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
+                                           std::span<const char32_t> candidate);
+
+/// True for a whitespace scalar or one of the delimiters "-_:./(),&'+".
+bool isWordSeparator(char32_t scalar);
 
 }  // namespace yorune::FuzzyMatch

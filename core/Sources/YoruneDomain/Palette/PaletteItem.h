@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {

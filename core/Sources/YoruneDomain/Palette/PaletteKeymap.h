@@ -9,6 +9,7 @@
 
 #include "YoruneDomain/Input/KeyEvent.h"
 #include "YoruneDomain/Settings/KeyStroke.h"
+#include "YoruneDomain/Support/Enumeration.h"
 
 namespace yorune {
 

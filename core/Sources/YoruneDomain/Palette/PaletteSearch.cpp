@@ -1,12 +1,13 @@
 #include "YoruneDomain/Palette/PaletteSearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "YoruneDomain/Palette/EmojiRelevance.h"
 #include "YoruneDomain/Palette/FuzzyMatch.h"
-#include "YoruneDomain/Palette/FuzzyMatchAlignment.h"
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/HashCombine.h"
 #include "YoruneDomain/Support/Text.h"
@@ -61,7 +62,16 @@ struct Best {
   bool found = false;
   Tier tier = Tier::scattered;
   double points = 0;
+  // A key that only a weaker match than this pass looks for could take was passed over.
+  bool deferred = false;
 };
+
+// How far a pass looks into a key: only at its start and word starts (where every tier from
+// keyword prefix up lies), at every contiguous occurrence, or also at scattered alignments; the
+// last pass aligns only, over items known to hold no contiguous occurrence.
+enum class Depth { wordStarts, contiguous, aligned, alignedOnly };
+template <Depth depth>
+using DepthTag = std::integral_constant<Depth, depth>;
 
 // One form of the query with what every key test needs of it.
 struct QueryForm {
@@ -252,6 +262,31 @@ const std::vector<std::size_t>* PaletteSearch::indicesOf(const std::string& text
 
 // MARK: Search
 
+std::optional<FuzzyMatch::Kind> PaletteSearch::startKind(std::span<const char32_t> query,
+                                                         std::span<const char32_t> candidate,
+                                                         const Key& key) {
+  const std::size_t n = query.size();
+  const std::size_t m = candidate.size();
+  if (m > 64) {
+    const auto kind = FuzzyMatch::contiguousKind(query, candidate);
+    if (kind == FuzzyMatch::Kind::substring) return std::nullopt;
+    return kind;
+  }
+  const auto occursAt = [&](std::size_t p) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (candidate[p + i] != query[i]) return false;
+    }
+    return true;
+  };
+  if (occursAt(0)) return m == n ? FuzzyMatch::Kind::exact : FuzzyMatch::Kind::prefix;
+  for (std::uint64_t starts = key.wordStarts; starts != 0; starts &= starts - 1) {
+    const auto p = static_cast<std::size_t>(std::countr_zero(starts));
+    if (p + n > m) break;
+    if (candidate[p] == query[0] && occursAt(p)) return FuzzyMatch::Kind::wordPrefix;
+  }
+  return std::nullopt;
+}
+
 std::optional<FuzzyMatch::Kind> PaletteSearch::contiguousKind(std::span<const char32_t> query,
                                                               std::span<const char32_t> candidate,
                                                               const Key& key) {
@@ -276,10 +311,12 @@ std::optional<FuzzyMatch::Kind> PaletteSearch::contiguousKind(std::span<const ch
   return std::nullopt;
 }
 
-std::vector<PaletteItem> PaletteSearch::search(const Query& query, const Ranking& ranking,
-                                               std::optional<PaletteCellShape> shape,
-                                               std::int64_t limit) const {
-  if (limit < 1 || query.isEmpty()) return {};
+PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& ranking,
+                                             std::optional<PaletteCellShape> shape,
+                                             std::int64_t limit) const {
+  Results result;
+  result.items_ = items_.data();
+  if (limit < 1 || query.isEmpty()) return result;
 
   const std::optional<std::string> pattern = query.shortcodePattern();
   const std::vector<char32_t> typed = FuzzyMatch::normalized(pattern ? *pattern : query.typed);
@@ -313,7 +350,8 @@ std::vector<PaletteItem> PaletteSearch::search(const Query& query, const Ranking
   }
 
   // Returns true once the key is an exact name match, which no other key can beat.
-  const auto consider = [&](const Key& key, const QueryForm& form, Best& best) {
+  // `depth` is a `DepthTag`, so that each pass compiles to its own loop.
+  const auto consider = [&](const Key& key, const QueryForm& form, Best& best, auto depth) {
     const std::span<const char32_t> q = form.scalars;
     if (key.length < q.size() || (key.mask & form.mask) != form.mask) return false;
     if (best.found && best.tier > Tier::scattered) {
@@ -334,11 +372,32 @@ std::vector<PaletteItem> PaletteSearch::search(const Query& query, const Ranking
     const std::span<const char32_t> candidate(scalars_.data() + key.offset, key.length);
     // A contiguous occurrence decides the kind without aligning; a scattered match is aligned
     // only where it is allowed and could still improve on the best key.
-    const std::optional<FuzzyMatch::Kind> kind = contiguousKind(q, candidate, key);
+    if constexpr (depth() == Depth::wordStarts) {
+      const std::optional<FuzzyMatch::Kind> kind = startKind(q, candidate, key);
+      if (!kind) {
+        // Only a substring or a scattered match is left, which cannot beat a match found here.
+        if (!best.found) best.deferred = true;
+        return false;
+      }
+      const Tier tier = tierOf(*kind, key.field);
+      const double points = static_cast<double>(static_cast<std::int64_t>(q.size()) -
+                                                static_cast<std::int64_t>(key.length)) +
+                            (key.field == Field::name ? DefaultSettings::paletteNameMatchBonus : 0);
+      if (!best.found || tier > best.tier || (tier == best.tier && points > best.points)) {
+        best = {true, tier, points};
+      }
+      return tier == Tier::exact && key.field == Field::name;
+    }
+    std::optional<FuzzyMatch::Kind> kind;
+    if constexpr (depth() != Depth::alignedOnly) kind = contiguousKind(q, candidate, key);
     Tier tier;
     double points;
     if (!kind) {
       if (!form.allowsScattered || (best.found && best.tier > Tier::scattered)) return false;
+      if constexpr (depth() == Depth::contiguous) {
+        best.deferred = true;
+        return false;
+      }
       const std::optional<std::int64_t> score = FuzzyMatch::alignmentScore(q, candidate);
       if (!score || *score < form.minimumScatteredScore) return false;
       tier = Tier::scattered;
@@ -355,32 +414,76 @@ std::vector<PaletteItem> PaletteSearch::search(const Query& query, const Ranking
     return tier == Tier::exact && key.field == Field::name;
   };
   const auto considerRange = [&](const std::vector<Key>& keys, KeyRange range,
-                                 const QueryForm& form, Best& best) {
+                                 const QueryForm& form, Best& best, auto depth) {
     for (std::uint32_t k = range.first; k < range.first + range.count; ++k) {
-      if (consider(keys[k], form, best)) return true;
+      if (consider(keys[k], form, best, depth)) return true;
     }
     return false;
   };
-
-  std::vector<RankKey> ranked;
-  for (std::size_t i = 0; i < count; ++i) {
+  const auto evaluate = [&](std::size_t i, auto depth) {
     const Entry& entry = entries[i];
-    if (shape && cellShape(entry.kind) != *shape) continue;
     Best best;
     if (pattern) {
-      considerRange(shortcodeKeys_, entry.shortcodes, typedForm, best);
+      considerRange(shortcodeKeys_, entry.shortcodes, typedForm, best, depth);
     } else {
       const bool done =
-          !typed.empty() && considerRange(typedKeys_, entry.typedKeys, typedForm, best);
-      if (!done && !kana.empty()) considerRange(kanaKeys_, entry.kanaKeys, kanaForm, best);
+          !typed.empty() && considerRange(typedKeys_, entry.typedKeys, typedForm, best, depth);
+      if (!done && !kana.empty()) considerRange(kanaKeys_, entry.kanaKeys, kanaForm, best, depth);
     }
+    return best;
+  };
+  std::vector<RankKey> ranked;
+  const auto list = [&](std::size_t i, Best best) {
     if (learned[i]) best = {true, Tier::exact, best.found && best.points >= 1 ? best.points : 0};
-    if (!best.found) continue;
+    if (!best.found) return;
     const double score =
         usage[i] + best.points + (pinned[i] ? DefaultSettings::palettePinnedBonus : 0);
-    ranked.push_back(rankKey(best.tier, score,
-                             ranking.preferredKind && *ranking.preferredKind == entry.kind, i));
+    ranked.push_back(rankKey(
+        best.tier, score, ranking.preferredKind && *ranking.preferredKind == entries[i].kind, i));
+  };
+
+  // Finding where a key matches costs more the deeper a pass looks, while a weaker tier ranks
+  // below every stronger one; so items that only a deeper look could list wait, and a deeper pass
+  // takes them only while fewer than `limit` items are listed. Aligning scattered matches, most of
+  // a search's work, always waits. A query of one or two scalars matches most items somewhere, so
+  // its first pass looks only at key starts and word starts (through their first letters), and
+  // substrings wait as well. A learned item is listed whatever it matched, so it is looked at in
+  // full at once.
+  const bool shortQuery = std::max(typed.size(), kana.size()) <= 2;
+  std::vector<std::uint32_t> waiting;
+  const auto firstPass = [&](auto depth) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (shape && cellShape(entries[i].kind) != *shape) continue;
+      const Best best = learned[i] ? evaluate(i, DepthTag<Depth::aligned>{}) : evaluate(i, depth);
+      if (!best.found && best.deferred) {
+        waiting.push_back(static_cast<std::uint32_t>(i));
+      } else {
+        list(i, best);
+      }
+    }
+  };
+  const auto laterPass = [&](auto depth) {
+    if (ranked.size() >= static_cast<std::size_t>(limit)) return;
+    std::size_t kept = 0;
+    for (const std::uint32_t i : waiting) {
+      const Best best = evaluate(i, depth);
+      if (!best.found && best.deferred) {
+        waiting[kept++] = i;
+      } else {
+        list(i, best);
+      }
+    }
+    waiting.resize(kept);
+  };
+  if (shortQuery) {
+    firstPass(DepthTag<Depth::wordStarts>{});
+    laterPass(DepthTag<Depth::contiguous>{});
+  } else {
+    firstPass(DepthTag<Depth::contiguous>{});
   }
+  // The items left after the contiguous pass hold no contiguous occurrence in any key, so the
+  // last pass only aligns.
+  laterPass(DepthTag<Depth::alignedOnly>{});
 
   // The catalog index breaks every tie, so the order is total and selecting the first `limit`
   // before sorting them gives exactly what a stable sort of the whole list would.
@@ -389,9 +492,10 @@ std::vector<PaletteItem> PaletteSearch::search(const Query& query, const Ranking
   const auto keptEnd = ranked.begin() + static_cast<std::ptrdiff_t>(kept);
   if (kept < ranked.size()) std::nth_element(ranked.begin(), keptEnd, ranked.end(), before);
   std::sort(ranked.begin(), keptEnd, before);
-  std::vector<PaletteItem> result;
-  result.reserve(kept);
-  for (std::size_t r = 0; r < kept; ++r) result.push_back(items_[rankIndex(ranked[r])]);
+  result.indices_.reserve(kept);
+  for (std::size_t r = 0; r < kept; ++r) {
+    result.indices_.push_back(static_cast<std::uint32_t>(rankIndex(ranked[r])));
+  }
   return result;
 }
 

@@ -3,7 +3,9 @@
 // The search index of one palette catalog and the ranking of its results, with the emoji
 // indexes by reading and by text that conversion uses.
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -16,6 +18,7 @@
 #include "YoruneDomain/Palette/FuzzyMatch.h"
 #include "YoruneDomain/Palette/PaletteCatalog.h"
 #include "YoruneDomain/Palette/PaletteItem.h"
+#include "YoruneDomain/Support/Enumeration.h"
 
 namespace yorune {
 
@@ -63,6 +66,60 @@ class PaletteSearch {
     bool operator==(const Ranking& other) const;
   };
 
+  /// The items a search found, best first. It refers to the index's own items without copying
+  /// them: it stays valid while the index that made it lives and is neither assigned to nor moved
+  /// from.
+  class Results {
+   public:
+    class iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = PaletteItem;
+      using difference_type = std::ptrdiff_t;
+      using pointer = const PaletteItem*;
+      using reference = const PaletteItem&;
+
+      iterator() = default;
+      reference operator*() const { return items_[*position_]; }
+      pointer operator->() const { return &items_[*position_]; }
+      iterator& operator++() {
+        ++position_;
+        return *this;
+      }
+      iterator operator++(int) {
+        iterator before = *this;
+        ++position_;
+        return before;
+      }
+      bool operator==(const iterator& other) const { return position_ == other.position_; }
+
+     private:
+      friend class Results;
+      iterator(const PaletteItem* items, const std::uint32_t* position)
+          : items_(items), position_(position) {}
+      const PaletteItem* items_ = nullptr;
+      const std::uint32_t* position_ = nullptr;
+    };
+
+    Results() = default;
+
+    std::size_t size() const { return indices_.size(); }
+    bool empty() const { return indices_.empty(); }
+    /// The result at `position`, which must be below `size()`.
+    const PaletteItem& operator[](std::size_t position) const { return items_[indices_[position]]; }
+    iterator begin() const { return {items_, indices_.data()}; }
+    iterator end() const { return {items_, indices_.data() + indices_.size()}; }
+    /// Each result's position in the catalog the index was made from.
+    std::span<const std::uint32_t> catalogIndices() const { return indices_; }
+    /// Copies of the items, for a caller that keeps them past the index.
+    std::vector<PaletteItem> items() const { return {begin(), end()}; }
+
+   private:
+    friend class PaletteSearch;
+    const PaletteItem* items_ = nullptr;
+    std::vector<std::uint32_t> indices_;
+  };
+
   PaletteSearch() = default;
 
   /// Indexes every item of the catalog, normalizing each key once.
@@ -74,9 +131,9 @@ class PaletteSearch {
   /// keywords (scattered from three scalars on), the kana matches readings, names and other
   /// keywords (never scattered). A learned item is listed as exact even when nothing matched.
   /// Items of another cell shape than `shape`, when given, are left out. Empty for a limit below
-  /// 1 or an empty query.
-  std::vector<PaletteItem> search(const Query& query, const Ranking& ranking,
-                                  std::optional<PaletteCellShape> shape, std::int64_t limit) const;
+  /// 1 or an empty query. The results refer to this index's items (see `Results`).
+  Results search(const Query& query, const Ranking& ranking, std::optional<PaletteCellShape> shape,
+                 std::int64_t limit) const;
 
   /// The emoji offered for a conversion reading and, when given, the converted word: the word's
   /// synonym emoji in table order, then the emoji whose name reading or one of whose readings
@@ -121,6 +178,12 @@ class PaletteSearch {
   static std::optional<FuzzyMatch::Kind> contiguousKind(std::span<const char32_t> query,
                                                         std::span<const char32_t> candidate,
                                                         const Key& key);
+
+  /// The kind of an occurrence at the key's start or at one of its word starts; none when the
+  /// query occurs nowhere else but inside words, or not at all.
+  static std::optional<FuzzyMatch::Kind> startKind(std::span<const char32_t> query,
+                                                   std::span<const char32_t> candidate,
+                                                   const Key& key);
 
   /// Every catalog index of an item text; none when no item has it.
   const std::vector<std::size_t>* indicesOf(const std::string& text) const;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "YoruneDomain/Support/Enumeration.h"
+
 namespace yorune {
 
 /// The cases of the cycle, in cycle order.

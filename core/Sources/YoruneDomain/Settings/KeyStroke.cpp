@@ -364,16 +364,14 @@ std::size_t KeyStroke::Hash::operator()(const KeyStroke& stroke) const {
   return hash;
 }
 
+// A bound key is configuration, not what the user typed: its notation is shown, so that strokes
+// that differ only in their character tell apart in a failing test.
 std::ostream& operator<<(std::ostream& out, const KeyStroke::Key& key) {
-  if (key.kind == KeyStroke::Key::Kind::function) return out << "function(" << key.number << ")";
-  return out << name(key.kind);
+  return out << "Key(" << keyName(key) << ")";
 }
 
 std::ostream& operator<<(std::ostream& out, const KeyStroke& stroke) {
-  return out << "KeyStroke(" << stroke.key << ", shift: " << (stroke.shift ? "true" : "false")
-             << ", control: " << (stroke.control ? "true" : "false")
-             << ", option: " << (stroke.option ? "true" : "false")
-             << ", command: " << (stroke.command ? "true" : "false") << ")";
+  return out << "KeyStroke(" << stroke.notation() << ")";
 }
 
 }  // namespace yorune

@@ -16,6 +16,7 @@
 
 #include "YoruneDomain/Input/KeyEvent.h"
 #include "YoruneDomain/Support/ClosedRange.h"
+#include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/JSONValue.h"
 
 namespace yorune {
@@ -163,9 +164,10 @@ constexpr std::array<std::string_view, 21> caseNames(KeyStroke::Key::Kind) {
           "hankakuZenkaku", "henkan",   "muhenkan"};
 }
 
-/// "KeyStroke(character, shift: false, control: true, option: false, command: false)"; the
-/// character itself is never written.
+/// "KeyStroke(Ctrl Option ,)": the stroke's notation, its character included, since a bound key
+/// is configuration rather than the user's text.
 std::ostream& operator<<(std::ostream& out, const KeyStroke& stroke);
+/// "Key(F5)", "Key(,)": the key's part of the notation.
 std::ostream& operator<<(std::ostream& out, const KeyStroke::Key& key);
 
 }  // namespace yorune

@@ -56,6 +56,7 @@ constexpr auto caseNames(KeymapCommand) {
 #define YORUNE_KEYMAP_COMMAND(name, group, idle, composing, converting, direct) \
   std::string_view(#name),
 #include "YoruneDomain/Settings/KeymapCommands.inc"
+#include "YoruneDomain/Support/Enumeration.h"
 #undef YORUNE_KEYMAP_COMMAND
   };
 }

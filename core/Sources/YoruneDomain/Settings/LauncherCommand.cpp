@@ -87,7 +87,7 @@ std::string LauncherCommand::titleOfCandidateText(std::string_view text) {
   return std::string(text::dropFirst(text, text::characterCount(mark)));
 }
 
-LauncherCommand LauncherCommand::decode(const JSONValue& value, std::string (*makeID)()) {
+LauncherCommand LauncherCommand::decode(const JSONValue& value, FunctionRef<std::string()> makeID) {
   const decoding::Record record(value);
   LauncherCommand command;
   command.reading = record.string("reading");

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Support/FunctionRef.h"
 #include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/UUIDText.h"
 
@@ -55,7 +57,8 @@ struct LauncherCommand {
   /// Requires "reading", "title", "kind" and "target"; an absent "id" takes a fresh identifier
   /// from `makeID`, an absent "isEnabled" is true. Validity is not checked. Throws
   /// `DecodingError` for a missing key, a wrong type or an unknown kind.
-  static LauncherCommand decode(const JSONValue& value, std::string (*makeID)() = &randomUUIDText);
+  static LauncherCommand decode(const JSONValue& value,
+                                FunctionRef<std::string()> makeID = randomUUIDText);
   /// All six keys, always.
   JSONValue encode() const;
 

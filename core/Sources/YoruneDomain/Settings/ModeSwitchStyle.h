@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "YoruneDomain/Settings/Keymap.h"
+#include "YoruneDomain/Support/Enumeration.h"
 
 namespace yorune {
 

@@ -1,9 +1,18 @@
 #include "YoruneDomain/Settings/ProfileRule.h"
 
+#include <cstddef>
+#include <optional>
+#include <utility>
+
 #include "YoruneDomain/Support/Decoding.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
+
+bool ProfileRule::operator==(const ProfileRule& other) const {
+  return profile == other.profile &&
+         text::canonicallyEqual(applicationPrefix, other.applicationPrefix);
+}
 
 namespace {
 
@@ -27,6 +36,27 @@ std::vector<ProfileRule> rulesOf(std::initializer_list<std::string_view> prefixe
   rules.reserve(prefixes.size());
   for (std::string_view prefix : prefixes) rules.push_back({std::string(prefix), profile});
   return rules;
+}
+
+// The list indices of the shown rule equal to `rule` and of the shown rule `offset` places away
+// among the shown rules; none when either is missing.
+std::optional<std::pair<std::size_t, std::size_t>> swapPositions(std::span<const ProfileRule> rules,
+                                                                 const ProfileRule& rule,
+                                                                 ProfileRuleMoveOptions options) {
+  std::vector<std::size_t> visible;
+  std::optional<std::size_t> position;
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    if (!rules[i].isShown(options.platform)) continue;
+    if (!position && rules[i] == rule) position = visible.size();
+    visible.push_back(i);
+  }
+  if (!position) return std::nullopt;
+  // The target is checked against the bounds before it is formed, so that no offset overflows.
+  const auto p = static_cast<std::int64_t>(*position);
+  const auto last = static_cast<std::int64_t>(visible.size()) - 1;
+  if (options.offset >= 0 ? options.offset > last - p : options.offset < -p) return std::nullopt;
+  const auto target = static_cast<std::size_t>(p + options.offset);
+  return std::pair{visible[*position], visible[target]};
 }
 
 }  // namespace
@@ -57,6 +87,26 @@ JSONValue ProfileRule::encode() const {
 std::ostream& operator<<(std::ostream& out, const ProfileRule& rule) {
   return out << "ProfileRule(prefixLength: " << text::characterCount(rule.applicationPrefix)
              << ", profile: " << name(rule.profile) << ")";
+}
+
+std::vector<ProfileRule> shown(std::span<const ProfileRule> rules, ApplicationPlatform platform) {
+  std::vector<ProfileRule> result;
+  for (const ProfileRule& rule : rules) {
+    if (rule.isShown(platform)) result.push_back(rule);
+  }
+  return result;
+}
+
+bool canMove(std::span<const ProfileRule> rules, const ProfileRule& rule,
+             ProfileRuleMoveOptions options) {
+  return swapPositions(rules, rule, options).has_value();
+}
+
+void move(std::vector<ProfileRule>& rules, const ProfileRule& rule,
+          ProfileRuleMoveOptions options) {
+  if (const auto positions = swapPositions(rules, rule, options)) {
+    std::swap(rules[positions->first], rules[positions->second]);
+  }
 }
 
 const std::vector<ProfileRule>& DefaultSettings::terminalRules() {

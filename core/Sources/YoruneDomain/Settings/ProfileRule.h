@@ -3,7 +3,9 @@
 // The rule that picks an application's profile by a prefix of its identifier, and the rules a
 // new configuration starts with.
 
+#include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,10 +29,32 @@ struct ProfileRule {
   static ProfileRule decode(const JSONValue& value);
   JSONValue encode() const;
 
-  bool operator==(const ProfileRule&) const = default;
+  /// The prefix under canonical equivalence (letter case counts), and the profile.
+  bool operator==(const ProfileRule& other) const;
 };
 
 std::ostream& operator<<(std::ostream& out, const ProfileRule& rule);
+
+/// The rules shown on `platform`, in list order.
+std::vector<ProfileRule> shown(std::span<const ProfileRule> rules, ApplicationPlatform platform);
+
+/// A move of a rule among the rules shown on one platform.
+struct ProfileRuleMoveOptions {
+  /// Places to move by among the shown rules: negative towards the front.
+  std::int64_t offset = 0;
+  ApplicationPlatform platform = ApplicationPlatform::macOS;
+};
+
+/// True when `move` would change the list: the first shown rule equal to `rule` (the prefix
+/// compared exactly, case included) has a shown rule `offset` places away. Any offset is safe;
+/// one beyond the shown rules gives false.
+bool canMove(std::span<const ProfileRule> rules, const ProfileRule& rule,
+             ProfileRuleMoveOptions options);
+
+/// Swaps the first shown rule equal to `rule` with the shown rule `offset` places away; the
+/// rules of the other platform between them stay where they are. Does nothing when `canMove` is
+/// false.
+void move(std::vector<ProfileRule>& rules, const ProfileRule& rule, ProfileRuleMoveOptions options);
 
 namespace DefaultSettings {
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "YoruneDomain/Support/Enumeration.h"
+
 namespace yorune {
 
 /// macOS bundle identifiers ("com.apple.Terminal") or Windows executable names ("cmd.exe").

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "YoruneDomain/Support/Enumeration.h"
+
 namespace yorune {
 
 // Declared by the input modes; these options only pass it through.

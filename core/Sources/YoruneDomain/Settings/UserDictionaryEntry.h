@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "YoruneDomain/Dictionary/WordClass.h"
+#include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/JSONValue.h"
 
 namespace yorune {

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,9 +71,92 @@ bool isASCII(std::string_view text) {
 // on what is accepted.
 }  // namespace
 
-// Fills values in place, which only a friend of the value may do.
+// Walks the tape of simdjson's document, filling values in place, which only a friend of the
+// value may do. The tape is simdjson's documented layout: one word a scalar (two for a number),
+// a container's first word holding the index past its end and its element count.
 struct JSONFastReader {
-  static bool read(simdjson::dom::element element, JSONValue& out, std::size_t depth);
+  // A member of an object whose keys come out of order: its key and where its value begins.
+  struct PendingMember {
+    std::string_view key;
+    std::size_t value;
+  };
+
+  const std::uint64_t* tape;
+  const std::uint8_t* strings;
+  // The members of every open object read out of order, innermost last.
+  std::vector<PendingMember> pending{};
+
+  // The value at `index` read into `out`; the index after it, or 0 when it is not read.
+  std::size_t read(std::size_t index, JSONValue& out, std::size_t depth);
+
+  std::string_view stringAt(std::uint64_t word) const {
+    const std::uint8_t* start = strings + (word & simdjson::internal::JSON_VALUE_MASK);
+    std::uint32_t length;
+    std::memcpy(&length, start, sizeof length);
+    return {reinterpret_cast<const char*>(start + sizeof length), length};
+  }
+
+  // The index after the value at `index`.
+  std::size_t after(std::size_t index) const {
+    const std::uint64_t word = tape[index];
+    switch (static_cast<simdjson::internal::tape_type>(word >> 56)) {
+      case simdjson::internal::tape_type::START_ARRAY:
+      case simdjson::internal::tape_type::START_OBJECT:
+        return static_cast<std::uint32_t>(word);
+      case simdjson::internal::tape_type::INT64:
+      case simdjson::internal::tape_type::UINT64:
+      case simdjson::internal::tape_type::DOUBLE:
+        return index + 2;
+      case simdjson::internal::tape_type::ROOT:
+      case simdjson::internal::tape_type::END_ARRAY:
+      case simdjson::internal::tape_type::END_OBJECT:
+      case simdjson::internal::tape_type::STRING:
+      case simdjson::internal::tape_type::TRUE_VALUE:
+      case simdjson::internal::tape_type::FALSE_VALUE:
+      case simdjson::internal::tape_type::NULL_VALUE:
+        break;
+    }
+    return index + 1;
+  }
+
+  // Sorts the members from `base` on by key, keeping equal keys in reading order, and keeps only
+  // the last of each run of equal keys, as a later repeat replaces an earlier one; answers how
+  // many remain.
+  std::size_t sortPending(std::size_t base, bool ascii) {
+    const auto compare = [ascii](std::string_view a, std::string_view b) {
+      return ascii ? a.compare(b) : text::canonicalCompare(a, b);
+    };
+    const auto first = pending.begin() + static_cast<std::ptrdiff_t>(base);
+    // Small objects are sorted by insertion; larger ones through the reading position, which
+    // makes the order total.
+    constexpr std::size_t kInsertionLimit = 16;
+    if (pending.size() - base <= kInsertionLimit) {
+      for (auto i = first + 1; i < pending.end(); ++i) {
+        const PendingMember moving = *i;
+        auto j = i;
+        for (; j > first && compare(moving.key, (j - 1)->key) < 0; --j) *j = *(j - 1);
+        *j = moving;
+      }
+    } else {
+      std::sort(first, pending.end(), [&](const PendingMember& a, const PendingMember& b) {
+        const int comparison = compare(a.key, b.key);
+        return comparison < 0 || (comparison == 0 && a.value < b.value);
+      });
+    }
+    auto kept = first;
+    for (auto run = first; run != pending.end(); ++run) {
+      if (run + 1 != pending.end() && compare(run->key, (run + 1)->key) == 0) continue;
+      *kept++ = *run;
+    }
+    return static_cast<std::size_t>(kept - first);
+  }
+
+  template <class Number>
+  Number numberAt(std::size_t index) const {
+    Number value;
+    std::memcpy(&value, &tape[index], sizeof value);
+    return value;
+  }
 
   // `out` is always a fresh null here, whose destruction does nothing, so the payload is built
   // straight into its storage instead of through the variant's reset.
@@ -83,66 +168,116 @@ struct JSONFastReader {
   }
 };
 
-bool JSONFastReader::read(simdjson::dom::element element, JSONValue& out, std::size_t depth) {
-  using simdjson::dom::element_type;
-  switch (element.type()) {
-    case element_type::ARRAY: {
-      if (depth == kMaximumDepth) return false;
-      const simdjson::dom::array array(element);
+std::size_t JSONFastReader::read(std::size_t index, JSONValue& out, std::size_t depth) {
+  using simdjson::internal::tape_type;
+  const std::uint64_t word = tape[index];
+  // The element count is a hint only: it stops counting at 2^24 - 1.
+  const auto count = static_cast<std::size_t>((word >> 32) & simdjson::internal::JSON_COUNT_MASK);
+  const auto end = static_cast<std::size_t>(static_cast<std::uint32_t>(word)) - 1;
+  switch (static_cast<tape_type>(word >> 56)) {
+    case tape_type::START_ARRAY: {
+      if (depth == kMaximumDepth) return 0;
       JSONValue::Array& elements = fill<JSONValue::Array>(out);
-      elements.reserve(array.size());
-      for (const simdjson::dom::element child : array) {
-        if (!read(child, elements.emplace_back(), depth + 1)) return false;
+      elements.reserve(count);
+      for (std::size_t next = index + 1; next < end;) {
+        next = read(next, elements.emplace_back(), depth + 1);
+        if (next == 0) return 0;
       }
-      return true;
+      return end + 1;
     }
-    case element_type::OBJECT: {
-      if (depth == kMaximumDepth) return false;
-      const simdjson::dom::object object(element);
+    case tape_type::START_OBJECT: {
+      if (depth == kMaximumDepth) return 0;
       JSONValue::Object& members = fill<JSONValue::Object>(out);
-      members.reserve(object.size());
-      // ASCII keys in ascending byte order are in canonical order already; only other objects
-      // need the canonical sort.
+      // The keys are all on the tape before any value is read, so the members are put in order
+      // there and each value is then read straight into its place. ASCII keys in ascending byte
+      // order (what writers give) are in canonical order already and cost one pass.
       bool ordered = true;
+      bool ascii = true;
       std::string_view previous;
-      for (const simdjson::dom::key_value_pair member : object) {
-        ordered = ordered && isASCII(member.key) && (members.empty() || previous < member.key);
-        previous = member.key;
-        JSONValue& slot = members.appendReadMember(member.key);
-        if (!read(member.value, slot, depth + 1)) return false;
+      for (std::size_t next = index + 1; next < end; next = after(next + 1)) {
+        const std::string_view key = stringAt(tape[next]);
+        ascii = ascii && isASCII(key);
+        ordered = ordered && ascii && (next == index + 1 || previous < key);
+        previous = key;
       }
-      if (!ordered) members.sortReadMembers();
-      return true;
+      if (!ordered && !ascii) {
+        // Other keys may still be in canonical order, as this library writes them.
+        ordered = true;
+        for (std::size_t next = index + 1, before = 0; ordered && next < end;
+             before = next, next = after(next + 1)) {
+          ordered = before == 0 ||
+                    text::canonicalCompare(stringAt(tape[before]), stringAt(tape[next])) < 0;
+        }
+      }
+      if (ordered) {
+        members.reserve(count);
+        for (std::size_t next = index + 1; next < end;) {
+          next = read(next + 1, members.appendReadMember(stringAt(tape[next])), depth + 1);
+          if (next == 0) return 0;
+        }
+        return end + 1;
+      }
+      // The members of this object go on the shared stack above those of the objects around it.
+      const std::size_t base = pending.size();
+      for (std::size_t next = index + 1; next < end; next = after(next + 1)) {
+        pending.push_back({stringAt(tape[next]), next + 1});
+      }
+      const std::size_t unique = sortPending(base, ascii);
+      members.reserve(unique);
+      for (std::size_t i = base; i < base + unique; ++i) {
+        if (read(pending[i].value, members.appendReadMember(pending[i].key), depth + 1) == 0) {
+          return 0;
+        }
+      }
+      pending.resize(base);
+      return end + 1;
     }
-    case element_type::INT64:
-      fill<double>(out, static_cast<double>(element.get_int64().value_unsafe()));
-      return true;
-    case element_type::UINT64:
-      fill<double>(out, static_cast<double>(element.get_uint64().value_unsafe()));
-      return true;
-    case element_type::DOUBLE:
-      fill<double>(out, element.get_double().value_unsafe());
-      return true;
-    case element_type::STRING:
-      fill<std::string>(out, element.get_string().value_unsafe());
-      return true;
-    case element_type::BOOL:
-      fill<bool>(out, element.get_bool().value_unsafe());
-      return true;
-    case element_type::NULL_VALUE:
-      return true;
+    case tape_type::STRING:
+      fill<std::string>(out, stringAt(word));
+      return index + 1;
+    case tape_type::INT64:
+      fill<double>(out, static_cast<double>(numberAt<std::int64_t>(index + 1)));
+      return index + 2;
+    case tape_type::UINT64:
+      fill<double>(out, static_cast<double>(numberAt<std::uint64_t>(index + 1)));
+      return index + 2;
+    case tape_type::DOUBLE:
+      fill<double>(out, numberAt<double>(index + 1));
+      return index + 2;
+    case tape_type::TRUE_VALUE:
+      fill<bool>(out, true);
+      return index + 1;
+    case tape_type::FALSE_VALUE:
+      fill<bool>(out, false);
+      return index + 1;
+    case tape_type::NULL_VALUE:
+      return index + 1;
+    case tape_type::ROOT:
+    case tape_type::END_ARRAY:
+    case tape_type::END_OBJECT:
+      break;
   }
-  return false;
+  return 0;
 }
 
 namespace {
 
+// One parser a thread, kept for the next document: a fresh one would allocate and fault in its
+// buffers (several times the text's size) on every call. It keeps the capacity of the largest
+// document its thread has read.
+simdjson::dom::parser& threadParser() {
+  thread_local simdjson::dom::parser parser;
+  return parser;
+}
+
 std::optional<JSONValue> parseFast(std::string_view text) {
-  simdjson::dom::parser parser;
+  simdjson::dom::parser& parser = threadParser();
   simdjson::dom::element root;
   if (parser.parse(text.data(), text.size(), true).get(root)) return std::nullopt;
+  // The root word comes first; the value follows it.
+  JSONFastReader reader{parser.doc.tape.get(), parser.doc.string_buf.get()};
   JSONValue value;
-  if (!JSONFastReader::read(root, value, 0)) return std::nullopt;
+  if (reader.read(1, value, 0) == 0) return std::nullopt;
   return value;
 }
 
@@ -477,8 +612,33 @@ void JSONObject::sortReadMembers() {
       members_.end()) {
     return;
   }
-  // The sort keeps equal keys in reading order; the last of each run is the one that stays.
-  std::stable_sort(members_.begin(), members_.end(), before);
+  // Equal keys stay in reading order, so the last of each run is the one read last. A small
+  // object is sorted in place by insertion; a large one through a sort of positions, which moves
+  // each member once instead of through a merge buffer.
+  constexpr std::size_t kInsertionLimit = 16;
+  if (members_.size() <= kInsertionLimit) {
+    for (std::size_t i = 1; i < members_.size(); ++i) {
+      if (!before(members_[i], members_[i - 1])) continue;
+      value_type moving = std::move(members_[i]);
+      std::size_t j = i;
+      do {
+        members_[j] = std::move(members_[j - 1]);
+        --j;
+      } while (j > 0 && before(moving, members_[j - 1]));
+      members_[j] = std::move(moving);
+    }
+  } else {
+    std::vector<std::uint32_t> order(members_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      const int comparison = text::canonicalCompare(members_[a].first, members_[b].first);
+      return comparison < 0 || (comparison == 0 && a < b);
+    });
+    Members sorted;
+    sorted.reserve(members_.size());
+    for (const std::uint32_t i : order) sorted.push_back(std::move(members_[i]));
+    members_ = std::move(sorted);
+  }
   auto kept = members_.begin();
   for (auto run = members_.begin(); run != members_.end();) {
     auto last = run;

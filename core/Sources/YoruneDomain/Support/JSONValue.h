@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {

@@ -46,11 +46,13 @@ std::string repairedUTF8(std::string_view text);
 
 // Characters of ill-formed UTF-8 are found as if each ill-formed byte were one U+FFFD.
 
-/// Byte length of the character that starts at byte `offset` of `text` (0 at the end).
+/// Byte length of the character that starts at byte `offset` of `text` (0 at the end). It reads
+/// that character and the scalar after it, or where a break iterator is needed (Hangul, Indic
+/// scripts) some 64 bytes from `offset` (more for a longer character), never the rest of the text.
 std::size_t characterLength(std::string_view text, std::size_t offset);
 
 /// Iterates the characters of a text as views into it: `for (std::string_view c : Characters(s))`.
-/// ASCII and kana take a path that never touches a break iterator.
+/// ASCII and kana take a path that never touches a break iterator; a walk is linear in the text.
 class Characters {
  public:
   class Iterator {

@@ -169,8 +169,10 @@ SimpleRun simpleRun(std::string_view text, std::size_t from) {
     }
     return true;
   };
-  // The block scanner reads the two bytes before a block, so it starts two bytes in.
-  if (!stepScalars(std::max<std::size_t>(from, 2))) return {at, characters};
+  // The block scanner reads the two bytes before a block as context, so the first block starts
+  // two bytes into the run: bytes before `from` may be ill-formed, and a stray lead byte there
+  // would claim a continuation byte of the block.
+  if (!stepScalars(from + 2)) return {at, characters};
   const std::size_t blocksStart = at;
   Lanes counted{};
   std::size_t blocks = 0;

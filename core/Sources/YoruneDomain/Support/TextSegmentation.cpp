@@ -361,7 +361,10 @@ Stretch complexStretch(std::string_view text, std::size_t start, std::size_t lim
 [[gnu::noinline]] std::optional<std::size_t> visitComplexBoundaries(
     std::string_view text, std::size_t start, FunctionRef<bool(std::size_t)> boundary) {
   {
-    // Reported only once the whole stretch is known to follow the emoji rules.
+    // Each boundary the emoji rules report is sure, since they know every scalar up to it and
+    // the one after it. When they meet a scalar they do not know, or have found as many as are
+    // kept, the boundaries found so far are reported and the stretch goes on from the last one:
+    // a long stretch is read once, never again by the break iterator.
     constexpr std::size_t kMostBoundaries = 32;
     std::array<std::size_t, kMostBoundaries> found;
     std::size_t count = 0;
@@ -370,12 +373,11 @@ Stretch complexStretch(std::string_view text, std::size_t start, std::size_t lim
       found[count++] = b;
       return true;
     });
-    if (end != kNoBoundary) {
-      for (std::size_t n = 0; n < count; ++n) {
-        if (!boundary(found[n])) return std::nullopt;
-      }
-      return end;
+    for (std::size_t n = 0; n < count; ++n) {
+      if (!boundary(found[n])) return std::nullopt;
     }
+    if (end != kNoBoundary) return end;
+    if (count > 0) return found[count - 1];
   }
   for (std::size_t limit = 64;; limit *= 2) {
     const Stretch stretch = complexStretch(text, start, limit);
@@ -438,12 +440,25 @@ using detail::visitBoundaries;
 std::size_t characterLength(std::string_view text, std::size_t offset) {
   if (offset >= text.size()) return 0;
   const std::string_view rest = text.substr(offset);
-  std::size_t length = rest.size();
-  visitBoundaries(rest, [&](std::size_t boundary) {
-    length = boundary;
+  // Only this character and the scalar after it are read where the simple set or the emoji
+  // rules settle its end, so that walking a text character by character stays linear: a
+  // stretch segmented whole for every step would be read again on each one.
+  if (const std::size_t length = detail::simpleLength(rest, 0); length != 0) {
+    if (length == rest.size()) return length;
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    if (lead == '\r' && rest[1] == '\n') return 2;
+    if (lead < 0x20 || lead == 0x7F || detail::simpleLength(rest, length) != 0) return length;
+  }
+  std::size_t first = detail::kNoBoundary;
+  const auto firstBoundary = [&](std::size_t boundary) {
+    first = boundary;
     return false;
-  });
-  return length;
+  };
+  // A boundary the emoji rules report is sure: every scalar up to it, and the one it comes
+  // before, is of a class they know.
+  detail::emojiBoundaries(rest, 0, detail::kNoScalar, firstBoundary);
+  if (first == detail::kNoBoundary) detail::visitComplexBoundaries(rest, 0, firstBoundary);
+  return first == detail::kNoBoundary ? rest.size() : first;
 }
 
 std::vector<std::string_view> characters(std::string_view text) {

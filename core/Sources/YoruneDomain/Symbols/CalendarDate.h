@@ -9,15 +9,10 @@
 #include <string_view>
 #include <utility>
 
-namespace yorune {
+#include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Symbols/CivilDay.h"
 
-/// The year, month and day of a civil date.
-struct CivilDay {
-  std::int64_t year = 1970;
-  std::int64_t month = 1;
-  std::int64_t day = 1;
-  bool operator==(const CivilDay&) const = default;
-};
+namespace yorune {
 
 /// A date and time in some UTC offset. The fields are stored as given and never checked, so a
 /// caller can build any value; every date an operation returns is normalised, with a `weekday`
@@ -109,8 +104,6 @@ constexpr std::array<std::string_view, 3> caseNames(CalendarDate::Anchor::Kind) 
   return {"weekday", "dayOfMonth", "endOfMonth"};
 }
 
-/// "CivilDay(2024-3-5)".
-std::ostream& operator<<(std::ostream& out, const CivilDay& day);
 /// "CalendarDate(2024-3-5 9:7:0 32400, weekday: 3)".
 std::ostream& operator<<(std::ostream& out, const CalendarDate& date);
 std::ostream& operator<<(std::ostream& out, CalendarDate::Unit unit);

@@ -1,7 +1,7 @@
 #pragma once
 
-// Japanese public holidays of 2020 to 2099, business days, the fiscal year, traditional month
-// names, the sexagenary year and greetings.
+// The names of Japanese public holidays of 2020 to 2099 (the tables are in PublicHolidays.h),
+// business days, the fiscal year, traditional month names, the sexagenary year and greetings.
 
 #include <cstdint>
 #include <map>
@@ -12,25 +12,13 @@
 
 #include "YoruneDomain/Support/ClosedRange.h"
 #include "YoruneDomain/Symbols/CalendarDate.h"
+#include "YoruneDomain/Symbols/PublicHolidays.h"
 
 namespace yorune::JapaneseCalendar {
-
-/// Holiday names by day number (days since 1970-01-01), in day order.
-using HolidayTable = std::map<std::int64_t, std::string_view>;
-
-/// The years whose holidays are known.
-inline constexpr ClosedRange<std::int64_t> holidayYears{2020, 2099};
-
-/// The holidays of a year; an empty table outside `holidayYears`. Tables are built once.
-const HolidayTable& holidays(std::int64_t year);
 
 /// The name of the holiday on the date's year, month and day; none on an ordinary day or outside
 /// `holidayYears`. The name views a constant table.
 std::optional<std::string_view> holiday(const CalendarDate& date);
-
-/// True on a known holiday given by day number; false outside `holidayYears`. Used by business-day
-/// steps, which need no table per year.
-bool isHoliday(std::int64_t dayNumber);
 
 /// False on Saturday, Sunday (by the stored `weekday`) and holidays.
 bool isBusinessDay(const CalendarDate& date);

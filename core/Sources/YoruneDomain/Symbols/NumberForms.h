@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "YoruneDomain/Support/Enumeration.h"
+
 namespace yorune::NumberForms {
 
 /// The families of forms, in the order their texts are offered.

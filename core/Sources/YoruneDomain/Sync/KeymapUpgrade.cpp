@@ -17,7 +17,7 @@ using PresetKeymaps = std::array<Keymap, kPresetCount>;
 
 // The older keymaps depend only on the preset tables, so each step derives them once; the chain
 // of function-local statics walks down from the current tables one step at a time.
-PresetKeymaps derived(std::vector<KeymapEntry> (*derive)(KeymapPreset)) {
+PresetKeymaps derived(FunctionRef<std::vector<KeymapEntry>(KeymapPreset)> derive) {
   PresetKeymaps keymaps;
   for (KeymapPreset preset : allCases<KeymapPreset>()) {
     keymaps[static_cast<std::size_t>(preset)] = Keymap(derive(preset));
@@ -25,7 +25,7 @@ PresetKeymaps derived(std::vector<KeymapEntry> (*derive)(KeymapPreset)) {
   return keymaps;
 }
 
-std::vector<KeymapEntry> without(const Keymap& keymap, bool (*test)(KeymapCommand)) {
+std::vector<KeymapEntry> without(const Keymap& keymap, FunctionRef<bool(KeymapCommand)> test) {
   std::vector<KeymapEntry> entries;
   entries.reserve(keymap.entries().size());
   for (const KeymapEntry& entry : keymap.entries()) {
@@ -34,7 +34,7 @@ std::vector<KeymapEntry> without(const Keymap& keymap, bool (*test)(KeymapComman
   return entries;
 }
 
-std::vector<KeymapEntry> bindingsOf(const Keymap& keymap, bool (*test)(KeymapCommand)) {
+std::vector<KeymapEntry> bindingsOf(const Keymap& keymap, FunctionRef<bool(KeymapCommand)> test) {
   std::vector<KeymapEntry> entries;
   for (const KeymapEntry& entry : keymap.entries()) {
     if (test(entry.command)) entries.push_back(entry);
@@ -63,8 +63,9 @@ bool resolvesInAnyConcreteState(const Keymap& keymap, const KeyStroke& stroke) {
 
 // The untouched test of the steps that know every preset: an untouched keymap goes to the
 // target of its preset, any other keymap to `customised`.
-Keymap perPreset(const Keymap& keymap, const Keymap& (*previous)(KeymapPreset),
-                 const Keymap& (*target)(KeymapPreset), Keymap (*customised)(const Keymap&)) {
+Keymap perPreset(const Keymap& keymap, FunctionRef<const Keymap&(KeymapPreset)> previous,
+                 FunctionRef<const Keymap&(KeymapPreset)> target,
+                 FunctionRef<Keymap(const Keymap&)> customised) {
   if (const auto preset = KeymapUpgrade::untouchedPreset(keymap, previous)) {
     return KeymapUpgrade::replacing(keymap, target(*preset));
   }
@@ -83,7 +84,8 @@ bool isSegmentJump(KeymapCommand command) { return segmentJumpIndex(command).has
 
 // MARK: Shared machinery
 
-void KeymapUpgrade::upgrade(SettingsObject& settings, Keymap (*transform)(const Keymap&)) {
+void KeymapUpgrade::upgrade(SettingsObject& settings,
+                            FunctionRef<Keymap(const Keymap&)> transform) {
   const auto found = settings.find("keymap");
   if (found == settings.end()) return;
   const auto keymap = LegacyKeySettings::decode<Keymap>(found->second);
@@ -94,7 +96,7 @@ void KeymapUpgrade::upgrade(SettingsObject& settings, Keymap (*transform)(const 
 }
 
 std::optional<KeymapPreset> KeymapUpgrade::untouchedPreset(
-    const Keymap& keymap, const Keymap& (*previous)(KeymapPreset)) {
+    const Keymap& keymap, FunctionRef<const Keymap&(KeymapPreset)> previous) {
   for (KeymapPreset preset : allCases<KeymapPreset>()) {
     if (previous(preset).entries() == keymap.entries()) return preset;
   }
@@ -133,7 +135,7 @@ Keymap KeymapUpgrade::addingWhereCommandAndStrokeFree(const Keymap& keymap,
 }
 
 std::vector<KeymapEntry> KeymapUpgrade::currentBindings(KeymapPreset preset,
-                                                        bool (*test)(KeymapCommand)) {
+                                                        FunctionRef<bool(KeymapCommand)> test) {
   return bindingsOf(current(preset), test);
 }
 
@@ -396,6 +398,299 @@ void KaomojiKeyUpgrade::upgrade(SettingsObject& settings) {
   KeymapUpgrade::upgrade(settings, [](const Keymap& keymap) {
     return PaletteKeyUpgrade::adding(added(), keymap, previousStandard());
   });
+}
+
+// MARK: 9 to 10
+
+namespace {
+bool isPalette(KeymapCommand command) {
+  return command == KeymapCommand::emojiPalette || command == KeymapCommand::symbolPalette;
+}
+
+// A binding as written in the tables below: its state, its key notation and its command.
+struct Notated {
+  KeymapState state;
+  std::string_view key;
+  KeymapCommand command;
+};
+
+KeymapEntry parsed(const Notated& binding) {
+  return KeymapEntry{binding.state, KeyStroke::fromNotation(binding.key).value(), binding.command};
+}
+
+std::vector<KeymapEntry> parsed(std::span<const Notated> bindings) {
+  std::vector<KeymapEntry> entries;
+  entries.reserve(bindings.size());
+  for (const Notated& binding : bindings) entries.push_back(parsed(binding));
+  return entries;
+}
+
+// The keymap's entries without those equal to one of `removed`.
+std::vector<KeymapEntry> withoutEntries(const Keymap& keymap,
+                                        std::span<const KeymapEntry> removed) {
+  std::vector<KeymapEntry> entries;
+  entries.reserve(keymap.entries().size());
+  for (const KeymapEntry& entry : keymap.entries()) {
+    if (std::find(removed.begin(), removed.end(), entry) == removed.end()) {
+      entries.push_back(entry);
+    }
+  }
+  return entries;
+}
+
+constexpr Notated kConversionKeys[] = {
+    {KeymapState::converting, "PageDown", KeymapCommand::nextCandidatePage},
+    {KeymapState::converting, "PageUp", KeymapCommand::previousCandidatePage},
+    {KeymapState::converting, "Home", KeymapCommand::firstSegment},
+    {KeymapState::converting, "End", KeymapCommand::lastSegment},
+    {KeymapState::converting, "F6", KeymapCommand::segmentToHiragana},
+    {KeymapState::converting, "F7", KeymapCommand::segmentToKatakana},
+    {KeymapState::converting, "F8", KeymapCommand::segmentToHalfwidthKatakana},
+    {KeymapState::converting, "Escape", KeymapCommand::undoConversionEdit},
+    {KeymapState::converting, "Delete", KeymapCommand::resumeEditing},
+};
+static_assert(std::size(kConversionKeys) == 9);
+
+constexpr Notated kForgetKeys[] = {
+    {KeymapState::converting, "Ctrl Backspace", KeymapCommand::forgetCandidate},
+};
+
+constexpr Notated kNavigationAdded[] = {
+    {KeymapState::converting, "Option Right", KeymapCommand::nextUncertainSegment},
+    {KeymapState::converting, "Option Left", KeymapCommand::previousUncertainSegment},
+};
+
+// An empty key: the old binding has no successor.
+struct NotatedReplacement {
+  Notated old;
+  Notated replacement;
+};
+
+constexpr NotatedReplacement kNavigationReplacements[] = {
+    {{KeymapState::converting, "Tab", KeymapCommand::nextUncertainSegment},
+     {KeymapState::converting, "Tab", KeymapCommand::nextSegment}},
+    {{KeymapState::converting, "Shift Tab", KeymapCommand::previousUncertainSegment},
+     {KeymapState::converting, "Shift Tab", KeymapCommand::previousSegment}},
+    {{KeymapState::composing, "Ctrl Tab", KeymapCommand::associate},
+     {KeymapState::composing, "", KeymapCommand::associate}},
+    {{KeymapState::converting, "Ctrl Tab", KeymapCommand::associate},
+     {KeymapState::converting, "Shift Up", KeymapCommand::associate}},
+};
+static_assert(std::size(kNavigationReplacements) == 4);
+
+struct Replacement {
+  KeymapEntry old;
+  std::optional<KeymapEntry> replacement;
+};
+
+const std::vector<KeymapEntry>& navigationAdded() {
+  static const std::vector<KeymapEntry> entries = parsed(kNavigationAdded);
+  return entries;
+}
+
+const std::vector<Replacement>& navigationReplacements() {
+  static const std::vector<Replacement> rows = [] {
+    std::vector<Replacement> built;
+    for (const NotatedReplacement& row : kNavigationReplacements) {
+      built.push_back(Replacement{parsed(row.old), row.replacement.key.empty()
+                                                       ? std::nullopt
+                                                       : std::optional(parsed(row.replacement))});
+    }
+    return built;
+  }();
+  return rows;
+}
+}  // namespace
+
+std::vector<KeymapEntry> PaletteKeyUpgrade::added() {
+  return bindingsOf(current(KeymapPreset::standard), isPalette);
+}
+
+const Keymap& PaletteKeyUpgrade::previousStandard() {
+  static const Keymap keymap(withoutEntries(KaomojiKeyUpgrade::previousStandard(), added()));
+  return keymap;
+}
+
+void PaletteKeyUpgrade::upgrade(SettingsObject& settings) {
+  KeymapUpgrade::upgrade(settings, [](const Keymap& keymap) {
+    return PaletteKeyUpgrade::adding(added(), keymap, previousStandard());
+  });
+}
+
+// MARK: 8 to 9
+
+const std::vector<KeymapEntry>& ConversionKeysUpgrade::added() {
+  static const std::vector<KeymapEntry> entries = parsed(kConversionKeys);
+  return entries;
+}
+
+const Keymap& ConversionKeysUpgrade::previousStandard() {
+  static const Keymap keymap(withoutEntries(PaletteKeyUpgrade::previousStandard(), added()));
+  return keymap;
+}
+
+Keymap ConversionKeysUpgrade::upgraded(const Keymap& keymap) {
+  if (keymap.entries() == previousStandard().entries()) {
+    return KeymapUpgrade::replacing(keymap, current(KeymapPreset::standard));
+  }
+  return KeymapUpgrade::addingWhereUnbound(keymap, added());
+}
+
+void ConversionKeysUpgrade::upgrade(SettingsObject& settings) {
+  KeymapUpgrade::upgrade(settings, upgraded);
+}
+
+// MARK: 7 to 8
+
+const std::vector<KeymapEntry>& ForgetKeyUpgrade::added() {
+  static const std::vector<KeymapEntry> entries = parsed(kForgetKeys);
+  return entries;
+}
+
+const Keymap& ForgetKeyUpgrade::previousStandard() {
+  static const Keymap keymap(withoutEntries(ConversionKeysUpgrade::previousStandard(), added()));
+  return keymap;
+}
+
+Keymap ForgetKeyUpgrade::upgraded(const Keymap& keymap) {
+  if (keymap.entries() == previousStandard().entries()) {
+    return KeymapUpgrade::replacing(keymap, ConversionKeysUpgrade::previousStandard());
+  }
+  return addingUnlessBound(keymap, KeymapCommand::forgetCandidate, added());
+}
+
+void ForgetKeyUpgrade::upgrade(SettingsObject& settings) {
+  KeymapUpgrade::upgrade(settings, upgraded);
+}
+
+// MARK: 6 to 7
+
+const Keymap& NavigationKeyUpgrade::previousStandard() {
+  static const Keymap keymap = [] {
+    const auto& added = navigationAdded();
+    const auto& replacements = navigationReplacements();
+    const KeymapEntry shiftSpaceAssociate{KeymapState::composing,
+                                          KeyStroke::fromNotation("Shift Space").value(),
+                                          KeymapCommand::associate};
+    // The one old binding without a successor: `associate` on Ctrl Tab while composing.
+    const KeymapEntry ctrlTabAssociate =
+        std::find_if(replacements.begin(), replacements.end(), [](const Replacement& row) {
+          return !row.replacement.has_value();
+        })->old;
+    std::vector<KeymapEntry> entries;
+    for (const KeymapEntry& entry : ForgetKeyUpgrade::previousStandard().entries()) {
+      if (std::find(added.begin(), added.end(), entry) != added.end()) continue;
+      const auto row = std::find_if(replacements.begin(), replacements.end(),
+                                    [&](const Replacement& r) { return r.replacement == entry; });
+      entries.push_back(row == replacements.end() ? entry : row->old);
+      // The schema-6 standard also ran `associate` on Ctrl Tab while composing.
+      if (entry == shiftSpaceAssociate) entries.push_back(ctrlTabAssociate);
+    }
+    return Keymap(std::move(entries));
+  }();
+  return keymap;
+}
+
+Keymap NavigationKeyUpgrade::upgraded(const Keymap& keymap) {
+  if (keymap.entries() == previousStandard().entries()) {
+    return KeymapUpgrade::replacing(keymap, current(KeymapPreset::standard));
+  }
+  Keymap result = keymap;
+  const KeyStroke optionUp = KeyStroke::fromNotation("Option Up").value();
+  for (const Replacement& row : navigationReplacements()) {
+    const auto& entries = result.entries();
+    const auto found = std::find(entries.begin(), entries.end(), row.old);
+    if (found == entries.end()) continue;
+    const auto position = static_cast<std::size_t>(found - entries.begin());
+    std::vector<KeymapEntry> candidates;
+    if (row.replacement) candidates.push_back(*row.replacement);
+    if (row.old.command == KeymapCommand::associate) {
+      candidates.push_back(KeymapEntry{row.old.state, optionUp, KeymapCommand::associate});
+    }
+    const auto chosen =
+        std::find_if(candidates.begin(), candidates.end(), [&](const KeymapEntry& candidate) {
+          return candidate.stroke == row.old.stroke ||
+                 !result.command(candidate.stroke, candidate.state).has_value();
+        });
+    result.modifyEntries([&](std::vector<KeymapEntry>& edited) {
+      if (chosen == candidates.end()) {
+        edited.erase(edited.begin() + static_cast<std::ptrdiff_t>(position));
+      } else {
+        edited[position] = *chosen;
+      }
+    });
+  }
+  // Each addition counts against the next: the keymap as changed so far decides.
+  for (const KeymapEntry& binding : navigationAdded()) {
+    if (result.command(binding.stroke, binding.state)) continue;
+    result.modifyEntries([&](std::vector<KeymapEntry>& edited) { edited.push_back(binding); });
+  }
+  return result;
+}
+
+void NavigationKeyUpgrade::upgrade(SettingsObject& settings) {
+  KeymapUpgrade::upgrade(settings, upgraded);
+}
+
+// MARK: 5 to 6
+
+namespace {
+bool isReconvert(KeymapCommand command) { return command == KeymapCommand::reconvert; }
+}  // namespace
+
+std::vector<KeymapEntry> ReconversionKeyUpgrade::added() {
+  return bindingsOf(NavigationKeyUpgrade::previousStandard(), isReconvert);
+}
+
+const Keymap& ReconversionKeyUpgrade::previousStandard() {
+  static const Keymap keymap(without(NavigationKeyUpgrade::previousStandard(), isReconvert));
+  return keymap;
+}
+
+Keymap ReconversionKeyUpgrade::upgraded(const Keymap& keymap) {
+  if (keymap.entries() == previousStandard().entries()) {
+    return KeymapUpgrade::replacing(keymap, NavigationKeyUpgrade::previousStandard());
+  }
+  return addingUnlessBound(keymap, KeymapCommand::reconvert, added());
+}
+
+void ReconversionKeyUpgrade::upgrade(SettingsObject& settings) {
+  KeymapUpgrade::upgrade(settings, upgraded);
+}
+
+// MARK: 4 to 5
+
+const Keymap& AssociationKeyUpgrade::previousStandard() {
+  static const Keymap keymap = [] {
+    const KeyStroke shiftSpace = KeyStroke::fromNotation("Shift Space").value();
+    std::vector<KeymapEntry> entries;
+    for (KeymapEntry entry : ReconversionKeyUpgrade::previousStandard().entries()) {
+      if (entry.command == KeymapCommand::associate) {
+        // Shift Space converted while composing before it associated.
+        if (entry.state != KeymapState::composing || entry.stroke != shiftSpace) continue;
+        entry.command = KeymapCommand::convert;
+      }
+      entries.push_back(std::move(entry));
+    }
+    return Keymap(std::move(entries));
+  }();
+  return keymap;
+}
+
+Keymap AssociationKeyUpgrade::upgraded(const Keymap& keymap) {
+  if (keymap.entries() == previousStandard().entries()) {
+    return KeymapUpgrade::replacing(keymap, current(KeymapPreset::standard));
+  }
+  const KeyStroke ctrlTab = KeyStroke::fromNotation("Ctrl Tab").value();
+  const KeymapEntry added[] = {
+      {KeymapState::composing, ctrlTab, KeymapCommand::associate},
+      {KeymapState::converting, ctrlTab, KeymapCommand::associate},
+  };
+  return addingUnlessBound(keymap, KeymapCommand::associate, added);
+}
+
+void AssociationKeyUpgrade::upgrade(SettingsObject& settings) {
+  KeymapUpgrade::upgrade(settings, upgraded);
 }
 
 }  // namespace yorune

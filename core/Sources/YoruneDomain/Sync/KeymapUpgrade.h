@@ -12,6 +12,7 @@
 
 #include "YoruneDomain/Settings/Keymap.h"
 #include "YoruneDomain/Settings/KeymapPreset.h"
+#include "YoruneDomain/Support/FunctionRef.h"
 #include "YoruneDomain/Sync/SettingsObject.h"
 
 namespace yorune {
@@ -22,12 +23,12 @@ namespace KeymapUpgrade {
 /// Reads "keymap", transforms it and writes it back in its normalised form (bindings first, in
 /// canonical notation, then the unreadable elements), even when nothing changed. A missing
 /// member, or one that is no array, is left as it is.
-void upgrade(SettingsObject& settings, Keymap (*transform)(const Keymap&));
+void upgrade(SettingsObject& settings, FunctionRef<Keymap(const Keymap&)> transform);
 
 /// The first preset, in declaration order, whose keymap at the older schema (`previous`) has
 /// exactly the keymap's bindings, in order; unreadable elements play no part.
 std::optional<KeymapPreset> untouchedPreset(const Keymap& keymap,
-                                            const Keymap& (*previous)(KeymapPreset));
+                                            FunctionRef<const Keymap&(KeymapPreset)> previous);
 
 /// `target` with the unreadable elements of `keymap`.
 Keymap replacing(const Keymap& keymap, const Keymap& target);
@@ -44,17 +45,81 @@ Keymap addingWhereUnbound(const Keymap& keymap, std::span<const KeymapEntry> bin
 Keymap addingWhereCommandAndStrokeFree(const Keymap& keymap, std::span<const KeymapEntry> bindings);
 
 /// The preset's current bindings whose command passes `test`, in table order.
-std::vector<KeymapEntry> currentBindings(KeymapPreset preset, bool (*test)(KeymapCommand));
+std::vector<KeymapEntry> currentBindings(KeymapPreset preset,
+                                         FunctionRef<bool(KeymapCommand)> test);
 
 }  // namespace KeymapUpgrade
 
+/// 4 to 5: `associate`; the schema-4 standard ran `convert` on Shift Space in composing.
+namespace AssociationKeyUpgrade {
+/// The standard keymap of schema 4.
+const Keymap& previousStandard();
+/// An untouched keymap becomes the current standard preset; a keymap that binds `associate`
+/// nowhere gains it on Ctrl Tab in composing and in converting, where that stroke is free.
+Keymap upgraded(const Keymap& keymap);
+void upgrade(SettingsObject& settings);
+}  // namespace AssociationKeyUpgrade
+
+/// 5 to 6: `reconvert`.
+namespace ReconversionKeyUpgrade {
+/// The standard keymap of schema 5.
+const Keymap& previousStandard();
+/// The schema-6 standard bindings of `reconvert`.
+std::vector<KeymapEntry> added();
+/// An untouched keymap becomes the schema-6 standard, not yet the current one.
+Keymap upgraded(const Keymap& keymap);
+void upgrade(SettingsObject& settings);
+}  // namespace ReconversionKeyUpgrade
+
+/// 6 to 7: Tab moves by segment, the uncertain-segment moves go to Option Right and Option Left,
+/// and `associate` leaves Ctrl Tab.
+namespace NavigationKeyUpgrade {
+/// The standard keymap of schema 6.
+const Keymap& previousStandard();
+/// An untouched keymap becomes the current standard preset. Otherwise the first binding equal to
+/// each old navigation binding moves to its new stroke in place (an `associate` one to Option Up
+/// when the new stroke is taken), or is removed when both are taken; then the two
+/// uncertain-segment bindings are added where unbound, judged against the keymap as changed.
+Keymap upgraded(const Keymap& keymap);
+void upgrade(SettingsObject& settings);
+}  // namespace NavigationKeyUpgrade
+
+/// 7 to 8: `forgetCandidate`.
+namespace ForgetKeyUpgrade {
+/// The standard keymap of schema 7.
+const Keymap& previousStandard();
+const std::vector<KeymapEntry>& added();
+/// An untouched keymap becomes the schema-8 standard.
+Keymap upgraded(const Keymap& keymap);
+void upgrade(SettingsObject& settings);
+}  // namespace ForgetKeyUpgrade
+
+/// 8 to 9: nine keys of the converting state.
+namespace ConversionKeysUpgrade {
+/// The standard keymap of schema 8.
+const Keymap& previousStandard();
+const std::vector<KeymapEntry>& added();
+/// An untouched keymap becomes the current standard preset; any other gains each of the nine
+/// where its stroke is free, whether or not the command is bound elsewhere.
+Keymap upgraded(const Keymap& keymap);
+void upgrade(SettingsObject& settings);
+}  // namespace ConversionKeysUpgrade
+
+/// 9 to 10: `emojiPalette` and `symbolPalette`.
 namespace PaletteKeyUpgrade {
+
+/// The standard keymap of schema 9.
+const Keymap& previousStandard();
+/// The current standard bindings of `emojiPalette` and `symbolPalette`, in table order.
+std::vector<KeymapEntry> added();
 
 /// An untouched `previousStandard` keymap becomes the current standard preset; any other keymap
 /// gets each binding whose command it binds nowhere and whose stroke is free in every concrete
 /// state.
 Keymap adding(std::span<const KeymapEntry> bindings, const Keymap& keymap,
               const Keymap& previousStandard);
+
+void upgrade(SettingsObject& settings);
 
 }  // namespace PaletteKeyUpgrade
 

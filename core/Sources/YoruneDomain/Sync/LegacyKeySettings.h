@@ -3,6 +3,7 @@
 // Folds the key settings of early releases ("conversionKeys", "modeKeys") into the keymap, and
 // reads and writes the "keymap" value for every keymap migration.
 
+#include <concepts>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,8 +26,12 @@ using TextMap = std::map<std::string, std::string, text::CanonicalLess>;
 /// first, then changed mode keys. Without legacy members nothing changes. Never fails.
 void upgrade(SettingsObject& settings);
 
-/// The value read as `T`, or none on any decoding error. Defined for `Keymap` and `TextMap`.
+/// The types `decode` reads: a keymap and the mode keys' map.
 template <class T>
+concept Decodable = std::same_as<T, Keymap> || std::same_as<T, TextMap>;
+
+/// The value read as `T`, or none on any decoding error.
+template <Decodable T>
 std::optional<T> decode(const JSONValue& value);
 
 /// The keymap's stored form: bindings, then the unreadable elements as they were read.

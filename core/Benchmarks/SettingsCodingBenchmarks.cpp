@@ -1,0 +1,104 @@
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "YoruneDomain/Settings/Settings.h"
+#include "YoruneDomain/Support/JSONValue.h"
+#include "YoruneDomain/Sync/SettingsCoding.h"
+#include "YoruneDomain/Sync/SettingsSchema.h"
+
+#include "BenchmarkSupport.h"
+#include "CountingAllocator.h"
+#include "SettingsFixture.h"
+
+namespace {
+
+using yorune::JSONValue;
+using yorune::Settings;
+using yorune::SettingsObject;
+namespace SettingsCoding = yorune::SettingsCoding;
+
+const SettingsObject& fullObject() {
+  static const SettingsObject object =
+      *JSONValue::parse(yorune::bench::fullSettingsText()).objectValue();
+  return object;
+}
+
+// Reading the full file of the current version: at most three times parsing its bytes.
+void BM_DecodeOverParse(benchmark::State& state) {
+  const std::string& text = yorune::bench::fullSettingsText();
+  state.counters["bytes"] = static_cast<double>(text.size());
+  yorune::bench::interleaved(
+      state, [&] { benchmark::DoNotOptimize(JSONValue::parse(text)); },
+      [&] { benchmark::DoNotOptimize(SettingsCoding::decode(text)); }, 3, 2);
+}
+BENCHMARK(BM_DecodeOverParse)->Unit(benchmark::kMillisecond);
+
+// The same read on its own: under 1 ms.
+void BM_Decode(benchmark::State& state) {
+  const std::string& text = yorune::bench::fullSettingsText();
+  for (auto _ : state) benchmark::DoNotOptimize(SettingsCoding::decode(text));
+  yorune::bench::budgetNanoseconds(state, 1e6);
+}
+BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
+
+// An object without legacy keys goes straight to the reader: at most 1.1 times reading it.
+void BM_SettingsFromOverReader(benchmark::State& state) {
+  const SettingsObject& object = fullObject();
+  yorune::bench::interleaved(
+      state, [&] { benchmark::DoNotOptimize(Settings::decode(object)); },
+      [&] { benchmark::DoNotOptimize(SettingsCoding::settings(object)); }, 1.1, 2);
+}
+BENCHMARK(BM_SettingsFromOverReader)->Unit(benchmark::kMillisecond);
+
+// What reading allocates beyond the parse of the same bytes: at most twice what the settings
+// it returns hold, so no text round trip and no second copy of the document.
+void BM_DecodeAllocations(benchmark::State& state) {
+  const std::string& text = yorune::bench::fullSettingsText();
+  yorune::bench::AllocationMeasure parse;
+  yorune::bench::AllocationMeasure decode;
+  for (auto _ : state) {
+    parse = yorune::bench::measureAllocations([&] { return JSONValue::parse(text); });
+    decode = yorune::bench::measureAllocations([&] { return SettingsCoding::decode(text); });
+  }
+  const double beyondParse =
+      static_cast<double>(decode.allocatedBytes) - static_cast<double>(parse.allocatedBytes);
+  state.counters["parse_peak_bytes"] = static_cast<double>(parse.peakBytes);
+  state.counters["decode_peak_bytes"] = static_cast<double>(decode.peakBytes);
+  yorune::bench::budgetBytesRatio(state, static_cast<double>(decode.retainedBytes), beyondParse, 2);
+}
+BENCHMARK(BM_DecodeAllocations)->Iterations(3);
+
+// A version-1 file with the full file's customised 300-binding keymap runs all twenty steps:
+// under 5 ms, and at most 20 times one decoding and encoding of that keymap.
+SettingsObject versionOneKeymap() {
+  return SettingsObject{{"schemaVersion", JSONValue::number(1)},
+                        {"keymap", yorune::bench::fullSettings().keymap.encode()}};
+}
+
+void BM_TwentySteps(benchmark::State& state) {
+  const SettingsObject stored = versionOneKeymap();
+  for (auto _ : state) {
+    SettingsObject settings = stored;
+    yorune::SettingsSchema::migrate(settings);
+    benchmark::DoNotOptimize(settings);
+  }
+  yorune::bench::budgetNanoseconds(state, 5e6);
+}
+BENCHMARK(BM_TwentySteps)->Unit(benchmark::kMillisecond);
+
+void BM_TwentyStepsOverKeymapRoundTrip(benchmark::State& state) {
+  const SettingsObject stored = versionOneKeymap();
+  const JSONValue& keymap = stored.at("keymap");
+  yorune::bench::interleaved(
+      state, [&] { benchmark::DoNotOptimize(yorune::Keymap::decode(keymap).encode()); },
+      [&] {
+        SettingsObject settings = stored;
+        yorune::SettingsSchema::migrate(settings);
+        benchmark::DoNotOptimize(settings);
+      },
+      20, 1);
+}
+BENCHMARK(BM_TwentyStepsOverKeymapRoundTrip)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+// The settings file: its bytes read into one validated `Settings` value, on the way through the
+// schema migrations, and a `Settings` value written back as bytes.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "YoruneDomain/Settings/Settings.h"
+#include "YoruneDomain/Support/DecodingError.h"
+#include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Sync/SettingsObject.h"
+
+namespace yorune::SettingsCoding {
+
+enum class CodingError {
+  /// The top-level JSON value is not an object.
+  notSettings,
+};
+
+constexpr std::array<std::string_view, 1> caseNames(CodingError) { return {"notSettings"}; }
+
+/// The settings a file holds, brought up to the current schema, with legacy key settings folded
+/// into the keymap, read tolerantly and clamped. Throws `DecodingError` (the parser's) for bytes
+/// that are not one JSON document, and `CodedError<CodingError>` `notSettings` when the
+/// document is not an object; nothing inside the object is an error.
+Settings decode(std::string_view bytes);
+
+/// The settings an object holds, without schema migration but with legacy key settings folded
+/// (also when "schemaVersion" is 22 or more), read from the object itself: a whole number with
+/// a zero fraction (5.0) reads as an integer option, any other fraction does not. Never fails.
+Settings settings(const SettingsObject& object);
+
+/// The file's bytes: pretty-printed JSON with sorted keys; equal values give identical bytes.
+/// Throws `EncodingError` for a NaN or infinite number or a text that is not valid UTF-8.
+std::string encode(const Settings& settings);
+
+/// The settings as an object: the option keys (without "customThemeID" when no custom theme is
+/// selected), "schemaVersion" and the carried-over keys. Throws `EncodingError` where `encode`
+/// would.
+SettingsObject object(const Settings& settings);
+
+}  // namespace yorune::SettingsCoding

@@ -1,0 +1,254 @@
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Sync/SettingsCoding.h"
+#include "YoruneDomain/Sync/SettingsSchema.h"
+
+#include "Settings/KeymapTestSupport.h"
+#include "Support/DecodingAssertions.h"
+#include "Sync/OlderKeymaps.h"
+#include "Sync/SettingsCodingProperty.h"
+
+namespace yorune {
+namespace {
+
+using keymaptest::atSchema;
+using keymaptest::bind;
+using P = KeymapPreset;
+using S = KeymapState;
+using C = KeymapCommand;
+
+std::string file(SettingsObject object) {
+  return JSONValue::object(std::move(object)).prettyText();
+}
+
+/// The keymap's stored array with an unreadable element among its bindings.
+JSONValue withUnreadableElement(const Keymap& keymap) {
+  JSONValue stored = keymap.encode();
+  auto& elements = *stored.arrayValue();
+  elements.insert(elements.begin() + static_cast<std::ptrdiff_t>(elements.size() / 2),
+                  JSONValue::string("unreadable"));
+  return stored;
+}
+
+/// Arrays nested `levels` deep around a number.
+JSONValue nested(int levels) {
+  JSONValue value = JSONValue::number(1);
+  for (int i = 0; i < levels; ++i) value = JSONValue::array({std::move(value)});
+  return value;
+}
+
+/// The parser's own message for bytes it refuses.
+std::string parserMessage(std::string_view bytes) {
+  try {
+    (void)JSONValue::parse(std::string(bytes));
+  } catch (const DecodingError& error) {
+    return error.what();
+  }
+  ADD_FAILURE() << "the bytes parse";
+  return {};
+}
+
+bool failsAsNotSettings(std::string_view bytes) {
+  try {
+    (void)SettingsCoding::decode(bytes);
+  } catch (const CodedError<SettingsCoding::CodingError>& error) {
+    return error.code() == SettingsCoding::CodingError::notSettings;
+  }
+  return false;
+}
+
+TEST(SettingsCodingTests, AnUntouchedKeymapOfEveryVersionEndsAsTheCurrentPreset) {
+  for (P preset : allCases<P>()) {
+    for (int version = preset == P::standard ? 1 : 11; version <= 21; ++version) {
+      SCOPED_TRACE(std::string(name(preset)) + " schema " + std::to_string(version));
+      const Settings settings = SettingsCoding::decode(
+          file({{"schemaVersion", JSONValue::number(version)},
+                {"keymap", withUnreadableElement(atSchema(preset, version))}}));
+      EXPECT_EQ(settings.keymap.entries(), keymap(preset).entries());
+      EXPECT_EQ(settings.keymap.unknownEntries(), std::vector{JSONValue::string("unreadable")});
+      EXPECT_EQ(settings.schemaVersion, 21);
+    }
+  }
+  EXPECT_EQ(keymap(P::standard).entries().size(), 78u);
+}
+
+TEST(SettingsCodingTests, SmallDocuments) {
+  EXPECT_EQ(SettingsCoding::decode("{}"), Settings());
+  EXPECT_EQ(SettingsCoding::decode(R"({"keymap":[]})").keymap.entries().size(), 34u);
+
+  // The early release's own key for the next candidate, on Space alone: Down moves to composing
+  // and the two converting bindings give way to the one stroke, and no later step adds to it.
+  const Settings legacy = SettingsCoding::decode(
+      R"({"schemaVersion":1,"conversionKeys":{"commands":{"nextCandidate":[)"
+      R"({"key":{"space":{}},"shift":false,"control":false,"option":false}]}}})");
+  EXPECT_EQ(legacy.keymap.entries().size(), 77u);
+  EXPECT_EQ(legacy.keymap.command(keymaptest::stroke("Henkan"), S::converting), std::nullopt);
+  EXPECT_EQ(legacy.keymap.command(keymaptest::stroke("Down"), S::composing), C::nextCandidate);
+  EXPECT_TRUE(legacy.unknownFields.empty());
+}
+
+TEST(SettingsCodingTests, ABindingTheLegacyFoldRemovedReturnsAtTheNavigationStep) {
+  // The early release's key for the next uncertain segment, unbound: the fold removes the
+  // binding, and the navigation step adds it where its stroke is free, whatever runs the command.
+  const std::string bytes =
+      R"({"schemaVersion":1,"conversionKeys":{"commands":{"nextUncertainSegment":[]}}})";
+  const Settings settings = SettingsCoding::decode(bytes);
+  EXPECT_EQ(settings.keymap.entries().size(), 78u);
+  EXPECT_EQ(settings.keymap.entries().back(),
+            bind(S::converting, "Option Right", C::nextUncertainSegment));
+  // From version 3 on the fold runs only after the steps: the binding stays removed.
+  EXPECT_EQ(SettingsCoding::decode(
+                R"({"schemaVersion":3,"conversionKeys":{"commands":{"nextUncertainSegment":[]}}})")
+                .keymap.command(keymaptest::stroke("Option Right"), S::converting),
+            std::nullopt);
+}
+
+TEST(SettingsCodingTests, TheStepsRunFromTheDocumentsVersion) {
+  struct Case {
+    JSONValue version;
+    std::size_t bindings;
+    std::size_t macros;
+  };
+  // An empty keymap gains 34 bindings from step 4 on, 16 from step 10, 14 from step 12 and 13
+  // from step 15; an empty macro list the 14 added built-ins at steps 13 and 14.
+  const Case cases[] = {
+      {JSONValue::null(), 34, 14},       {JSONValue::number(0), 34, 14},
+      {JSONValue::number(-3), 34, 14},   {JSONValue::number(10000), 34, 14},
+      {JSONValue::string("21"), 34, 14}, {JSONValue::number(4), 34, 14},
+      {JSONValue::number(10), 16, 14},   {JSONValue::number(12.7), 14, 14},
+      {JSONValue::number(13), 13, 14},   {JSONValue::number(14), 13, 14},
+      {JSONValue::number(15), 13, 0},    {JSONValue::number(21), 0, 0},
+      {JSONValue::number(21.5), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version.compactText());
+    SettingsObject object{{"keymap", JSONValue::array()}, {"macros", JSONValue::array()}};
+    if (!c.version.isNull()) object.emplace("schemaVersion", c.version);
+    const Settings settings = SettingsCoding::decode(file(object));
+    EXPECT_EQ(settings.keymap.entries().size(), c.bindings);
+    EXPECT_EQ(settings.macros.size(), c.macros);
+    EXPECT_EQ(settings.schemaVersion, 21);
+  }
+}
+
+TEST(SettingsCodingTests, ANewerDocumentIsReadAsItIs) {
+  const JSONValue future = JSONValue::object(
+      {{"list",
+        JSONValue::array({JSONValue::number(1), JSONValue::number(2.5), JSONValue::null()})}});
+  const Settings newer =
+      SettingsCoding::decode(file({{"schemaVersion", JSONValue::number(25)},
+                                   {"futureOption", future},
+                                   {"keymap", JSONValue::array()},
+                                   {"liveConversion", JSONValue::string("on")}}));
+  EXPECT_EQ(newer.schemaVersion, 25);
+  EXPECT_TRUE(newer.keymap.entries().empty());
+  // A known key whose form changed after this release reads as its default.
+  EXPECT_TRUE(newer.liveConversion);
+  const SettingsObject written = *JSONValue::parse(SettingsCoding::encode(newer)).objectValue();
+  EXPECT_EQ(written.at("schemaVersion"), JSONValue::number(25));
+  EXPECT_EQ(written.at("futureOption"), future);
+  EXPECT_EQ(written.at("liveConversion"), JSONValue::boolean(true));
+
+  // Not migrated, yet no integer either: the version written back is the current one.
+  EXPECT_EQ(SettingsCoding::decode(R"({"schemaVersion":25.5})").schemaVersion, 21);
+
+  // Legacy key settings are folded whatever version the document claims.
+  const SettingsObject legacy{
+      {"schemaVersion", JSONValue::number(30)},
+      {"modeKeys", JSONValue::object({{"eisu", JSONValue::string("none")}})}};
+  for (const Settings& settings :
+       {SettingsCoding::decode(file(legacy)), SettingsCoding::settings(legacy)}) {
+    EXPECT_EQ(settings.keymap.command(keymaptest::stroke("Eisu"), S::idle), std::nullopt);
+    EXPECT_TRUE(settings.unknownFields.empty());
+    EXPECT_EQ(settings.schemaVersion, 30);
+  }
+}
+
+TEST(SettingsCodingTests, DocumentsThatAreNoSettings) {
+  for (const char* bytes : {"[]", "[{}]", "\"settings\"", "1", "null", "true"}) {
+    SCOPED_TRACE(bytes);
+    EXPECT_TRUE(failsAsNotSettings(bytes));
+  }
+  const std::string whole = file({{"keymap", keymap(P::standard).encode()}});
+  for (std::string_view bytes : {std::string_view(whole).substr(0, whole.size() / 2),
+                                 std::string_view(whole).substr(0, whole.size() - 1),
+                                 std::string_view(), std::string_view("{\"a\":1} x")}) {
+    SCOPED_TRACE(bytes.size());
+    EXPECT_TRUE(
+        test::failsDecoding([&] { return SettingsCoding::decode(bytes); }, parserMessage(bytes)));
+  }
+}
+
+TEST(SettingsCodingTests, DeepNestingRoundTripsUpToTheParsersLimit) {
+  // The document is the first level and the keymap array the second.
+  const std::string deepKey = file({{"deep", nested(511)}});
+  const std::string deepElement = file({{"keymap", JSONValue::array({nested(510)})}});
+  for (const std::string& bytes : {deepKey, deepElement}) {
+    const Settings settings = SettingsCoding::decode(bytes);
+    const std::string written = SettingsCoding::encode(settings);
+    EXPECT_EQ(SettingsCoding::encode(SettingsCoding::decode(written)), written);
+  }
+  EXPECT_EQ(SettingsCoding::decode(deepKey).unknownFields.at("deep"), nested(511));
+  EXPECT_EQ(SettingsCoding::decode(deepElement).keymap.unknownEntries(), std::vector{nested(510)});
+
+  for (const std::string& bytes :
+       {file({{"deep", nested(512)}}), file({{"keymap", JSONValue::array({nested(511)})}})}) {
+    EXPECT_TRUE(test::failsDecoding([&] { return SettingsCoding::decode(bytes); },
+                                    "JSON nesting is deeper than 512 levels"));
+  }
+}
+
+TEST(SettingsCodingTests, WholeNumbersReadAsIntegers) {
+  const std::int64_t given = 5;
+  ASSERT_NE(Settings().listCandidatesPerPage, given);
+  for (const auto& [number, expected] :
+       {std::pair<double, std::int64_t>{5.0, given}, {5.5, Settings().listCandidatesPerPage}}) {
+    SCOPED_TRACE(number);
+    const SettingsObject object{{"listCandidatesPerPage", JSONValue::number(number)}};
+    EXPECT_EQ(SettingsCoding::settings(object).listCandidatesPerPage, expected);
+    EXPECT_EQ(SettingsCoding::decode(file(object)).listCandidatesPerPage, expected);
+  }
+}
+
+TEST(SettingsCodingTests, WritingAndTheObjectForm) {
+  Settings settings;
+  settings.liveConversion = false;
+  settings.unknownFields.emplace("carried", JSONValue::string("over"));
+  const std::string bytes = SettingsCoding::encode(settings);
+  EXPECT_EQ(SettingsCoding::encode(Settings(settings)), bytes);
+  EXPECT_EQ(JSONValue::parse(bytes).prettyText(), bytes);
+  EXPECT_EQ(SettingsCoding::decode(bytes), settings);
+
+  const SettingsObject object = SettingsCoding::object(settings);
+  // Every option key but "customThemeID", the version and the carried-over key.
+  EXPECT_EQ(object.size(), 131u + 1 + 1);
+  EXPECT_FALSE(object.contains("customThemeID"));
+  EXPECT_EQ(object.at("schemaVersion"), JSONValue::number(21));
+  EXPECT_EQ(SettingsCoding::settings(object), settings);
+}
+
+TEST(SettingsCodingTests, ValuesNoFileCanHoldAreRefused) {
+  for (double number : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+    Settings settings;
+    settings.liveConversionDelay = number;
+    EXPECT_THROW((void)SettingsCoding::encode(settings), EncodingError);
+    EXPECT_THROW((void)SettingsCoding::object(settings), EncodingError);
+    settings = Settings();
+    settings.unknownFields.emplace("deep", JSONValue::array({JSONValue::number(number)}));
+    EXPECT_THROW((void)SettingsCoding::object(settings), EncodingError);
+  }
+  Settings brokenText;
+  brokenText.unknownFields.emplace("carried", JSONValue::string("\xFF"));
+  EXPECT_THROW((void)SettingsCoding::object(brokenText), EncodingError);
+  EXPECT_THROW((void)SettingsCoding::encode(brokenText), EncodingError);
+}
+
+}  // namespace
+}  // namespace yorune
