@@ -146,8 +146,8 @@ std::vector<KanaEditSearch::Edit> KanaEditSearch::edits(std::string_view of,
   // Readings are in NFC here, so byte equality is canonical equivalence.
   KeyEditSearch::detail::ReadingIndex byReading(expected);
   results.reserve(expected);
-  const auto readingAt = [&](std::size_t index) -> const std::string& {
-    return results[index].reading;
+  const auto hasReading = [&](std::size_t index, std::string_view text) {
+    return results[index].reading == text;
   };
   std::string made;
   // Tries the reading with characters [from, to) replaced by `middle`.
@@ -164,7 +164,7 @@ std::vector<KanaEditSearch::Edit> KanaEditSearch::edits(std::string_view of,
         KeyEditSearch::detail::soundsLike(made, reading, sound)) {
       cost = costs.samePronunciation;
     }
-    const std::size_t found = byReading.findOrAdd(made, results.size(), readingAt);
+    const std::size_t found = byReading.findOrAdd(made, results.size(), hasReading);
     if (found == results.size()) {
       results.push_back({made, cost, changed});
     } else if (results[found].cost > cost) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -171,6 +172,41 @@ double localGainOver(const MeasuredText& c, const MeasuredText& o, std::int64_t 
 // the change, so a long reading costs a comparison of its bytes and no segmentation.
 bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
+// The bytes `a` and `b` start with alike, compared a word at a time: candidates share most of
+// their bytes with the typed ones, so these loops are most of what comparing them costs.
+std::size_t commonPrefix(std::string_view a, std::string_view b) {
+  const std::size_t limit = std::min(a.size(), b.size());
+  std::size_t at = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; at + 8 <= limit; at += 8) {
+      std::uint64_t x = 0;
+      std::uint64_t y = 0;
+      std::memcpy(&x, a.data() + at, 8);
+      std::memcpy(&y, b.data() + at, 8);
+      if (x != y) return at + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+    }
+  }
+  while (at < limit && a[at] == b[at]) ++at;
+  return at;
+}
+
+// The bytes `a` and `b` end with alike, at most `limit`.
+std::size_t commonSuffix(std::string_view a, std::string_view b, std::size_t limit) {
+  limit = std::min({limit, a.size(), b.size()});
+  std::size_t length = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; length + 8 <= limit; length += 8) {
+      std::uint64_t x = 0;
+      std::uint64_t y = 0;
+      std::memcpy(&x, a.data() + a.size() - length - 8, 8);
+      std::memcpy(&y, b.data() + b.size() - length - 8, 8);
+      if (x != y) return length + static_cast<std::size_t>(std::countl_zero(x ^ y)) / 8;
+    }
+  }
+  while (length < limit && a[a.size() - 1 - length] == b[b.size() - 1 - length]) ++length;
+  return length;
+}
+
 bool isScalarText(std::string_view text) {
   return text.find('\r') == std::string_view::npos && text::isSimpleText(text);
 }
@@ -203,8 +239,7 @@ struct Change {
 Change changeBetween(std::string_view c, std::string_view o) {
   const std::size_t shorterBytes = std::min(c.size(), o.size());
   Change change;
-  change.prefixBytes = static_cast<std::size_t>(
-      std::mismatch(c.begin(), c.begin() + shorterBytes, o.begin()).first - c.begin());
+  change.prefixBytes = commonPrefix(c, o);
   while (change.prefixBytes > 0 &&
          ((change.prefixBytes < c.size() && isContinuationByte(c[change.prefixBytes])) ||
           (change.prefixBytes < o.size() && isContinuationByte(o[change.prefixBytes])))) {
@@ -213,7 +248,7 @@ Change changeBetween(std::string_view c, std::string_view o) {
   // The same scalars end both, so the text with less after the prefix bounds them.
   const std::size_t limit = shorterBytes - change.prefixBytes;
   std::size_t& suffix = change.suffixBytes;
-  while (suffix < limit && c[c.size() - 1 - suffix] == o[o.size() - 1 - suffix]) ++suffix;
+  suffix = commonSuffix(c, o, limit);
   while (suffix > 0 && isContinuationByte(c[c.size() - suffix])) --suffix;
   return change;
 }
@@ -268,9 +303,9 @@ bool isASCIILetterByte(char byte) {
   return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
 }
 
-// The raw reading as a reading: none when empty or when a character is a lone ASCII letter.
-std::optional<std::string> readingFromRaw(std::string raw) {
-  if (raw.empty()) return std::nullopt;
+// The raw reading is a reading: not empty, and no character is a lone ASCII letter.
+bool isReading(std::string_view raw) {
+  if (raw.empty()) return false;
   bool needsCharacters = false;
   for (std::size_t i = 0; i < raw.size(); ++i) {
     // Kana are bytes from 0x80 up: eight such bytes at a time hold no letter.
@@ -285,15 +320,19 @@ std::optional<std::string> readingFromRaw(std::string raw) {
     // A letter followed by nothing or by a simple scalar (ASCII, kana) is a character of its
     // own; only a mark or the like could join it.
     std::size_t next = i + 1;
-    if (next == raw.size() || text::isSimpleScalar(text::decodeScalar(raw, next))) {
-      return std::nullopt;
-    }
+    if (next == raw.size() || text::isSimpleScalar(text::decodeScalar(raw, next))) return false;
     needsCharacters = true;
   }
-  if (!needsCharacters) return raw;
+  if (!needsCharacters) return true;
   for (const std::string_view character : text::Characters(raw)) {
-    if (character.size() == 1 && isASCIILetterByte(character[0])) return std::nullopt;
+    if (character.size() == 1 && isASCIILetterByte(character[0])) return false;
   }
+  return true;
+}
+
+// The raw reading as a reading: none when empty or when a character is a lone ASCII letter.
+std::optional<std::string> readingFromRaw(std::string raw) {
+  if (!isReading(raw)) return std::nullopt;
   return raw;
 }
 
@@ -361,7 +400,8 @@ class CandidateTyping {
  public:
   CandidateTyping(std::span<const std::string_view> keys,
                   const std::shared_ptr<const RomajiTable>& table, bool reusesPrefixes)
-      : table_(table), scratch_(table, SymbolSequenceSet::standard()) {
+      : table_(table),
+        scratch_(detail::readingOnlyComposition(table, SymbolSequenceSet::standard())) {
     const bool ascii = std::all_of(keys.begin(), keys.end(), [](std::string_view key) {
       return key.size() == 1 && static_cast<unsigned char>(key[0]) < 128;
     });
@@ -380,15 +420,17 @@ class CandidateTyping {
     });
   }
 
-  std::string rawReading(const std::string& candidate) {
-    if (bases_.empty()) return typedReading(candidate, table_);
+  // Sets `reading` to the raw reading of the candidate keys.
+  void rawReading(const std::string& candidate, std::string& reading) {
+    if (bases_.empty()) {
+      reading = typedReading(candidate, table_);
+      return;
+    }
     std::size_t bestBase = 0;
     std::size_t bestLength = 0;
     for (std::size_t index = 0; index < bases_.size(); ++index) {
       const std::string& keys = bases_[index].keys;
-      const std::size_t limit = std::min(keys.size(), candidate.size());
-      std::size_t length = 0;
-      while (length < limit && keys[length] == candidate[length]) ++length;
+      const std::size_t length = commonPrefix(keys, candidate);
       if (length > bestLength) {
         bestLength = length;
         bestBase = index;
@@ -398,7 +440,8 @@ class CandidateTyping {
     scratch_ = bases_[bestBase].states[bestLength];
     if (!splices_) {
       scratch_.insertRomaji(std::string_view(candidate).substr(bestLength));
-      return scratch_.conversionReading();
+      readingOf(scratch_, reading);
+      return;
     }
 
     // The base whose keys end with most of the candidate's.
@@ -406,12 +449,7 @@ class CandidateTyping {
     std::size_t tailLength = 0;
     for (std::size_t index = 0; index < bases_.size(); ++index) {
       const std::string& keys = bases_[index].keys;
-      const std::size_t limit = std::min(keys.size(), candidate.size());
-      std::size_t length = 0;
-      while (length < limit &&
-             keys[keys.size() - 1 - length] == candidate[candidate.size() - 1 - length]) {
-        ++length;
-      }
+      const std::size_t length = commonSuffix(keys, candidate, SIZE_MAX);
       if (length > tailLength) {
         tailLength = length;
         tailBase = index;
@@ -422,12 +460,10 @@ class CandidateTyping {
     const std::size_t rejoinFrom = std::max(bestLength, candidate.size() - tailLength);
     const std::size_t shift = candidate.size() - base.keys.size();
     for (std::size_t typed = bestLength; typed < candidate.size(); ++typed) {
-      if (typed >= rejoinFrom) {
-        if (std::optional<std::string> reading = rejoined(base, typed - shift)) return *reading;
-      }
+      if (typed >= rejoinFrom && rejoined(base, typed - shift, reading)) return;
       scratch_.insertRomaji(std::string_view(candidate).substr(typed, 1));
     }
-    return scratch_.conversionReading();
+    readingOf(scratch_, reading);
   }
 
  private:
@@ -447,7 +483,8 @@ class CandidateTyping {
   void addBase(std::string keys) {
     Base base{std::move(keys), {}, {}, {}};
     base.states.reserve(base.keys.size() + 1);
-    Composition state(table_, SymbolSequenceSet::standard());
+    // Only the readings matter here, and a buffer that keeps no keys is cheaper to copy.
+    Composition state = detail::readingOnlyComposition(table_, SymbolSequenceSet::standard());
     base.states.push_back(state);
     for (std::size_t index = 0; index < base.keys.size(); ++index) {
       state.insertRomaji(std::string_view(base.keys).substr(index, 1));
@@ -476,11 +513,21 @@ class CandidateTyping {
     return start ? static_cast<std::ptrdiff_t>(*start) : kWhole;
   }
 
-  // The candidate's reading when its buffer, before its key `typed` (the base's key `at`), has
-  // rejoined the base's typing.
-  std::optional<std::string> rejoined(const Base& base, std::size_t at) const {
+  // `conversionReading` into a buffer that keeps its storage.
+  static void readingOf(const Composition& composition, std::string& reading) {
+    reading.assign(composition.kana());
+    if (composition.pending() == "n") {
+      reading += "ん";
+    } else {
+      reading += composition.pending();
+    }
+  }
+
+  // Sets `reading` to the candidate's reading when its buffer, before its key `typed` (the base's
+  // key `at`), has rejoined the base's typing; false, and `reading` untouched, when it has not.
+  bool rejoined(const Base& base, std::size_t at, std::string& reading) const {
     const Composition& state = base.states[at];
-    if (scratch_.pending() != state.pending()) return std::nullopt;
+    if (scratch_.pending() != state.pending()) return false;
     const std::string& ours = scratch_.kana();
     const std::string& theirs = state.kana();
     const std::ptrdiff_t floor = base.floors[at];
@@ -488,21 +535,19 @@ class CandidateTyping {
     // with the same bytes.
     std::size_t kept = 0;
     if (floor == kWhole) {
-      if (ours != theirs) return std::nullopt;
+      if (ours != theirs) return false;
     } else {
       kept = std::min(theirs.size(), static_cast<std::size_t>(floor));
       const std::size_t shared = theirs.size() - kept;
       if (shared > ours.size() || std::string_view(ours).substr(ours.size() - shared) !=
                                       std::string_view(theirs).substr(kept)) {
-        return std::nullopt;
+        return false;
       }
     }
     const std::size_t own = ours.size() - (theirs.size() - kept);
-    std::string reading;
-    reading.reserve(own + base.reading.size() - kept);
-    reading.append(ours, 0, own);
+    reading.assign(ours, 0, own);
     reading.append(base.reading, kept);
-    return reading;
+    return true;
   }
 
   std::shared_ptr<const RomajiTable> table_;
@@ -554,10 +599,105 @@ bool soundsLike(std::string_view reading, std::string_view typed, std::string_vi
   return true;
 }
 
-std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int64_t from,
-                                                const KeyEditSearch::Costs& costs,
-                                                const std::shared_ptr<const RomajiTable>& table,
-                                                bool reusesPrefixes) {
+// The edits a search found, one per reading in the order found. Every candidate differs from the
+// typed keys, and its reading from the typed reading, in a short stretch only, so each text is
+// kept as the bytes it shares with its original at the start and at the end and the changed bytes
+// between: thousands of candidates a key would otherwise each hold two texts of their own, most
+// of them as long as the keys, when only the few ranked first are handed out.
+class FoundEdits {
+ public:
+  FoundEdits(std::string_view keys, std::string_view reading, std::size_t expected)
+      : keys_(keys), reading_(reading) {
+    entries_.reserve(expected);
+    changed_.reserve(expected * 8);
+  }
+
+  std::size_t size() const { return entries_.size(); }
+  double cost(std::size_t index) const { return entries_[index].cost; }
+  double gain(std::size_t index) const { return entries_[index].gain; }
+  bool hasReading(std::size_t index, std::string_view reading) const {
+    return equals(entries_[index].reading, reading_, reading);
+  }
+  std::string keys(std::size_t index) const { return text(entries_[index].keys, keys_); }
+  std::string reading(std::size_t index) const { return text(entries_[index].reading, reading_); }
+
+  void add(std::string_view keys, std::string_view reading, double cost, double gain) {
+    const Text keysText = made(keys, keys_);
+    entries_.push_back({keysText, made(reading, reading_), cost, gain});
+  }
+  // Keeps the reading of edit `index` and gives it other keys and cost.
+  void replace(std::size_t index, std::string_view keys, double cost) {
+    entries_[index].keys = made(keys, keys_);
+    entries_[index].cost = cost;
+  }
+
+  KeyEditSearch::Edit edit(std::size_t index) const {
+    return {keys(index), reading(index), cost(index)};
+  }
+  std::vector<KeyEditSearch::Edit> edits() const {
+    std::vector<KeyEditSearch::Edit> result;
+    result.reserve(size());
+    for (std::size_t index = 0; index < size(); ++index) result.push_back(edit(index));
+    return result;
+  }
+
+ private:
+  // The first `prefix` bytes of the original, `changedSize` bytes of `changed_` from
+  // `changedStart`, then the original from `suffixStart` on.
+  struct Text {
+    std::uint32_t prefix = 0;
+    std::uint32_t suffixStart = 0;
+    std::uint32_t changedStart = 0;
+    std::uint32_t changedSize = 0;
+  };
+  struct Entry {
+    Text keys;
+    Text reading;
+    double cost = 0.0;
+    double gain = 0.0;
+  };
+
+  Text made(std::string_view text, std::string_view original) {
+    const std::size_t prefix = commonPrefix(text, original);
+    const std::size_t suffix =
+        commonSuffix(text, original, std::min(text.size(), original.size()) - prefix);
+    const std::size_t changedSize = text.size() - prefix - suffix;
+    Text made{static_cast<std::uint32_t>(prefix),
+              static_cast<std::uint32_t>(original.size() - suffix),
+              static_cast<std::uint32_t>(changed_.size()), static_cast<std::uint32_t>(changedSize)};
+    changed_.append(text, prefix, changedSize);
+    return made;
+  }
+  bool equals(const Text& made, std::string_view original, std::string_view text) const {
+    const std::size_t suffix = original.size() - made.suffixStart;
+    return text.size() == made.prefix + made.changedSize + suffix &&
+           text.substr(0, made.prefix) == original.substr(0, made.prefix) &&
+           text.substr(made.prefix, made.changedSize) ==
+               std::string_view(changed_).substr(made.changedStart, made.changedSize) &&
+           text.substr(text.size() - suffix) == original.substr(made.suffixStart);
+  }
+  std::string text(const Text& made, std::string_view original) const {
+    std::string result;
+    result.reserve(made.prefix + made.changedSize + original.size() - made.suffixStart);
+    result.append(original, 0, made.prefix);
+    result.append(changed_, made.changedStart, made.changedSize);
+    result.append(original, made.suffixStart);
+    return result;
+  }
+
+  std::string_view keys_;
+  std::string_view reading_;
+  std::vector<Entry> entries_;
+  std::string changed_;
+};
+
+// With `plausibility`, each edit's local gain over the raw reading `raw` is measured as it is
+// found (the reading is at hand then); without, gains are 0.
+FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
+                          const KeyEditSearch::Costs& costs,
+                          const std::shared_ptr<const RomajiTable>& table, bool reusesPrefixes,
+                          std::string_view raw = {},
+                          const KeyEditSearch::Plausibility* plausibility = nullptr) {
   using KeyEditSearch::isNeighbor;
   using KeyEditSearch::isVowel;
   const std::vector<std::string_view> typedKeys = text::characters(keys);
@@ -574,16 +714,19 @@ std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int6
   const std::optional<std::string> typedPronunciation =
       typed ? std::optional<std::string>(KeyEditSearch::pronunciation(*typed)) : std::nullopt;
 
-  std::vector<KeyEditSearch::Edit> results;
   // Up to 55 candidates a position: grow the index once, not stepwise.
   const std::size_t positions =
       count + 1 - std::min<std::size_t>(count, std::max<std::int64_t>(from, 0));
+  const std::size_t expected = 56 * std::min<std::size_t>(positions, 64) + 8;
+  FoundEdits results(keys, raw, expected);
+  const std::optional<TypedText> gains =
+      plausibility ? std::optional<TypedText>(std::in_place, raw) : std::nullopt;
   // Readings are in NFC here, so byte equality is canonical equivalence.
-  KeyEditSearch::detail::ReadingIndex byReading(56 * std::min<std::size_t>(positions, 64) + 8);
-  results.reserve(56 * std::min<std::size_t>(positions, 64) + 8);
-  const auto readingAt = [&](std::size_t index) -> const std::string& {
-    return results[index].reading;
+  KeyEditSearch::detail::ReadingIndex byReading(expected);
+  const auto hasReading = [&](std::size_t index, std::string_view reading) {
+    return results.hasReading(index, reading);
   };
+  std::string rawReading;
   const bool typedIsSimple = typed && text::isSimpleText(*typed);
   // ASCII keys typed through the standard table give readings in NFC already: its kana and its
   // symbols are, and letters left over are ASCII.
@@ -594,22 +737,23 @@ std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int6
   std::vector<std::string_view> variant;
 
   const auto tryKeys = [&](const std::string& keysTried, double cost) {
-    std::optional<std::string> reading = readingFromRaw(typing.rawReading(keysTried));
-    if (!reading) return;
-    if (!readingsAreNormalized) *reading = normalized(std::move(*reading));
-    if (typed && *reading == *typed) return;
+    typing.rawReading(keysTried, rawReading);
+    if (!isReading(rawReading)) return;
+    if (!readingsAreNormalized) rawReading = normalized(std::move(rawReading));
+    const std::string_view reading = rawReading;
+    if (typed && reading == *typed) return;
     // The fold maps each scalar it changes to one of the same UTF-8 length, so only readings of
     // the typed reading's byte length can sound alike.
-    if (typedPronunciation && cost > costs.samePronunciation && reading->size() == typed->size() &&
-        soundsLike(*reading, *typed, *typedPronunciation, typedIsSimple)) {
+    if (typedPronunciation && cost > costs.samePronunciation && reading.size() == typed->size() &&
+        soundsLike(reading, *typed, *typedPronunciation, typedIsSimple)) {
       cost = costs.samePronunciation;
     }
-    const std::size_t found = byReading.findOrAdd(*reading, results.size(), readingAt);
+    const std::size_t found = byReading.findOrAdd(reading, results.size(), hasReading);
     if (found == results.size()) {
-      results.push_back({keysTried, std::move(*reading), cost});
-    } else if (results[found].cost > cost) {
-      results[found].keys = keysTried;
-      results[found].cost = cost;
+      results.add(keysTried, reading, cost,
+                  gains ? gains->gainOf(reading, kRankingWindow, *plausibility) : 0.0);
+    } else if (results.cost(found) > cost) {
+      results.replace(found, keysTried, cost);
     }
   };
   // Tries `joined` (and, for the list form, `candidate`) with each of its nasal variants.
@@ -617,7 +761,10 @@ std::vector<KeyEditSearch::Edit> enumerateEdits(std::string_view keys, std::int6
     tryKeys(joined, cost);
     if (ascii) {
       const std::span<const char> bytes(joined.data(), joined.size());
-      for (std::size_t b = 0; b + 2 < bytes.size(); ++b) {
+      // Most keys hold no "nn" at all.
+      const std::size_t first = std::string_view(joined).find("nn");
+      if (first == std::string_view::npos) return;
+      for (std::size_t b = first; b + 2 < bytes.size(); ++b) {
         if (bytes[b] == 'n' && bytes[b + 1] == 'n' &&
             KeyEditSearch::vowels.find(bytes[b + 2]) != std::string_view::npos &&
             (b == 0 || bytes[b - 1] != 'n')) {
@@ -710,19 +857,15 @@ bool keysPrecede(std::string_view a, std::string_view b) {
   return text::canonicalCompare(a, b) < 0;
 }
 
-std::vector<KeyEditSearch::Edit> rank(std::vector<KeyEditSearch::Edit> edits, std::string_view raw,
-                                      std::int64_t limit,
-                                      KeyEditSearch::Plausibility plausibility) {
+std::vector<KeyEditSearch::Edit> rank(const FoundEdits& edits, std::int64_t limit) {
   struct Ranked {
     double local;
     std::size_t index;
   };
   std::vector<Ranked> ranked;
   ranked.reserve(edits.size());
-  const TypedText typed(raw);
   for (std::size_t index = 0; index < edits.size(); ++index) {
-    const double gain = typed.gainOf(edits[index].reading, kRankingWindow, plausibility);
-    ranked.push_back({gain - edits[index].cost, index});
+    ranked.push_back({edits.gain(index) - edits.cost(index), index});
   }
   const std::size_t kept =
       std::min(edits.size(), static_cast<std::size_t>(std::max<std::int64_t>(limit, 0)));
@@ -731,12 +874,12 @@ std::vector<KeyEditSearch::Edit> rank(std::vector<KeyEditSearch::Edit> edits, st
   std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
                     ranked.end(), [&](const Ranked& a, const Ranked& b) {
                       if (a.local != b.local) return a.local > b.local;
-                      return keysPrecede(edits[a.index].keys, edits[b.index].keys);
+                      return keysPrecede(edits.keys(a.index), edits.keys(b.index));
                     });
   std::vector<KeyEditSearch::Edit> result;
   result.reserve(kept);
   for (std::size_t position = 0; position < kept; ++position) {
-    result.push_back(std::move(edits[ranked[position].index]));
+    result.push_back(edits.edit(ranked[position].index));
   }
   return result;
 }
@@ -747,9 +890,9 @@ std::vector<KeyEditSearch::Edit> rankedEditsOf(std::string_view keys, std::int64
                                                bool reusesPrefixes) {
   const std::string raw = KeyEditSearch::rawReading(keys, RomajiTable::standard());
   if (raw.empty()) return {};
-  return rank(
-      enumerateEdits(keys, from, KeyEditSearch::Costs(), RomajiTable::standard(), reusesPrefixes),
-      raw, limit, plausibility);
+  return rank(enumerateEdits(keys, from, KeyEditSearch::Costs(), RomajiTable::standard(),
+                             reusesPrefixes, raw, &plausibility),
+              limit);
 }
 
 }  // namespace
@@ -854,7 +997,7 @@ bool KeyEditSearch::isNasalSpelling(std::string_view inserting, std::int64_t at,
 std::vector<KeyEditSearch::Edit> KeyEditSearch::edits(
     std::string_view of, std::int64_t from, const Costs& costs,
     const std::shared_ptr<const RomajiTable>& table) {
-  return enumerateEdits(of, from, costs, table, /*reusesPrefixes=*/true);
+  return enumerateEdits(of, from, costs, table, /*reusesPrefixes=*/true).edits();
 }
 
 double KeyEditSearch::localGain(std::string_view candidate, std::string_view typed,
@@ -985,7 +1128,7 @@ bool KeyEditSearch::detail::soundsLike(std::string_view reading, std::string_vie
 std::vector<KeyEditSearch::Edit> KeyEditSearch::detail::editsTypingAfresh(
     std::string_view of, std::int64_t from, const Costs& costs,
     const std::shared_ptr<const RomajiTable>& table) {
-  return enumerateEdits(of, from, costs, table, /*reusesPrefixes=*/false);
+  return enumerateEdits(of, from, costs, table, /*reusesPrefixes=*/false).edits();
 }
 
 std::vector<ReadingCorrection> KeyEditSearch::detail::correctionsTypingAfresh(

@@ -13,7 +13,7 @@
 namespace yorune::KeyEditSearch::detail {
 
 /// Edit numbers by reading, compared byte by byte (readings in NFC). The readings themselves
-/// stay with the caller, who hands a function from an edit number to its reading.
+/// stay with the caller, who hands a test of whether an edit number has a given reading.
 class ReadingIndex {
  public:
   /// Room for about `expected` readings before the table grows.
@@ -24,8 +24,8 @@ class ReadingIndex {
   }
 
   /// The number of the edit kept for `reading`; `next`, now kept for it, when there is none.
-  template <class ReadingAt>
-  std::size_t findOrAdd(std::string_view reading, std::size_t next, ReadingAt&& readingAt) {
+  template <class HasReading>
+  std::size_t findOrAdd(std::string_view reading, std::size_t next, HasReading&& hasReading) {
     if (2 * (count_ + 1) > slots_.size()) grow();
     const std::size_t hash = std::hash<std::string_view>{}(reading);
     const std::size_t mask = slots_.size() - 1;
@@ -36,7 +36,7 @@ class ReadingIndex {
         ++count_;
         return next;
       }
-      if (entry.hash == hash && std::string_view(readingAt(entry.number)) == reading) {
+      if (entry.hash == hash && hasReading(entry.number, reading)) {
         return entry.number;
       }
     }

@@ -83,6 +83,14 @@ Composition::Composition(std::shared_ptr<const RomajiTable> table,
       symbolSequences_(symbolSequences ? std::move(symbolSequences)
                                        : SymbolSequenceSet::standard()) {}
 
+Composition detail::readingOnlyComposition(
+    std::shared_ptr<const RomajiTable> table,
+    std::shared_ptr<const SymbolSequenceSet> symbolSequences) {
+  Composition composition(std::move(table), std::move(symbolSequences));
+  composition.setRawKeys(std::nullopt);
+  return composition;
+}
+
 void Composition::checkKeptLengths() const {
   // The kept lengths stand in for counting the texts on every key; a drift would misplace every
   // boundary and tail after it.

@@ -17,6 +17,19 @@
 
 namespace yorune {
 
+class Composition;
+
+namespace detail {
+
+/// An empty buffer with key tracking off, as after a deletion: typing into it gives the kana and
+/// pending letters a tracking buffer gives, with no keys, boundaries or tails kept, so that a copy
+/// costs little more than its kana. For callers that want readings only (the typo search types
+/// thousands of candidates a key).
+Composition readingOnlyComposition(std::shared_ptr<const RomajiTable> table,
+                                   std::shared_ptr<const SymbolSequenceSet> symbolSequences);
+
+}  // namespace detail
+
 /// A composition buffer. A plain value: copies are independent, and a copy shares the immutable
 /// romaji table and symbol-sequence set instead of copying them. Every position and length counts
 /// characters (grapheme clusters) of the text it refers to; positions handed in that lie outside
@@ -190,6 +203,10 @@ class Composition {
   bool operator==(const Composition& other) const;
 
  private:
+  friend Composition detail::readingOnlyComposition(
+      std::shared_ptr<const RomajiTable> table,
+      std::shared_ptr<const SymbolSequenceSet> symbolSequences);
+
   struct Reopenable {
     std::string kana;
     std::string keys;
