@@ -88,22 +88,27 @@ void timeStepsFrom(benchmark::State& state, std::size_t first) {
 void BM_NineStepsOnUntouchedSchema11(benchmark::State& state) { timeStepsFrom(state, 0); }
 BENCHMARK(BM_NineStepsOnUntouchedSchema11)->DenseRange(0, 5);
 
-// The nine steps against building the preset from its text, interleaved: at most 20 times. The
-// copy of the stored keymap counts against the steps here.
-void BM_NineStepsOverBuildingThePreset(benchmark::State& state) {
+// The nine steps against nine round trips of the same keymap through its decoder and encoder,
+// the least a step that rewrites the stored keymap costs: at most 1.5 times. Each side copies the
+// stored keymap once.
+void BM_NineStepsOverNineRoundTrips(benchmark::State& state) {
   const auto preset = static_cast<KeymapPreset>(state.range(0));
-  const std::string_view text = yorune::source(preset);
   const JSONValue stored = yorune::HidePredictionKeyUpgrade::previous(preset).encode();
   yorune::bench::interleaved(
-      state, [&] { benchmark::DoNotOptimize(Keymap(Keymap::rows(text))); },
+      state,
+      [&] {
+        JSONValue keymap = stored;
+        for (int i = 0; i < 9; ++i) keymap = Keymap::decode(keymap).encode();
+        benchmark::DoNotOptimize(keymap);
+      },
       [&] {
         SettingsObject settings{{"keymap", stored}};
         runSteps(settings, 0);
         benchmark::DoNotOptimize(settings);
       },
-      20, 1);
+      1.5, 1);
 }
-BENCHMARK(BM_NineStepsOverBuildingThePreset)->DenseRange(0, 5);
+BENCHMARK(BM_NineStepsOverNineRoundTrips)->DenseRange(0, 5);
 
 // The eight steps a schema-11 file actually runs (10 to 11 lies behind it).
 void BM_StepsFromSchema11(benchmark::State& state) { timeStepsFrom(state, 1); }

@@ -176,12 +176,16 @@ Fixture makeFixture() {
 
   Fixture fixture{PaletteCatalog(std::move(items)), EmojiSynonyms::fromText(synonymText), {}};
 
-  // Queries from words and shortcodes of the catalog, at lengths 1, 2, 3, 5 and 8.
+  // Queries of every class from words, names and shortcodes of the catalog: typed letters with
+  // their kana at lengths 1, 2, 3, 5 and 8 (one letter, two letters, romaji with kana), the kana
+  // alone, shortcodes, a whole word typed, and scattered letters of a name.
   const auto& catalogItems = fixture.catalog.items();
-  const std::vector<std::size_t> picks{11, 1207, 3001};
+  const std::vector<std::size_t> picks{11, 1207, 3001, 4400};
   for (std::size_t pick : picks) {
     const PaletteItem& item = catalogItems[pick];
-    std::string word = item.englishName.empty() ? "symbol" : wordsOf(item.englishName).front();
+    const std::vector<std::string> words =
+        item.englishName.empty() ? std::vector<std::string>{"symbol"} : wordsOf(item.englishName);
+    std::string word = words.front();
     while (word.size() < 8) word += word;
     std::string code = item.shortcodes.front();
     while (code.size() < 8) code += code;
@@ -195,6 +199,15 @@ Fixture makeFixture() {
            "shortcode",
            {":" + code.substr(0, length), ""}});
     }
+    fixture.queries.push_back({"word/" + words.back(), "romaji", {words.back(), ""}});
+    // Every other letter of the name's words run together: in order, but never contiguous.
+    std::string letters;
+    for (const std::string& w : words) letters += w;
+    std::string scattered;
+    for (std::size_t i = 0; i < letters.size() && scattered.size() < 4; i += 2) {
+      scattered += letters[i];
+    }
+    fixture.queries.push_back({"scattered/" + scattered, "romaji", {scattered, ""}});
   }
   return fixture;
 }

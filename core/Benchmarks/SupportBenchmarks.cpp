@@ -1,6 +1,10 @@
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
 
 #include "YoruneDomain/Support/Text.h"
 
@@ -12,13 +16,6 @@ std::string repeated(std::string_view unit, std::size_t bytes) {
   std::string text;
   while (text.size() < bytes) text += unit;
   return text;
-}
-
-// The baseline: counting scalars by their lead bytes, the least any character count can do.
-std::size_t plainScalarCount(std::string_view text) {
-  std::size_t count = 0;
-  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
 }
 
 const std::string& kanaText() {
@@ -44,23 +41,11 @@ const std::string& kanaWithEmojiText() {
   return text;
 }
 
-void BM_PlainScalarCountKana(benchmark::State& state) {
-  const std::string& text = kanaText();
-  for (auto _ : state) benchmark::DoNotOptimize(plainScalarCount(text));
-}
-BENCHMARK(BM_PlainScalarCountKana);
-
 void BM_CharacterCountKana(benchmark::State& state) {
   const std::string& text = kanaText();
   for (auto _ : state) benchmark::DoNotOptimize(yorune::text::characterCount(text));
 }
 BENCHMARK(BM_CharacterCountKana);
-
-void BM_PlainScalarCountASCII(benchmark::State& state) {
-  const std::string& text = asciiText();
-  for (auto _ : state) benchmark::DoNotOptimize(plainScalarCount(text));
-}
-BENCHMARK(BM_PlainScalarCountASCII);
 
 void BM_CharacterCountASCII(benchmark::State& state) {
   const std::string& text = asciiText();
@@ -68,32 +53,11 @@ void BM_CharacterCountASCII(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterCountASCII);
 
-// Counting characters of 1 KB of kana, and of ASCII, costs at most 3 times the plain scalar count.
-void BM_CharacterCountOverScalarCount(benchmark::State& state) {
-  const std::string& text = state.range(0) == 0 ? kanaText() : asciiText();
-  yorune::bench::interleaved(
-      state, [&] { benchmark::DoNotOptimize(plainScalarCount(text)); },
-      [&] { benchmark::DoNotOptimize(yorune::text::characterCount(text)); }, 3, 64);
-}
-BENCHMARK(BM_CharacterCountOverScalarCount)->ArgName("ascii")->Arg(0)->Arg(1);
-
-void BM_PlainScalarCountJapanese(benchmark::State& state) {
-  const std::string& text = japaneseText();
-  for (auto _ : state) benchmark::DoNotOptimize(plainScalarCount(text));
-}
-BENCHMARK(BM_PlainScalarCountJapanese);
-
 void BM_CharacterCountJapanese(benchmark::State& state) {
   const std::string& text = japaneseText();
   for (auto _ : state) benchmark::DoNotOptimize(yorune::text::characterCount(text));
 }
 BENCHMARK(BM_CharacterCountJapanese);
-
-void BM_PlainScalarCountKanaWithEmoji(benchmark::State& state) {
-  const std::string& text = kanaWithEmojiText();
-  for (auto _ : state) benchmark::DoNotOptimize(plainScalarCount(text));
-}
-BENCHMARK(BM_PlainScalarCountKanaWithEmoji);
 
 void BM_CharacterCountKanaWithEmoji(benchmark::State& state) {
   const std::string& text = kanaWithEmojiText();
@@ -126,16 +90,43 @@ const std::string& kanaWithEmojiEveryTwentyText() {
   return text;
 }
 
-// Counting characters of kana with emoji, at most eight times the scalar count of the same text.
-void BM_CharacterCountKanaWithEmojiEveryTwentyInterleaved(benchmark::State& state) {
-  const std::string& text = kanaWithEmojiEveryTwentyText();
-  yorune::bench::interleaved(
-      state, [&] { benchmark::DoNotOptimize(plainScalarCount(text)); },
-      [&] { benchmark::DoNotOptimize(yorune::text::characterCount(text)); }, 8.0);
+// ICU's character break iterator over the UTF-8 text itself, made once: what an application
+// without this library would count characters with.
+std::size_t breakIteratorCount(const std::string& text) {
+  static icu::BreakIterator* const iterator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    return icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status);
+  }();
+  UErrorCode status = U_ZERO_ERROR;
+  UText unicode = UTEXT_INITIALIZER;
+  utext_openUTF8(&unicode, text.data(), static_cast<std::int64_t>(text.size()), &status);
+  iterator->setText(&unicode, status);
+  std::size_t count = 0;
+  for (iterator->first(); iterator->next() != icu::BreakIterator::DONE;) ++count;
+  utext_close(&unicode);
+  return count;
 }
-BENCHMARK(BM_CharacterCountKanaWithEmojiEveryTwentyInterleaved);
 
-// Iterating characters one by one, against the same baseline.
+// Counting characters against the break iterator on the same text: at least 10 times faster on
+// kana and on ASCII, 3 times on kana with an emoji every twentieth character.
+void BM_CharacterCountOverBreakIterator(benchmark::State& state) {
+  static const std::string* const texts[] = {&kanaText(), &asciiText(),
+                                             &kanaWithEmojiEveryTwentyText()};
+  static const char* const labels[] = {"kana", "ASCII", "kana with emoji"};
+  const std::string& text = *texts[state.range(0)];
+  if (breakIteratorCount(text) != yorune::text::characterCount(text)) {
+    state.SkipWithError("the counts differ");
+    return;
+  }
+  yorune::bench::interleaved(
+      state, [&] { benchmark::DoNotOptimize(breakIteratorCount(text)); },
+      [&] { benchmark::DoNotOptimize(yorune::text::characterCount(text)); },
+      state.range(0) == 2 ? 1.0 / 3 : 0.1, 16);
+  state.SetLabel(labels[state.range(0)]);
+}
+BENCHMARK(BM_CharacterCountOverBreakIterator)->DenseRange(0, 2);
+
+// Iterating characters one by one.
 void BM_CharactersKana(benchmark::State& state) {
   const std::string& text = kanaText();
   for (auto _ : state) {

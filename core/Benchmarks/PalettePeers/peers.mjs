@@ -1,10 +1,15 @@
-// Times four fuzzy finders on the items and queries that PaletteSearchBenchmarks writes, and sets
-// each beside our own median from that benchmark's JSON output. Only time is compared: each peer
-// ranks by its own rules.
+// Times four fuzzy finders on the items and queries that PaletteSearchBenchmarks writes, each
+// query right after our own search of it in the same run (our benchmark binary run for that query
+// alone), and prints a table of every query with each peer's time and our ratio over it. Only
+// time is compared: each peer ranks by its own rules. The budgets (ours no slower than the
+// fastest peer on every query; the median over queries of our time at most half the fastest
+// peer's) go to a JSON file that scripts/bench-table reads.
 //
-//   node peers.mjs <folder with items.json and queries.json> <PaletteSearchBenchmarks.json>
+//   node peers.mjs <folder with items.json and queries.json> <PaletteSearchBenchmarks binary>
+//                  <JSON file to write>
 
-import { readFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { performance } from "node:perf_hooks";
 
@@ -13,19 +18,24 @@ import Fuse from "fuse.js";
 import fuzzysort from "fuzzysort";
 import { Fzf } from "fzf";
 
-const [folder, ourResults] = process.argv.slice(2);
+const [folder, ourBinary, budgetFile] = process.argv.slice(2);
 const items = JSON.parse(readFileSync(join(folder, "items.json"), "utf8"));
 const queries = JSON.parse(readFileSync(join(folder, "queries.json"), "utf8"));
 const limit = 400;
 
-// Our medians by query label, from the aggregates Google Benchmark writes.
-const ours = new Map();
-// Google Benchmark writes NaN for the spread of a constant counter, which JSON has no word for.
-const ourText = readFileSync(ourResults, "utf8").replace(/-?\b(NaN|nan|inf)\b/g, "null");
-for (const run of JSON.parse(ourText).benchmarks) {
-  if (run.aggregate_name !== "median" || !run.label) continue;
+// Our median microseconds for one query, from a run of our binary for that query alone.
+function ours(label) {
+  const escaped = label.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+  const output = execFileSync(ourBinary, [
+    `--benchmark_filter=^PaletteSearch/${escaped}/[0-9]+(/|$)`,
+    "--benchmark_format=json",
+  ], { encoding: "utf8", maxBuffer: 1 << 26 });
+  // Google Benchmark writes NaN for the spread of a constant counter, which JSON has no word for.
+  const runs = JSON.parse(output.replace(/-?\b(NaN|nan|inf)\b/g, "null")).benchmarks;
+  const run = runs.find((r) => r.aggregate_name === "median" && r.label === label);
+  if (!run) return undefined;
   const scale = { ns: 1e-3, us: 1, ms: 1e3 }[run.time_unit] ?? 1;
-  ours.set(run.label, run.real_time * scale);
+  return run.real_time * scale;
 }
 
 // One text per item and form: its normalized keys joined by spaces.
@@ -65,16 +75,17 @@ function makePeers() {
   return peers;
 }
 
-// Both searches of a two-form query, the kana one alone, or the shortcodes.
+// Both searches of a two-form query, the typed or the kana one alone, or the shortcodes.
 function run(peer, query) {
   if (query.form === "shortcode") return peer.search("shortcodes", query.typed);
   if (query.form === "kana") return peer.search("kana", query.kana);
+  if (query.form === "romaji") return peer.search("typed", query.typed);
   peer.search("typed", query.typed);
   return peer.search("kana", query.kana);
 }
 
 // Median microseconds of a call, over rounds of at least 20 ms each.
-function median(fn) {
+function timed(fn) {
   fn();
   const rounds = [];
   for (let r = 0; r < 5; r++) {
@@ -93,14 +104,50 @@ function median(fn) {
 }
 
 const peers = makePeers();
-const header = ["query", "ours µs", ...peers.flatMap((p) => [`${p.name} µs`, `ours/${p.name}`])];
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+const header = ["query", "ours µs", ...peers.flatMap((p) => [`${p.name} µs`, `ours/${p.name}`]),
+  "ours/fastest"];
 console.log(header.join("\t"));
+const rows = [];
 for (const query of queries) {
-  const our = ours.get(query.label);
-  const row = [query.label, our === undefined ? "-" : our.toFixed(0)];
-  for (const peer of peers) {
-    const time = median(() => run(peer, query));
-    row.push(time.toFixed(0), our === undefined ? "-" : (our / time).toFixed(2));
-  }
-  console.log(row.join("\t"));
+  const our = ours(query.label);
+  const times = peers.map((peer) => timed(() => run(peer, query)));
+  const fastest = Math.min(...times);
+  rows.push({ label: query.label, our, times, fastest });
+  const cells = [query.label, our === undefined ? "-" : our.toFixed(0)];
+  times.forEach((time) => cells.push(time.toFixed(0), our === undefined ? "-" : (our / time).toFixed(2)));
+  cells.push(our === undefined ? "-" : (our / fastest).toFixed(2));
+  console.log(cells.join("\t"));
 }
+
+// The budgets, in the form scripts/bench-table reads.
+const measured = rows.filter((row) => row.our !== undefined);
+const budgets = measured.map((row) => ({
+  name: `PalettePeers/${row.label}`,
+  run_name: `PalettePeers/${row.label}`,
+  run_type: "iteration",
+  ratio: row.our / row.fastest,
+  budget_ratio: 1,
+}));
+if (measured.length > 0) {
+  const ourMedian = median(measured.map((row) => row.our));
+  const peerMedians = peers.map((_, p) => median(measured.map((row) => row.times[p])));
+  const fastestPeer = peerMedians.indexOf(Math.min(...peerMedians));
+  console.log(`median of per-query medians: ours ${ourMedian.toFixed(0)} µs, ` +
+    peers.map((peer, p) => `${peer.name} ${peerMedians[p].toFixed(0)} µs`).join(", ") +
+    `; ours/${peers[fastestPeer].name} ${(ourMedian / peerMedians[fastestPeer]).toFixed(2)}`);
+  const slower = measured.filter((row) => row.our > row.fastest).map((row) => row.label);
+  console.log(`queries where a peer is faster: ${slower.length ? slower.join(", ") : "none"}`);
+  budgets.push({
+    name: "PalettePeers/median",
+    run_name: "PalettePeers/median",
+    run_type: "iteration",
+    ratio: ourMedian / peerMedians[fastestPeer],
+    budget_ratio: 0.5,
+  });
+}
+if (budgetFile) writeFileSync(budgetFile, JSON.stringify({ benchmarks: budgets }, null, 1));
