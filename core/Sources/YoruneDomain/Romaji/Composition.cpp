@@ -220,6 +220,29 @@ void Composition::insertLetter(std::string_view letter) {
   const std::optional<std::int64_t> watch = nasalWatchIndex_;
   nasalWatchIndex_.reset();
   pending_ += letter;
+
+  // The usual key: the letters begin a longer key and wait, or they are a key and resolve whole.
+  // This is the first step of `resolvePending`, taken here without its loop.
+  const RomajiTable::Lookup found = table_->lookup(pending_);
+  if (found.isPrefix || (found.kana && found.kanaEnd != 0 && found.simpleKanaLength > 0 &&
+                         kanaEnd_ != 0 && kanaEnd_ != '\r')) {
+    resolvedByLastKey_.reset();
+    if (!found.isPrefix) {
+      // Simple kana after a simple scalar other than CR: a boundary lies between them.
+      kana_ += *found.kana;
+      kanaLength_ += found.simpleKanaLength;
+      kanaEnd_ = found.kanaEnd;
+      checkKeptLengths();
+      pending_.clear();
+    }
+    if (watch) noteNasalAmbiguity(*watch);
+    if (pending_.empty()) {
+      if (symbolSequences_->mayEndWith(kanaEnd_)) mergeSymbolSequence();
+      if (rawKeys_) recordBoundary({rawKeysLength_, kanaLength_});
+    }
+    return;
+  }
+
   const std::size_t kanaBytesBefore = kana_.size();
   const std::size_t resolved = resolvePending();
 

@@ -123,7 +123,11 @@ RomajiTable::RomajiTable(Entries entries) : entries_(std::move(entries)) {
     IndexEntry& entry = index_[key];
     entry.kana = kana;
     // The buffer adds the counts of simple kana instead of counting its text on every key.
-    if (text::isSimpleText(kana)) entry.simpleKanaLength = text::count(kana);
+    if (text::isSimpleText(kana)) {
+      entry.simpleKanaLength = text::count(kana);
+      std::size_t offset = 0;
+      while (offset < kana.size()) entry.kanaEnd = text::decodeScalar(kana, offset);
+    }
     if (entry.simpleKanaLength < 1 || kana.find('\r') != std::string::npos) hasSimpleKana_ = false;
   }
   for (const std::string& prefix : prefixes_) index_[prefix].isPrefix = true;
@@ -165,14 +169,15 @@ RomajiTable::Lookup RomajiTable::lookup(std::string_view keys) const {
     for (std::size_t slot = slotOf(*packed); slotKeys_[slot] != 0; slot = (slot + 1) & mask) {
       if (slotKeys_[slot] != *packed) continue;
       const IndexEntry& entry = slotEntries_[slot];
-      return {entry.kana ? &*entry.kana : nullptr, entry.isPrefix, entry.simpleKanaLength};
+      return {entry.kana ? &*entry.kana : nullptr, entry.isPrefix, entry.simpleKanaLength,
+              entry.kanaEnd};
     }
     return {};
   }
   const auto found = index_.find(keys);
   if (found == index_.end()) return {};
   return {found->second.kana ? &*found->second.kana : nullptr, found->second.isPrefix,
-          found->second.simpleKanaLength};
+          found->second.simpleKanaLength, found->second.kanaEnd};
 }
 
 const std::shared_ptr<const RomajiTable>& RomajiTable::standard() {

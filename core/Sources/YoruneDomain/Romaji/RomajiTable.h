@@ -77,6 +77,8 @@ class RomajiTable {
     bool isPrefix = false;
     /// The characters of `kana` when it is simple text (see `text::isSimpleText`), else -1.
     std::int64_t simpleKanaLength = -1;
+    /// The last scalar of `kana` when it is simple text, else 0.
+    char32_t kanaEnd = 0;
   };
   Lookup lookup(std::string_view keys) const;
 
@@ -98,6 +100,7 @@ class RomajiTable {
     std::optional<std::string> kana;
     bool isPrefix = false;
     std::int64_t simpleKanaLength = -1;
+    char32_t kanaEnd = 0;
   };
 
   // Up to seven ASCII bytes and their count in one word (never 0); none for any other text.
