@@ -179,6 +179,7 @@ void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>&
   key.field = field;
   scalars_.insert(scalars_.end(), scalars.begin(), scalars.end());
   keys.push_back(key);
+  range.mask |= key.mask;
   ++range.count;
 }
 
@@ -222,6 +223,9 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
         std::count(item.shortcodes.begin(), item.shortcodes.end(), std::string()));
     shortcodeKeys_.insert(shortcodeKeys_.end(), typedKeys_.begin() + entry.typedKeys.first,
                           typedKeys_.begin() + entry.typedKeys.first + entry.shortcodes.count);
+    for (std::uint32_t k = 0; k < entry.shortcodes.count; ++k) {
+      entry.shortcodes.mask |= shortcodeKeys_[entry.shortcodes.first + k].mask;
+    }
 
     indicesByText_[item.text].push_back(i);
 
@@ -415,6 +419,7 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   };
   const auto considerRange = [&](const std::vector<Key>& keys, KeyRange range,
                                  const QueryForm& form, Best& best, auto depth) {
+    if ((range.mask & form.mask) != form.mask) return false;
     for (std::uint32_t k = range.first; k < range.first + range.count; ++k) {
       if (consider(keys[k], form, best, depth)) return true;
     }

@@ -158,6 +158,9 @@ class PaletteSearch {
   };
   // A run of one of the three key lists.
   struct KeyRange {
+    // Every scalar any of its keys holds, so that an item lacking a query scalar in all of them
+    // is passed over at once.
+    std::uint64_t mask = 0;
     std::uint32_t first = 0;
     std::uint32_t count = 0;
   };
