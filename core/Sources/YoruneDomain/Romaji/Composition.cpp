@@ -187,7 +187,9 @@ void Composition::reset() {
 void Composition::insertRomaji(std::string_view key) {
   // One ASCII key, as typed: one character, and well-formed.
   if (key.size() == 1 && isASCIIByte(key.front())) {
-    insertRomajiCharacter(key);
+    appendRawKey(key);
+    const char lowered = ascii::lowercased(key.front());
+    insertLetter(std::string_view(&lowered, 1));
     return;
   }
   const WellFormed keys(key);
@@ -219,7 +221,11 @@ void Composition::insertLetter(std::string_view letter) {
 
   const std::optional<std::int64_t> watch = nasalWatchIndex_;
   nasalWatchIndex_.reset();
-  pending_ += letter;
+  if (letter.size() == 1) {
+    pending_.push_back(letter.front());
+  } else {
+    pending_ += letter;
+  }
 
   // The usual key: the letters begin a longer key and wait, or they are a key and resolve whole.
   // This is the first step of `resolvePending`, taken here without its loop.
