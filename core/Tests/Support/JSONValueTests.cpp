@@ -286,6 +286,17 @@ TEST(JSONValueTests, AcceptsValidTextsAndRefusesInvalidOnes) {
 }
 
 // A NUL byte is no end of the text: outside a string and unescaped inside one it is malformed.
+TEST(JSONValueTests, ReadsAnEmptyViewWithoutAnAddressAsEmptyText) {
+  std::string expected;
+  try {
+    JSONValue::parse("");
+  } catch (const DecodingError& error) {
+    expected = error.what();
+  }
+  ASSERT_FALSE(expected.empty());
+  EXPECT_TRUE(refuses(std::string_view(), expected));
+}
+
 TEST(JSONValueTests, RefusesNULBytesWhereverTheyStand) {
   using namespace std::string_view_literals;
   const std::pair<std::string_view, std::string_view> cases[] = {

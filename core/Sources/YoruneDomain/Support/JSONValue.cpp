@@ -746,6 +746,8 @@ std::optional<std::int64_t> JSONValue::integerValue() const {
 }
 
 JSONValue JSONValue::parse(std::string_view text) {
+  // An empty view may carry no address at all, which the parser would hand to memcpy.
+  if (text.data() == nullptr) text = std::string_view("", 0);
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (auto value = parseFast(text.starts_with(kByteOrderMark) ? text.substr(3) : text)) {
     return std::move(*value);

@@ -64,8 +64,6 @@ void requireWritable(const JSONValue& root) {
 }  // namespace
 
 Settings SettingsCoding::decode(std::string_view bytes) {
-  // An empty view may carry no address at all, which the parser would hand to memcpy.
-  if (bytes.data() == nullptr) bytes = std::string_view("", 0);
   JSONValue document = JSONValue::parse(bytes);
   SettingsObject* object = document.objectValue();
   if (object == nullptr) fail(CodingError::notSettings);
