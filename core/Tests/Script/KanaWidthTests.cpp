@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -175,6 +176,97 @@ TEST(KanaWidthHalfwidthKatakana, ConvertsTextsCharacterByCharacter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);
     EXPECT_EQ(KanaWidth::halfwidthKatakana(c.from), c.expected);
+  }
+}
+
+// The texts around which the fast path of the half-width fold must hand over to the text layer:
+// voicing marks, CR LF, a prepended mark, joiners, Hangul, flags, emoji, a combining accent, a
+// virama, scalars with a singleton decomposition, a two-byte letter and ill-formed bytes.
+const std::vector<std::string>& awkwardPieces() {
+  static const std::vector<std::string> pieces = {
+      "\u3099", "\u309A", "\uFF9E", "\uFF9F", "\r",         "\n",         "\u0600", "\u200D",
+      "\uFE0F", "\u1100", "\u1161", "\uAC00", "\U0001F1EF", "\U0001F600", "\u0301", "\u0915\u094D",
+      "\u2126", "\uFA30", "\u00E9", "\xE3",   "\xE3\x82",   "\x80",       "\xFF",   "\u302A",
+  };
+  return pieces;
+}
+
+// Every scalar of ASCII, the kana and CJK punctuation block and the half-width and full-width
+// forms.
+std::vector<std::string> kanaAndASCII() {
+  std::vector<std::string> characters;
+  for (char32_t scalar = 0x00; scalar <= 0x7F; ++scalar) characters.push_back(scalarText(scalar));
+  for (char32_t scalar = 0x3000; scalar <= 0x30FF; ++scalar) {
+    characters.push_back(scalarText(scalar));
+  }
+  for (char32_t scalar = 0xFF00; scalar <= 0xFFEF; ++scalar) {
+    characters.push_back(scalarText(scalar));
+  }
+  return characters;
+}
+
+std::string bytesOf(const std::string& text) {
+  std::ostringstream out;
+  for (const char c : text) {
+    out << std::hex << std::uppercase << static_cast<unsigned>(static_cast<unsigned char>(c))
+        << ' ';
+  }
+  return out.str();
+}
+
+TEST(KanaWidthHalfwidthKatakana, FastPathAgreesOnEveryKanaAndASCIICharacterWithMarks) {
+  const std::vector<std::string> before = {"", "ア", "\u0600", "\r", "\u200D", "\xE3"};
+  const std::vector<std::string> after = {"",       "\u3099", "\u309A",       "\uFF9E",
+                                          "\uFF9F", "\n",     "\u3099\u3099", "\u309A\u3099",
+                                          "\u0301", "\u200D", "ア",           "\xE3\x82"};
+  for (const std::string& character : kanaAndASCII()) {
+    for (const std::string& prefix : before) {
+      for (const std::string& suffix : after) {
+        const std::string from = prefix + character + suffix;
+        SCOPED_TRACE(bytesOf(from));
+        EXPECT_EQ(KanaWidth::halfwidthKatakana(from),
+                  KanaWidth::detail::halfwidthKatakanaByCharacter(from));
+      }
+    }
+  }
+}
+
+TEST(KanaWidthHalfwidthKatakana, FastPathAgreesOnRandomTexts) {
+  std::vector<std::string> pieces = kanaAndASCII();
+  // The awkward pieces weigh as much as all the plain characters together, so that most texts
+  // hand over to the text layer and back several times.
+  const std::size_t plainCount = pieces.size();
+  std::mt19937 random(40);
+  std::uniform_int_distribution<std::size_t> plain(0, plainCount - 1);
+  std::uniform_int_distribution<std::size_t> awkward(0, awkwardPieces().size() - 1);
+  std::uniform_int_distribution<int> length(0, 16);
+  std::bernoulli_distribution isAwkward(0.3);
+  for (int n = 0; n < 20000; ++n) {
+    std::string from;
+    for (int count = length(random); count > 0; --count) {
+      from += isAwkward(random) ? awkwardPieces()[awkward(random)] : pieces[plain(random)];
+    }
+    SCOPED_TRACE(bytesOf(from));
+    ASSERT_EQ(KanaWidth::halfwidthKatakana(from),
+              KanaWidth::detail::halfwidthKatakanaByCharacter(from));
+  }
+}
+
+TEST(KanaWidthASCII, FullwidthTextsConvertByteByByte) {
+  // Mixed texts through the written-in-place buffer: every byte is converted or kept on its own.
+  std::mt19937 random(40);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> length(0, 40);
+  for (int n = 0; n < 2000; ++n) {
+    std::string from;
+    std::string expected;
+    for (int count = length(random); count > 0; --count) {
+      const char c = static_cast<char>(byte(random));
+      from += c;
+      expected += KanaWidth::fullwidthASCII(std::string(1, c));
+    }
+    SCOPED_TRACE(bytesOf(from));
+    ASSERT_EQ(KanaWidth::fullwidthASCII(from), expected);
   }
 }
 

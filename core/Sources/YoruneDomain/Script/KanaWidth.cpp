@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -38,6 +39,83 @@ const HalfwidthMap& halfwidthTable() {
     return map;
   }();
   return table;
+}
+
+// The half-width form of one character under canonical equivalence, or the character itself.
+std::string_view halfwidthKatakanaCharacter(std::string_view character) {
+  const HalfwidthMap& table = halfwidthTable();
+  const auto found = table.find(character);
+  return found != table.end() ? std::string_view(found->second) : character;
+}
+
+// What each scalar of U+3000..U+30FF becomes when it is a character on its own, indexed by the
+// scalar less U+3000: its half-width form, or its own bytes. Every key of the table above is one
+// of these scalars, and a simple scalar (text::isSimpleScalar) is in NFC, so a lone one matches a
+// key only by being it. A length of 0 marks the scalars that are not simple (U+302A..U+302F,
+// U+3099, U+309A). A form fills eight bytes, so that it is copied in one fixed move.
+struct NarrowForm {
+  std::array<char, 7> bytes{};
+  unsigned char length = 0;
+};
+static_assert(sizeof(NarrowForm) == 8);
+
+constexpr std::array<NarrowForm, 256> makeNarrowForms() {
+  std::array<NarrowForm, 256> forms{};
+  for (std::size_t index = 0; index < forms.size(); ++index) {
+    const char32_t scalar = 0x3000 + static_cast<char32_t>(index);
+    if (!text::isSimpleScalar(scalar)) continue;
+    forms[index].length = 3;
+    forms[index].bytes[0] = static_cast<char>(0xE0 | (scalar >> 12));
+    forms[index].bytes[1] = static_cast<char>(0x80 | ((scalar >> 6) & 0x3F));
+    forms[index].bytes[2] = static_cast<char>(0x80 | (scalar & 0x3F));
+  }
+  for (const auto& [full, half] : kHalfwidth) {
+    const auto lead = static_cast<unsigned char>(full[0]);
+    const auto second = static_cast<unsigned char>(full[1]);
+    const auto third = static_cast<unsigned char>(full[2]);
+    if (full.size() != 3 || lead != 0xE3 || (second & 0xFC) != 0x80 || half.size() > 7) {
+      throw "a half-width key outside U+3000..U+30FF";
+    }
+    NarrowForm& form = forms[((second & 0x03) << 6) | (third & 0x3F)];
+    if (form.length == 0) throw "a half-width key that is not simple";
+    form.length = static_cast<unsigned char>(half.size());
+    for (std::size_t i = 0; i < half.size(); ++i) form.bytes[i] = half[i];
+  }
+  return forms;
+}
+
+constexpr std::array<NarrowForm, 256> kNarrowForms = makeNarrowForms();
+
+// A scalar as the fast path of the half-width fold sees it: its byte length when it is a
+// well-formed simple scalar (0 for any other scalar or an ill-formed byte), and for one of
+// U+3000..U+30FF its form. Between two simple scalars there is always a character boundary, CR LF
+// aside.
+struct SimpleScalar {
+  std::size_t length = 0;
+  const NarrowForm* form = nullptr;
+};
+
+// The scalar that `bytes` starts with, of which `available` (> 0) are left. CR counts as not
+// simple here, since it joins a following LF.
+[[gnu::always_inline]] inline SimpleScalar simpleScalar(const unsigned char* bytes,
+                                                        std::size_t available) {
+  const unsigned char lead = bytes[0];
+  if (lead < 0x80) return {lead != '\r' ? std::size_t{1} : 0, nullptr};
+  if (lead >= 0xE2 && lead <= 0xEF) {
+    if (available < 3 || (bytes[1] & 0xC0) != 0x80 || (bytes[2] & 0xC0) != 0x80) return {};
+    if (lead == 0xE3 && (bytes[1] & 0xFC) == 0x80) {
+      const NarrowForm& form = kNarrowForms[((bytes[1] & 0x03) << 6) | (bytes[2] & 0x3F)];
+      return form.length != 0 ? SimpleScalar{3, &form} : SimpleScalar{};
+    }
+    const char32_t scalar =
+        (char32_t(lead & 0x0F) << 12) | (char32_t(bytes[1] & 0x3F) << 6) | (bytes[2] & 0x3F);
+    return {text::isSimpleScalar(scalar) ? std::size_t{3} : 0, nullptr};
+  }
+  // Two bytes from C2 to CB: U+0080..U+02FF, all simple, never overlong.
+  if (lead >= 0xC2 && lead <= 0xCB && available >= 2 && (bytes[1] & 0xC0) == 0x80) {
+    return {2, nullptr};
+  }
+  return {};
 }
 
 // Every scalar these folds touch is a three-byte UTF-8 sequence, so the folds work on the bytes:
@@ -90,18 +168,20 @@ std::string KanaWidth::katakana(std::string_view from) {
 }
 
 std::string KanaWidth::fullwidthASCII(std::string_view from) {
-  std::string result;
-  result.reserve(from.size() * 3);
+  // Written through a pointer into a buffer sized for the widest result: appending three bytes a
+  // character to a string costs several times the conversion itself.
+  std::string result(from.size() * 3, '\0');
+  auto* out = reinterpret_cast<unsigned char*>(result.data());
   for (const char c : from) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte == 0x20) {
-      result += "\u3000";
-    } else if (byte >= 0x21 && byte <= 0x7E) {
-      text::appendScalar(result, char32_t(byte) + 0xFEE0);
+    if (byte >= 0x20 && byte <= 0x7E) {
+      storeThreeByteScalar(out, byte == 0x20 ? char32_t(0x3000) : char32_t(byte) + 0xFEE0);
+      out += 3;
     } else {
-      result += c;
+      *out++ = byte;
     }
   }
+  result.resize(static_cast<std::size_t>(out - reinterpret_cast<unsigned char*>(result.data())));
   return result;
 }
 
@@ -134,16 +214,51 @@ std::string KanaWidth::halfwidthASCII(std::string_view from) {
 }
 
 std::string KanaWidth::halfwidthKatakana(std::string_view from) {
-  const HalfwidthMap& table = halfwidthTable();
+  // Most characters are one simple scalar followed by another (or by the end), which settles the
+  // character's end without the text layer and finds its form in the direct table. Anything else
+  // (a voicing mark, CR, a scalar outside the simple set, an ill-formed byte) goes one character
+  // at a time through the canonical table, from a boundary the fast path has proven.
+  const std::size_t size = from.size();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(from.data());
+  // A character becomes at most twice its bytes (ガ, or カ with U+3099, becomes ｶﾞ); the slack
+  // takes the padding of the last form copied.
+  std::string result(size * 2 + 8, '\0');
+  char* out = result.data();
+  std::size_t i = 0;
+  SimpleScalar current = size > 0 ? simpleScalar(bytes, size) : SimpleScalar{};
+  while (i < size) {
+    if (current.length != 0) {
+      const std::size_t next = i + current.length;
+      const SimpleScalar following =
+          next < size ? simpleScalar(bytes + next, size - next) : SimpleScalar{};
+      if (next == size || following.length != 0) {
+        if (current.form != nullptr) {
+          std::memcpy(out, current.form, sizeof(NarrowForm));
+          out += current.form->length;
+        } else {
+          for (std::size_t n = 0; n < current.length; ++n) *out++ = from[i + n];
+        }
+        i = next;
+        current = following;
+        continue;
+      }
+    }
+    const std::string_view character = from.substr(i, text::characterLength(from, i));
+    const std::string_view converted = halfwidthKatakanaCharacter(character);
+    std::memcpy(out, converted.data(), converted.size());
+    out += converted.size();
+    i += character.size();
+    current = i < size ? simpleScalar(bytes + i, size - i) : SimpleScalar{};
+  }
+  result.resize(static_cast<std::size_t>(out - result.data()));
+  return result;
+}
+
+std::string KanaWidth::detail::halfwidthKatakanaByCharacter(std::string_view from) {
   std::string result;
   result.reserve(from.size());
   for (const std::string_view character : text::Characters(from)) {
-    const auto found = table.find(character);
-    if (found != table.end()) {
-      result += found->second;
-    } else {
-      result += character;
-    }
+    result += halfwidthKatakanaCharacter(character);
   }
   return result;
 }

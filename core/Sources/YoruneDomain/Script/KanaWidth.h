@@ -33,4 +33,12 @@ std::string halfwidthKatakana(std::string_view from);
 /// mark alone is not katakana.
 bool isKatakana(std::string_view character);
 
+namespace detail {
+
+/// `halfwidthKatakana` one character at a time through the text layer, without its fast path:
+/// the reference that the fast path must agree with on every text.
+std::string halfwidthKatakanaByCharacter(std::string_view from);
+
+}  // namespace detail
+
 }  // namespace yorune::KanaWidth
