@@ -220,8 +220,7 @@ void Composition::appendRawLetter(std::string* raw, char key) {
 
 bool Composition::typeUsualKey(char key) {
   // What `appendRawKey` and `insertLetter` do for an ASCII key whose letters wait or resolve to
-  // simple kana after a simple scalar, with nothing else to watch; anything else is theirs.
-  if (nasalWatchIndex_) return false;
+  // simple kana after a simple scalar; anything else is theirs.
   std::string* const raw = rawKeys_ ? &*rawKeys_ : nullptr;
   if (raw && !raw->empty() && (!isASCIIByte(raw->back()) || raw->back() == '\r')) return false;
   const char letter = ascii::lowercased(key);
@@ -239,8 +238,12 @@ bool Composition::typeUsualKey(char key) {
 
   appendRawLetter(raw, key);
   resolvedByLastKey_.reset();
+  // A doubled "n" watches for the kana that follows it.
+  const std::optional<std::int64_t> watch = nasalWatchIndex_;
+  nasalWatchIndex_.reset();
   if (step->isPrefix()) {
     pending_.push_back(letter);
+    if (watch) noteNasalAmbiguity(*watch);
     checkKeptLengths();
     return true;
   }
@@ -251,6 +254,7 @@ bool Composition::typeUsualKey(char key) {
   kanaLength_ = end.kanaCount;
   kanaEnd_ = step->kanaEnd();
   pending_.clear();
+  if (watch) noteNasalAmbiguity(*watch);
   if (symbolSequences_->mayEndWith(kanaEnd_)) {
     mergeSymbolSequence();
     if (raw) recordBoundary({rawKeysLength_, kanaLength_});
@@ -279,6 +283,9 @@ bool Composition::typeDoubledLetter(std::string* raw, char key, char letter) {
   if (isNasal && raw) recordBoundary({rawKeysLength_ - 1, kanaLength_});
   resolvedByLastKey_ = Reopenable{std::string(resolved), std::string(1, first)};
   pending_.front() = letter;
+  if (const std::optional<std::int64_t> watch = std::exchange(nasalWatchIndex_, std::nullopt)) {
+    noteNasalAmbiguity(*watch);
+  }
   checkKeptLengths();
   return true;
 }
