@@ -184,12 +184,6 @@ void Composition::reset() {
 
 // MARK: Key input
 
-void Composition::insertRomaji(std::string_view key) {
-  // The usual key in one step; the rest out of line, so that this path stays short.
-  if (key.size() == 1 && isASCIIByte(key.front()) && typeUsualKey(key.front())) return;
-  insertRomajiText(key);
-}
-
 void Composition::insertRomajiText(std::string_view key) {
   // One ASCII key, as typed: one character, and well-formed.
   if (key.size() == 1 && isASCIIByte(key.front())) {
@@ -218,25 +212,31 @@ void Composition::appendRawLetter(std::string* raw, char key) {
   ++rawKeysLength_;
 }
 
-bool Composition::typeUsualKey(char key) {
-  // What `appendRawKey` and `insertLetter` do for an ASCII key whose letters wait or resolve to
-  // simple kana after a simple scalar; anything else is theirs.
+void Composition::insertRomaji(std::string_view key) {
+  // The usual key in one step, here, so that it costs one call; any other key, and any longer
+  // text, goes the long way.
+  if (key.size() != 1 || !isASCIIByte(key.front())) return insertRomajiText(key);
+  // What the long way does for an ASCII key whose letters wait or resolve to simple kana after a
+  // simple scalar.
   std::string* const raw = rawKeys_ ? &*rawKeys_ : nullptr;
-  if (raw && !raw->empty() && (!isASCIIByte(raw->back()) || raw->back() == '\r')) return false;
-  const char letter = ascii::lowercased(key);
-  if (letter == 'n' && isCharacter(pending_, 'n')) return false;
+  if (raw && !raw->empty() && (!isASCIIByte(raw->back()) || raw->back() == '\r')) {
+    return insertRomajiText(key);
+  }
+  const char letter = ascii::lowercased(key.front());
+  if (letter == 'n' && isCharacter(pending_, 'n')) return insertRomajiText(key);
   // A simple scalar other than CR ends the kana: a boundary lies after it.
   const bool endsSimply = kanaEnd_ != 0 && kanaEnd_ != '\r';
   const RomajiTable::Step* const step = table_->step(pending_, letter);
   if (step == nullptr || (!step->isPrefix() && !step->hasKana())) {
-    return endsSimply && typeDoubledLetter(raw, key, letter);
+    if (!endsSimply || !typeDoubledLetter(raw, key.front(), letter)) insertRomajiText(key);
+    return;
   }
   if (!step->isPrefix() &&
       !(step->hasKana() && step->kanaEnd() != 0 && step->simpleKanaLength() > 0 && endsSimply)) {
-    return false;
+    return insertRomajiText(key);
   }
 
-  appendRawLetter(raw, key);
+  appendRawLetter(raw, key.front());
   resolvedByLastKey_.reset();
   // A doubled "n" watches for the kana that follows it.
   const std::optional<std::int64_t> watch = nasalWatchIndex_;
@@ -245,7 +245,7 @@ bool Composition::typeUsualKey(char key) {
     pending_.push_back(letter);
     if (watch) noteNasalAmbiguity(*watch);
     checkKeptLengths();
-    return true;
+    return;
   }
   // Byte by byte: a few bytes, where an append would call the library to copy them.
   for (const char byte : table_->kana(*step)) kana_.push_back(byte);
@@ -262,7 +262,6 @@ bool Composition::typeUsualKey(char key) {
     recordBoundary(end);
   }
   checkKeptLengths();
-  return true;
 }
 
 bool Composition::typeDoubledLetter(std::string* raw, char key, char letter) {
@@ -277,11 +276,14 @@ bool Composition::typeDoubledLetter(std::string* raw, char key, char letter) {
   if (waiting == nullptr || !waiting->isPrefix()) return false;
   appendRawLetter(raw, key);
   const std::string_view resolved = isDoubled ? "っ" : "ん";
-  kana_ += resolved;
+  for (const char byte : resolved) kana_.push_back(byte);
   ++kanaLength_;
   kanaEnd_ = isDoubled ? U'っ' : U'ん';
   if (isNasal && raw) recordBoundary({rawKeysLength_ - 1, kanaLength_});
-  resolvedByLastKey_ = Reopenable{std::string(resolved), std::string(1, first)};
+  // In place: the texts of the last ones are reused.
+  if (!resolvedByLastKey_) resolvedByLastKey_.emplace();
+  resolvedByLastKey_->kana.assign(resolved);
+  resolvedByLastKey_->keys.assign(1, first);
   pending_.front() = letter;
   if (const std::optional<std::int64_t> watch = std::exchange(nasalWatchIndex_, std::nullopt)) {
     noteNasalAmbiguity(*watch);

@@ -223,8 +223,6 @@ class Composition {
 
   void insertRomajiText(std::string_view key);
   void insertRomajiCharacter(std::string_view key);
-  // The usual ASCII key typed whole, or false with nothing changed.
-  bool typeUsualKey(char key);
   // A letter that, after the one pending letter, is no key but resolves that letter to "っ" or
   // "ん" and waits; false with nothing changed otherwise. The kana ends with a simple scalar.
   bool typeDoubledLetter(std::string* raw, char key, char letter);
