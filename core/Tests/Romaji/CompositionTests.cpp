@@ -8,6 +8,7 @@
 
 #include "YoruneDomain/Romaji/Composition.h"
 #include "YoruneDomain/Support/Text.h"
+#include "YoruneDomain/Symbols/SymbolRule.h"
 
 namespace yorune {
 namespace {
@@ -519,6 +520,70 @@ TEST(CompositionText, KeptCountsFollowEveryKeyOfRandomScripts) {
           ASSERT_EQ(tail.keys, std::string(text::dropFirst(*composition.rawKeys(), tail.rawStart)));
         }
       }
+    }
+  }
+}
+
+// A single ASCII key takes a shorter path than a text of keys, which is typed character by
+// character the long way: both must leave the same buffer after every key, with the same tails
+// and the same letters shown again by a deletion. Tables with user rules whose kana is not simple
+// and sequences that end with a typed kana keep the short path honest about when it may act.
+TEST(CompositionRomaji, KeysTypedOneByOneMatchTheSameKeysTypedAsOneText) {
+  const std::string letters = "kKaAnNiuueotsshyyxlcp-.,'z/8\r";
+  const std::vector<RomajiRule> rules{{"kk", "っっ"},     {"nk", "ンク"}, {"pa", "ぱ\u309A"},
+                                      {"ti", "👍🏽"}, {"tsa", "\r"},  {"xa", "A"}};
+  const std::vector<SymbolRule> sequences{{SymbolRule::Kind::sequence, "-.", "★", true},
+                                          {SymbolRule::Kind::sequence, ",,", "〃", true}};
+  const std::vector<std::shared_ptr<const RomajiTable>> tables{RomajiTable::standard(),
+                                                               RomajiTable::standard(rules)};
+  const std::vector<std::shared_ptr<const SymbolSequenceSet>> sets{
+      SymbolSequenceSet::standard(), std::make_shared<const SymbolSequenceSet>(sequences)};
+  std::mt19937 random(3939);
+  const auto pick = [&](std::size_t size) {
+    return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
+  };
+  const auto expectSame = [](const Composition& expected, const Composition& actual) {
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(actual.conversionReading(), expected.conversionReading());
+    EXPECT_EQ(actual.tails(), expected.tails());
+    Composition expectedDeleted = expected;
+    Composition actualDeleted = actual;
+    expectedDeleted.deleteBackward();
+    actualDeleted.deleteBackward();
+    EXPECT_EQ(actualDeleted.displayReading(), expectedDeleted.displayReading());
+    EXPECT_EQ(actualDeleted, expectedDeleted);
+  };
+  for (int script = 0; script < 300; ++script) {
+    const auto& table = tables[pick(tables.size())];
+    const auto& set = sets[pick(sets.size())];
+    Composition composition = fresh(table, set);
+    // The buffer before the run of keys typed since the last other input, and the run.
+    Composition beforeRun = composition;
+    std::string run;
+    std::string trace;
+    for (int step = 0; step < 40; ++step) {
+      const std::size_t choice = pick(30);
+      if (choice < 2) {
+        if (choice == 0) {
+          composition.insertLiteral("é", "é");
+        } else {
+          composition.insertKana("か");
+        }
+        trace += choice == 0 ? "<literal>" : "<kana>";
+        beforeRun = composition;
+        run.clear();
+        continue;
+      }
+      const char key = letters[pick(letters.size())];
+      composition.insertRomaji(std::string_view(&key, 1));
+      trace += key;
+      run += key;
+      if (run.size() < 2) continue;
+      SCOPED_TRACE(::testing::PrintToString(trace));
+      Composition expected = beforeRun;
+      expected.insertRomaji(run);
+      expectSame(expected, composition);
+      if (::testing::Test::HasFailure()) return;
     }
   }
 }

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,49 @@ TEST(RomajiTableStandard, LooksKeysUpUnderCanonicalEquivalence) {
   entries.emplace("\u304B\u3099", "ga");  // か + combining voiced mark
   const RomajiTable table(std::move(entries));
   EXPECT_TRUE(table.entries().contains("\u304C"));  // が
+}
+
+// The steps stand in for `lookup` on the typing path: for every short ASCII text each says what
+// the look-up says, and a missing one stands for nothing found. A key that is ASCII only once
+// normalized (the Kelvin sign) is found by both.
+TEST(RomajiTableBuilding, StepsSayWhatTheLookUpSays) {
+  RomajiTable::Entries odd;
+  odd.emplace("\u212Aa", "け");
+  odd.emplace("ab", "👍🏽");
+  odd.emplace("a", "\r");
+  const RomajiTable custom(std::move(odd));
+  const auto withRules =
+      RomajiTable::standard(std::vector<RomajiRule>{{"kkk", "っ"}, {"q'", "く"}});
+  const std::vector<const RomajiTable*> tables{RomajiTable::standard().get(), withRules.get(),
+                                               &custom};
+  const std::string alphabet = "abcknstyzK-.'\r\x80";
+  for (const RomajiTable* table : tables) {
+    std::vector<std::string> texts{""};
+    // Breadth first: every text of up to three bytes of the alphabet.
+    for (std::size_t from = 0; from < texts.size() && texts[from].size() < 3; ++from) {
+      for (const char c : alphabet) texts.push_back(texts[from] + c);
+    }
+    for (const std::string& text : texts) {
+      if (text.empty()) continue;
+      SCOPED_TRACE(::testing::PrintToString(text));
+      const RomajiTable::Lookup found = table->lookup(text);
+      const RomajiTable::Step* step =
+          table->step(std::string_view(text).substr(0, text.size() - 1), text.back());
+      if (step == nullptr) {
+        EXPECT_TRUE(found.kana == nullptr && !found.isPrefix);
+        continue;
+      }
+      EXPECT_EQ(step->hasKana(), found.kana != nullptr);
+      if (found.kana) {
+        EXPECT_EQ(table->kana(*step), *found.kana);
+      }
+      EXPECT_EQ(step->isPrefix(), found.isPrefix);
+      EXPECT_EQ(step->simpleKanaLength(), found.simpleKanaLength);
+      EXPECT_EQ(step->kanaEnd(), found.kanaEnd);
+    }
+  }
+  ASSERT_NE(custom.step("", 'K'), nullptr);
+  EXPECT_EQ(custom.kana(*custom.step("K", 'a')), "け");
 }
 
 TEST(RomajiTableBuilding, PrefixesAndLongestKey) {

@@ -221,7 +221,14 @@ class Composition {
     std::int64_t wordLength = 0;
   };
 
+  void insertRomajiText(std::string_view key);
   void insertRomajiCharacter(std::string_view key);
+  // A letter that, after the one pending letter, is no key but resolves that letter to "っ" or
+  // "ん" and waits; false with nothing changed otherwise. The kana ends with a simple scalar.
+  bool typeDoubledLetter(std::string* raw, char key, char letter);
+  // Appends an ASCII key after an ASCII key other than CR, or after none, to `raw` (null while
+  // key tracking is off).
+  void appendRawLetter(std::string* raw, char key);
   // The key's letter, lowercased, after the key itself was recorded.
   void insertLetter(std::string_view letter);
   std::size_t resolvePending();

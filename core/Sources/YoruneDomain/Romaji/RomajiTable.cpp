@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <map>
 #include <sstream>
 #include <utility>
 
@@ -145,6 +146,59 @@ RomajiTable::RomajiTable(Entries entries) : entries_(std::move(entries)) {
     while (slotKeys_[slot] != 0) slot = (slot + 1) & (capacity - 1);
     slotKeys_[slot] = *packed;
     slotEntries_[slot] = entry;
+  }
+  buildSteps();
+}
+
+void RomajiTable::buildSteps() {
+  // Sorted, so that the steps are numbered alike whatever order the index holds its keys in.
+  std::map<std::string, const IndexEntry*> texts;
+  for (const auto& [key, entry] : index_) {
+    std::string normalized = text::nfc(key);
+    const auto isASCII = [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte < 0x80;
+    };
+    if (!normalized.empty() && std::all_of(normalized.begin(), normalized.end(), isASCII)) {
+      texts.emplace(std::move(normalized), &entry);
+    }
+  }
+  std::uint8_t classes = 0;
+  for (const auto& [text, entry] : texts) {
+    for (const char c : text) {
+      std::uint8_t& byteClass = stepClasses_[static_cast<unsigned char>(c)];
+      if (byteClass == 0) byteClass = ++classes;
+    }
+  }
+  stepStride_ = std::size_t{classes} + 1;
+  for (const auto& [text, entry] : texts) {
+    // A shorter text that is neither key nor prefix (a key that is ASCII only once normalized
+    // may leave one out) gets an empty step, as `lookup` finds nothing there either.
+    std::uint32_t node = 0;
+    for (const char c : text) {
+      std::uint32_t next = child(node, c);
+      if (next == 0) {
+        next = static_cast<std::uint32_t>(steps_.size());
+        steps_.push_back(Step{});
+        if (steps_[node].row_ < 0) {
+          steps_[node].row_ = static_cast<std::int32_t>(stepChildren_.size() / stepStride_);
+          stepChildren_.resize(stepChildren_.size() + stepStride_, 0);
+        }
+        stepChildren_[static_cast<std::size_t>(steps_[node].row_) * stepStride_ +
+                      stepClasses_[static_cast<unsigned char>(c)]] = next;
+      }
+      node = next;
+    }
+    Step& step = steps_[node];
+    if (entry->kana) {
+      step.hasKana_ = true;
+      step.kanaOffset_ = static_cast<std::uint32_t>(stepKana_.size());
+      step.kanaBytes_ = static_cast<std::uint32_t>(entry->kana->size());
+      stepKana_ += *entry->kana;
+    }
+    step.isPrefix_ = entry->isPrefix;
+    step.simpleKanaLength_ = static_cast<std::int32_t>(entry->simpleKanaLength);
+    step.kanaEnd_ = entry->kanaEnd;
   }
 }
 

@@ -2,6 +2,7 @@
 
 // The romaji table that turns typed letter sequences into kana, and the user's own romaji rules.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/Text.h"
@@ -82,6 +84,44 @@ class RomajiTable {
   };
   Lookup lookup(std::string_view keys) const;
 
+  /// What `lookup` holds for an ASCII text of the table, kept in a form that the buffer's per-key
+  /// path reads without a hash or a text.
+  class Step {
+   public:
+    bool hasKana() const { return hasKana_; }
+    bool isPrefix() const { return isPrefix_; }
+    /// As in `Lookup`.
+    std::int64_t simpleKanaLength() const { return simpleKanaLength_; }
+    char32_t kanaEnd() const { return kanaEnd_; }
+
+   private:
+    friend class RomajiTable;
+    std::uint32_t kanaOffset_ = 0;
+    std::uint32_t kanaBytes_ = 0;
+    std::int32_t simpleKanaLength_ = -1;
+    char32_t kanaEnd_ = 0;
+    // The row of the texts one byte longer; -1 for none.
+    std::int32_t row_ = -1;
+    bool hasKana_ = false;
+    bool isPrefix_ = false;
+  };
+  /// The step for `pending` followed by `next`, found a byte at a time; its fields are what
+  /// `lookup` gives for that text. Null when the text is not ASCII, or when `lookup` finds nothing
+  /// for it (a step with neither kana nor prefix may also stand for nothing).
+  const Step* step(std::string_view pending, char next) const {
+    std::uint32_t node = 0;
+    for (const char c : pending) {
+      node = child(node, c);
+      if (node == 0) return nullptr;
+    }
+    node = child(node, next);
+    return node == 0 ? nullptr : &steps_[node];
+  }
+  /// The kana of a step that has one.
+  std::string_view kana(const Step& step) const {
+    return std::string_view(stepKana_).substr(step.kanaOffset_, step.kanaBytes_);
+  }
+
   /// The built-in table, built once on first use and shared by every caller; the reference and
   /// the table it points to never change.
   static const std::shared_ptr<const RomajiTable>& standard();
@@ -106,6 +146,14 @@ class RomajiTable {
   // Up to seven ASCII bytes and their count in one word (never 0); none for any other text.
   static std::optional<std::uint64_t> packedASCII(std::string_view keys);
   std::size_t slotOf(std::uint64_t packed) const;
+  void buildSteps();
+  // The step one byte after `node`; 0 (the empty text, never a child) for none.
+  std::uint32_t child(std::uint32_t node, char c) const {
+    const auto byte = static_cast<unsigned char>(c);
+    const std::int32_t row = steps_[node].row_;
+    if (byte >= 0x80 || row < 0) return 0;
+    return stepChildren_[static_cast<std::size_t>(row) * stepStride_ + stepClasses_[byte]];
+  }
 
   Entries entries_;
   Prefixes prefixes_;
@@ -120,6 +168,15 @@ class RomajiTable {
   std::vector<std::uint64_t> slotKeys_;
   std::vector<IndexEntry> slotEntries_;
   int slotShift_ = 64;
+  // The ASCII texts of the index as a tree of steps, the empty text first (its own row 0): what
+  // a typed letter after the pending letters gives is one row read per letter. Bytes are
+  // numbered by class (0 for a byte no key holds, whose column is always empty), so that a row
+  // holds only the bytes in use.
+  std::vector<Step> steps_{Step{}};
+  std::vector<std::uint32_t> stepChildren_;
+  std::array<std::uint8_t, 0x80> stepClasses_{};
+  std::size_t stepStride_ = 1;
+  std::string stepKana_;
 };
 
 /// "RomajiTable(entries: N)".
