@@ -309,10 +309,32 @@ TEST(PaletteSearchOracle, EqualsThePlainSearch) {
   const PaletteCatalog catalog = generatedCatalog();
   const PaletteSearch index(catalog, EmojiSynonyms());
   const Query queries[] = {
-      {"a", ""},       {"ab", ""},     {"abc", ""},  {"bca", ""},   {"a b", ""},
-      {"cab", "か"},   {"x-a", ""},    {"AB", "あ"}, {"", "か"},    {"", "いか"},
-      {"", "カア"},    {"", "あいか"}, {":a", ""},   {":ab:", ""},  {":abc", ""},
-      {"ccc", "ーー"}, {"bbbb", ""},   {"一", ""},   {"aaaaa", ""}, {"-", "ー"},
+      {"a", ""},
+      {"ab", ""},
+      {"abc", ""},
+      {"bca", ""},
+      {"a b", ""},
+      {"cab", "か"},
+      {"x-a", ""},
+      {"AB", "あ"},
+      {"", "か"},
+      {"", "いか"},
+      {"", "カア"},
+      {"", "あいか"},
+      {":a", ""},
+      {":ab:", ""},
+      {":abc", ""},
+      {"ccc", "ーー"},
+      {"bbbb", ""},
+      {"一", ""},
+      {"aaaaa", ""},
+      {"-", "ー"},
+      // Scalars in order but never side by side, and pairs that occur only apart.
+      {"cbb", ""},
+      {"acab", ""},
+      {":cba", ""},
+      {"b-c", ""},
+      {"xab", ""},
   };
   Ranking plain;
   Ranking rich;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 #include "YoruneDomain/Palette/EmojiRelevance.h"
@@ -21,6 +22,18 @@ using Field = PaletteSearch::Field;
 std::uint64_t maskOf(std::span<const char32_t> scalars) {
   std::uint64_t mask = 0;
   for (char32_t c : scalars) mask |= std::uint64_t{1} << (c & 63);
+  return mask;
+}
+
+// A bit for each pair of neighbouring scalars, so that a key lacking one of the query's pairs is
+// known to hold no contiguous occurrence without a scan.
+std::uint64_t pairMaskOf(std::span<const char32_t> scalars) {
+  std::uint64_t mask = 0;
+  for (std::size_t p = 1; p < scalars.size(); ++p) {
+    const std::uint32_t mixed = static_cast<std::uint32_t>(scalars[p - 1]) * 0x9E3779B1u +
+                                static_cast<std::uint32_t>(scalars[p]);
+    mask |= std::uint64_t{1} << ((mixed * 0x85EBCA6Bu) >> 26);
+  }
   return mask;
 }
 
@@ -77,15 +90,39 @@ using DepthTag = std::integral_constant<Depth, depth>;
 struct QueryForm {
   std::span<const char32_t> scalars;
   std::uint64_t mask = 0;
+  std::uint64_t pairMask = 0;
   bool allowsScattered = false;
   std::int64_t minimumScatteredScore = 0;
+  // Bounds of an alignment with no contiguous occurrence (so with a gap somewhere): when no query
+  // scalar lies at a start of the key, every bonus and every run is nothing; when only later ones
+  // do, the first scalar earns no bonus.
+  std::int64_t boundWithoutStarts = 0;
+  std::int64_t boundWithLaterStarts = 0;
+  std::int64_t boundWithFirstStart = 0;
 
   QueryForm(std::span<const char32_t> q, bool scattered)
       : scalars(q),
         mask(maskOf(q)),
+        pairMask(pairMaskOf(q)),
         allowsScattered(scattered),
         minimumScatteredScore(DefaultSettings::minimumScatteredMatchScorePerCharacter *
-                              static_cast<std::int64_t>(q.size())) {}
+                              static_cast<std::int64_t>(q.size())) {
+    constexpr auto kScores = DefaultSettings::fuzzyMatchScores;
+    const auto n = static_cast<std::int64_t>(q.size());
+    const std::int64_t maximumBonus = std::max(kScores.boundaryWhite, kScores.boundary);
+    // Every later scalar extends a run or follows a gap, at least one of them a gap.
+    const auto laterSteps = [&](std::int64_t bonus) {
+      const std::int64_t extended = kScores.match + std::max(kScores.consecutive, bonus);
+      const std::int64_t afterGap = kScores.match + kScores.gapStart + bonus;
+      return (n - 2) * std::max(extended, afterGap) + afterGap;
+    };
+    if (n >= 2) {
+      boundWithoutStarts = kScores.match + laterSteps(0);
+      boundWithLaterStarts = kScores.match + laterSteps(maximumBonus);
+      boundWithFirstStart = kScores.match + kScores.firstCharacterMultiplier * maximumBonus +
+                            laterSteps(maximumBonus);
+    }
+  }
 };
 
 // The whole order of a listed item packed into one number, larger first: the tier, the score,
@@ -166,26 +203,40 @@ std::ostream& operator<<(std::ostream& out, const PaletteSearch::Ranking& rankin
 // MARK: Index
 
 void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>& keys,
-                           KeyRange& range) {
+                           KeyRange& range, KeyTexts& known) {
   if (text.empty()) return;
   const std::vector<char32_t> scalars = FuzzyMatch::normalized(text);
   Key key;
-  key.offset = static_cast<std::uint32_t>(scalars_.size());
+  const auto [found, isNew] =
+      known.try_emplace(std::u32string(scalars.begin(), scalars.end()),
+                        static_cast<std::uint32_t>(scalars_.size()), textCount_);
+  if (isNew) {
+    scalars_.insert(scalars_.end(), scalars.begin(), scalars.end());
+    ++textCount_;
+  }
+  key.offset = found->second.first;
+  key.text = found->second.second;
   key.length = static_cast<std::uint32_t>(scalars.size());
   key.mask = maskOf(scalars);
+  key.pairMask = pairMaskOf(scalars);
+  key.startMask = std::uint64_t{1} << (scalars.front() & 63);
+  for (std::size_t p = 1; p < scalars.size(); ++p) {
+    if (FuzzyMatch::isWordSeparator(scalars[p - 1])) {
+      key.startMask |= std::uint64_t{1} << (scalars[p] & 63);
+    }
+  }
   for (std::size_t p = 1; p < scalars.size() && p < 64; ++p) {
     if (FuzzyMatch::isWordSeparator(scalars[p - 1])) key.wordStarts |= std::uint64_t{1} << p;
   }
   key.field = field;
-  scalars_.insert(scalars_.end(), scalars.begin(), scalars.end());
   keys.push_back(key);
   range.mask |= key.mask;
   ++range.count;
 }
 
 void PaletteSearch::addKeys(const std::vector<std::string>& texts, Field field,
-                            std::vector<Key>& keys, KeyRange& range) {
-  for (const std::string& text : texts) addKey(text, field, keys, range);
+                            std::vector<Key>& keys, KeyRange& range, KeyTexts& known) {
+  for (const std::string& text : texts) addKey(text, field, keys, range, known);
 }
 
 PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synonyms)
@@ -193,26 +244,27 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
   items_ = catalog.items();
   const auto& items = items_;
   entries.reserve(items.size());
+  KeyTexts known;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const PaletteItem& item = items[i];
     Entry entry{{}, {}, {}, item.kind};
 
     // The shortcodes open the typed keys, so the shortcode keys are the first of them.
     entry.typedKeys.first = static_cast<std::uint32_t>(typedKeys_.size());
-    addKeys(item.shortcodes, Field::name, typedKeys_, entry.typedKeys);
-    addKey(item.text, Field::name, typedKeys_, entry.typedKeys);
-    addKey(item.englishName, Field::name, typedKeys_, entry.typedKeys);
-    addKey(item.japaneseName, Field::name, typedKeys_, entry.typedKeys);
+    addKeys(item.shortcodes, Field::name, typedKeys_, entry.typedKeys, known);
+    addKey(item.text, Field::name, typedKeys_, entry.typedKeys, known);
+    addKey(item.englishName, Field::name, typedKeys_, entry.typedKeys, known);
+    addKey(item.japaneseName, Field::name, typedKeys_, entry.typedKeys, known);
     for (const std::string& keyword : item.keywords) {
-      if (isASCII(keyword)) addKey(keyword, Field::keyword, typedKeys_, entry.typedKeys);
+      if (isASCII(keyword)) addKey(keyword, Field::keyword, typedKeys_, entry.typedKeys, known);
     }
 
     entry.kanaKeys.first = static_cast<std::uint32_t>(kanaKeys_.size());
-    addKey(item.nameReading, Field::name, kanaKeys_, entry.kanaKeys);
-    addKey(item.japaneseName, Field::name, kanaKeys_, entry.kanaKeys);
-    addKeys(item.readings, Field::reading, kanaKeys_, entry.kanaKeys);
+    addKey(item.nameReading, Field::name, kanaKeys_, entry.kanaKeys, known);
+    addKey(item.japaneseName, Field::name, kanaKeys_, entry.kanaKeys, known);
+    addKeys(item.readings, Field::reading, kanaKeys_, entry.kanaKeys, known);
     for (const std::string& keyword : item.keywords) {
-      if (!isASCII(keyword)) addKey(keyword, Field::keyword, kanaKeys_, entry.kanaKeys);
+      if (!isASCII(keyword)) addKey(keyword, Field::keyword, kanaKeys_, entry.kanaKeys, known);
     }
 
     // The shortcodes are the typed list's first keys; shortcode mode reads them from a list of
@@ -353,6 +405,19 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     resolve(text, [&](std::size_t i) { pinned[i] = 1; });
   }
 
+  // Each key text's alignment score, made in the last pass (only the typed form aligns).
+  constexpr std::int64_t kUnaligned = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t kNoAlignment = kUnaligned + 1;
+  std::vector<std::int64_t> alignments;
+  // In the last pass, once `limit` items are listed, the least of them: an item whose every key
+  // is bounded below it is never aligned. With the parts of the item's score besides the match.
+  bool hasCutoff = false;
+  RankKey cutoff = 0;
+  double boundBase = 0;
+  double boundPin = 0;
+  bool boundPreferred = false;
+  std::size_t boundIndex = 0;
+
   // Returns true once the key is an exact name match, which no other key can beat.
   // `depth` is a `DepthTag`, so that each pass compiles to its own loop.
   const auto consider = [&](const Key& key, const QueryForm& form, Best& best, auto depth) {
@@ -376,8 +441,10 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     const std::span<const char32_t> candidate(scalars_.data() + key.offset, key.length);
     // A contiguous occurrence decides the kind without aligning; a scattered match is aligned
     // only where it is allowed and could still improve on the best key.
+    const bool mayBeContiguous = (key.pairMask & form.pairMask) == form.pairMask;
     if constexpr (depth() == Depth::wordStarts) {
-      const std::optional<FuzzyMatch::Kind> kind = startKind(q, candidate, key);
+      const std::optional<FuzzyMatch::Kind> kind =
+          mayBeContiguous ? startKind(q, candidate, key) : std::nullopt;
       if (!kind) {
         // Only a substring or a scattered match is left, which cannot beat a match found here.
         if (!best.found) best.deferred = true;
@@ -393,7 +460,9 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
       return tier == Tier::exact && key.field == Field::name;
     }
     std::optional<FuzzyMatch::Kind> kind;
-    if constexpr (depth() != Depth::alignedOnly) kind = contiguousKind(q, candidate, key);
+    if constexpr (depth() != Depth::alignedOnly) {
+      if (mayBeContiguous) kind = contiguousKind(q, candidate, key);
+    }
     Tier tier;
     double points;
     if (!kind) {
@@ -402,10 +471,31 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
         best.deferred = true;
         return false;
       }
-      const std::optional<std::int64_t> score = FuzzyMatch::alignmentScore(q, candidate);
-      if (!score || *score < form.minimumScatteredScore) return false;
+      // A text's alignment depends on nothing else, and many items share their words; the
+      // learned items, aligned in the first pass, are too few to keep.
+      std::int64_t score;
+      if constexpr (depth() == Depth::alignedOnly) {
+        if (hasCutoff) {
+          const std::int64_t bound = (key.startMask & form.mask) == 0 ? form.boundWithoutStarts
+                                     : (key.startMask >> (q[0] & 63)) & 1
+                                         ? form.boundWithFirstStart
+                                         : form.boundWithLaterStarts;
+          if (rankKey(Tier::scattered, boundBase + static_cast<double>(bound) + boundPin,
+                      boundPreferred, boundIndex) < cutoff) {
+            return false;
+          }
+        }
+        std::int64_t& known = alignments[key.text];
+        if (known == kUnaligned) {
+          known = FuzzyMatch::alignmentScore(q, candidate).value_or(kNoAlignment);
+        }
+        score = known;
+      } else {
+        score = FuzzyMatch::alignmentScore(q, candidate).value_or(kNoAlignment);
+      }
+      if (score == kNoAlignment || score < form.minimumScatteredScore) return false;
       tier = Tier::scattered;
-      points = static_cast<double>(*score);
+      points = static_cast<double>(score);
     } else {
       tier = tierOf(*kind, key.field);
       points = static_cast<double>(static_cast<std::int64_t>(q.size()) -
@@ -469,13 +559,38 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   };
   const auto laterPass = [&](auto depth) {
     if (ranked.size() >= static_cast<std::size_t>(limit)) return;
+    // Every item the last pass lists is scattered, below all listed before it; so only the best
+    // `room` of them count, kept in a heap whose least one bounds the rest.
+    const std::size_t room = static_cast<std::size_t>(limit) - ranked.size();
+    std::vector<RankKey> least;
+    const auto greater = [](RankKey a, RankKey b) { return a > b; };
     std::size_t kept = 0;
     for (const std::uint32_t i : waiting) {
+      if constexpr (depth() == Depth::alignedOnly) {
+        boundBase = usage[i];
+        boundPin = pinned[i] ? DefaultSettings::palettePinnedBonus : 0;
+        boundPreferred = ranking.preferredKind && *ranking.preferredKind == entries[i].kind;
+        boundIndex = i;
+      }
       const Best best = evaluate(i, depth);
       if (!best.found && best.deferred) {
         waiting[kept++] = i;
-      } else {
-        list(i, best);
+        continue;
+      }
+      const std::size_t before = ranked.size();
+      list(i, best);
+      if constexpr (depth() == Depth::alignedOnly) {
+        if (ranked.size() == before) continue;
+        least.push_back(ranked.back());
+        std::push_heap(least.begin(), least.end(), greater);
+        if (least.size() > room) {
+          std::pop_heap(least.begin(), least.end(), greater);
+          least.pop_back();
+        }
+        if (least.size() == room) {
+          hasCutoff = true;
+          cutoff = least.front();
+        }
       }
     }
     waiting.resize(kept);
@@ -488,7 +603,10 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   }
   // The items left after the contiguous pass hold no contiguous occurrence in any key, so the
   // last pass only aligns.
-  laterPass(DepthTag<Depth::alignedOnly>{});
+  if (ranked.size() < static_cast<std::size_t>(limit) && !waiting.empty()) {
+    alignments.assign(textCount_, kUnaligned);
+    laterPass(DepthTag<Depth::alignedOnly>{});
+  }
 
   // The catalog index breaks every tie, so the order is total and selecting the first `limit`
   // before sorting them gives exactly what a stable sort of the whole list would.

@@ -152,10 +152,21 @@ class PaletteSearch {
     // Bit p set when position p (below 64) follows whitespace or a delimiter; found once here so
     // that a search never tests a scalar's properties.
     std::uint64_t wordStarts = 0;
+    // A bit for each pair of neighbouring scalars it holds (hashed), for the same purpose as
+    // `mask` where a query must occur contiguously.
+    std::uint64_t pairMask = 0;
+    // Every scalar at its start or right after whitespace or a delimiter (as `mask` does), the
+    // only places an alignment earns a bonus.
+    std::uint64_t startMask = 0;
     std::uint32_t offset = 0;
     std::uint32_t length = 0;
+    // The same number for every key of the same scalars, so that a search aligns each distinct
+    // text once however many items hold it.
+    std::uint32_t text = 0;
     Field field = Field::name;
   };
+  // Each distinct key text with where its scalars lie and its number.
+  using KeyTexts = std::unordered_map<std::u32string, std::pair<std::uint32_t, std::uint32_t>>;
   // A run of one of the three key lists.
   struct KeyRange {
     // Every scalar any of its keys holds, so that an item lacking a query scalar in all of them
@@ -192,8 +203,9 @@ class PaletteSearch {
   const std::vector<std::size_t>* indicesOf(const std::string& text) const;
 
   void addKeys(const std::vector<std::string>& texts, Field field, std::vector<Key>& keys,
-               KeyRange& range);
-  void addKey(std::string_view text, Field field, std::vector<Key>& keys, KeyRange& range);
+               KeyRange& range, KeyTexts& known);
+  void addKey(std::string_view text, Field field, std::vector<Key>& keys, KeyRange& range,
+              KeyTexts& known);
 
   std::vector<Entry> entries;
   PaletteTextMap<std::vector<ReadingMatch>> emojiByReading;
@@ -201,6 +213,8 @@ class PaletteSearch {
   EmojiSynonyms synonyms;
 
   std::vector<char32_t> scalars_;
+  // How many distinct key texts there are.
+  std::uint32_t textCount_ = 0;
   // Each form's keys in catalog order, so that a search reads its list front to back.
   std::vector<Key> typedKeys_;
   std::vector<Key> kanaKeys_;
