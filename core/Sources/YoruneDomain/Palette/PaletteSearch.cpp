@@ -205,31 +205,25 @@ std::ostream& operator<<(std::ostream& out, const PaletteSearch::Ranking& rankin
 void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>& keys,
                            KeyRange& range, KeyTexts& known) {
   if (text.empty()) return;
-  const std::vector<char32_t> scalars = FuzzyMatch::normalized(text);
-  Key key;
-  const auto [found, isNew] =
-      known.try_emplace(std::u32string(scalars.begin(), scalars.end()),
-                        static_cast<std::uint32_t>(scalars_.size()), textCount_);
+  const auto [found, isNew] = known.try_emplace(text);
+  Key& key = found->second;
   if (isNew) {
-    scalars_.insert(scalars_.end(), scalars.begin(), scalars.end());
-    ++textCount_;
-  }
-  key.offset = found->second.first;
-  key.text = found->second.second;
-  key.length = static_cast<std::uint32_t>(scalars.size());
-  key.mask = maskOf(scalars);
-  key.pairMask = pairMaskOf(scalars);
-  key.startMask = std::uint64_t{1} << (scalars.front() & 63);
-  for (std::size_t p = 1; p < scalars.size(); ++p) {
-    if (FuzzyMatch::isWordSeparator(scalars[p - 1])) {
+    const std::vector<char32_t> scalars = FuzzyMatch::normalized(text);
+    key.offset = static_cast<std::uint32_t>(scalars_.size());
+    key.text = textCount_++;
+    key.length = static_cast<std::uint32_t>(scalars.size());
+    key.mask = maskOf(scalars);
+    key.pairMask = pairMaskOf(scalars);
+    key.startMask = std::uint64_t{1} << (scalars.front() & 63);
+    for (std::size_t p = 1; p < scalars.size(); ++p) {
+      if (!FuzzyMatch::isWordSeparator(scalars[p - 1])) continue;
       key.startMask |= std::uint64_t{1} << (scalars[p] & 63);
+      if (p < 64) key.wordStarts |= std::uint64_t{1} << p;
     }
+    scalars_.insert(scalars_.end(), scalars.begin(), scalars.end());
   }
-  for (std::size_t p = 1; p < scalars.size() && p < 64; ++p) {
-    if (FuzzyMatch::isWordSeparator(scalars[p - 1])) key.wordStarts |= std::uint64_t{1} << p;
-  }
-  key.field = field;
   keys.push_back(key);
+  keys.back().field = field;
   range.mask |= key.mask;
   ++range.count;
 }
@@ -245,6 +239,7 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
   const auto& items = items_;
   entries.reserve(items.size());
   KeyTexts known;
+  known.reserve(items.size() * 8);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const PaletteItem& item = items[i];
     Entry entry{{}, {}, {}, item.kind};

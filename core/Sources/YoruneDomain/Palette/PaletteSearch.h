@@ -165,8 +165,10 @@ class PaletteSearch {
     std::uint32_t text = 0;
     Field field = Field::name;
   };
-  // Each distinct key text with where its scalars lie and its number.
-  using KeyTexts = std::unordered_map<std::u32string, std::pair<std::uint32_t, std::uint32_t>>;
+  // The key made of each item text seen so far, by its spelling: a text that many items hold
+  // (a word, a reading) is normalised once and aligned once per search. The views point into
+  // `items_`, which stays unchanged while the index is built.
+  using KeyTexts = std::unordered_map<std::string_view, Key>;
   // A run of one of the three key lists.
   struct KeyRange {
     // Every scalar any of its keys holds, so that an item lacking a query scalar in all of them
