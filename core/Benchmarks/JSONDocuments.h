@@ -55,4 +55,23 @@ inline std::string entriesDocument(std::size_t bytes) {
   return text + "]";
 }
 
+// A release manifest of 256 KiB with 2,000 releases whose keys are not in ascending order.
+inline std::string manifestDocument() {
+  std::string releases;
+  std::uint32_t seed = 2024;
+  for (int i = 0; i < 2000; ++i) {
+    const unsigned minor = nextRandom(seed) % 100;
+    const unsigned patch = nextRandom(seed) % 100;
+    if (i > 0) releases += ",";
+    releases += R"({"version":")" + std::to_string(i % 7) + "." + std::to_string(minor) + "." +
+                std::to_string(patch) + R"(","date":"2026-01-01","notes":"### 変更点\n- )";
+    releases += std::string(40, 'x');
+    releases += R"("})";
+  }
+  std::string text = R"({"version":"9.0.0","files":{"macos":"v9.0.0/Yorune-9.0.0.pkg"},)";
+  text += R"("sha256":{"macos":")" + std::string(64, 'a') + R"("},"releases":[)" + releases + "]}";
+  if (text.size() < 262144) text.append(262144 - text.size(), ' ');
+  return text;
+}
+
 }  // namespace yorune::bench

@@ -8,31 +8,14 @@
 #include "YoruneDomain/Update/UpdateManifest.h"
 
 #include "BenchmarkSupport.h"
+#include "JSONDocuments.h"
 
 namespace {
 
 // A manifest just under the size limit with 2,000 releases in shuffled order, so the decoder's
 // sort does real work.
 const std::string& largeManifest() {
-  static const std::string text = [] {
-    std::string releases;
-    std::uint32_t seed = 2024;
-    for (int i = 0; i < 2000; ++i) {
-      seed = seed * 1103515245u + 12345u;
-      const unsigned minor = (seed >> 8) % 100;
-      const unsigned patch = (seed >> 16) % 100;
-      if (i > 0) releases += ",";
-      releases += R"({"version":")" + std::to_string(i % 7) + "." + std::to_string(minor) + "." +
-                  std::to_string(patch) + R"(","date":"2026-01-01","notes":"### 変更点\n- )";
-      releases += std::string(40, 'x');
-      releases += R"("})";
-    }
-    std::string text = R"({"version":"9.0.0","files":{"macos":"v9.0.0/Yorune-9.0.0.pkg"},)";
-    text +=
-        R"("sha256":{"macos":")" + std::string(64, 'a') + R"("},"releases":[)" + releases + "]}";
-    if (text.size() < 262144) text.append(262144 - text.size(), ' ');
-    return text;
-  }();
+  static const std::string text = yorune::bench::manifestDocument();
   return text;
 }
 
