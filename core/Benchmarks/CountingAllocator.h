@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "YoruneDomain/Support/JSONAllocator.h"
+
 namespace yorune::bench {
 
 /// The counters since the program started.
@@ -43,12 +45,17 @@ struct AllocationMeasure {
 /// counters are read, so `retainedBytes` is what it holds.
 template <class Function>
 AllocationMeasure measureAllocations(Function&& function) {
+  // A thread keeps the chunks of the JSON documents it released for its next ones; they are
+  // handed back first, so that a parse counts the memory its tree takes.
+  detail::releaseKeptJSONChunks();
   resetPeakLiveBytes();
   const AllocationCounters before = allocationCounters();
   AllocationMeasure measure;
   {
     auto result = function();
     benchmark::DoNotOptimize(result);
+    // Chunks of documents the call released are kept, not held by its result.
+    detail::releaseKeptJSONChunks();
     const AllocationCounters after = allocationCounters();
     measure.allocatedBytes = after.allocatedBytes - before.allocatedBytes;
     measure.allocations = after.allocations - before.allocations;

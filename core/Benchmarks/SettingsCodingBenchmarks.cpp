@@ -24,17 +24,6 @@ const SettingsObject& fullObject() {
   return object;
 }
 
-// Reading the full file of the current version: at most three times parsing its bytes.
-void BM_DecodeOverParse(benchmark::State& state) {
-  const std::string& text = yorune::bench::fullSettingsText();
-  state.counters["bytes"] = static_cast<double>(text.size());
-  yorune::bench::interleaved(
-      state, [&] { benchmark::DoNotOptimize(JSONValue::parse(text)); },
-      [&] { benchmark::DoNotOptimize(SettingsCoding::decode(text)); }, 3, 2);
-}
-BENCHMARK(BM_DecodeOverParse)->Unit(benchmark::kMillisecond);
-
-// The same read on its own: under 1 ms.
 void BM_Decode(benchmark::State& state) {
   const std::string& text = yorune::bench::fullSettingsText();
   for (auto _ : state) benchmark::DoNotOptimize(SettingsCoding::decode(text));

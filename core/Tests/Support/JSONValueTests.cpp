@@ -4,6 +4,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -360,6 +361,43 @@ TEST(JSONValueTests, HandlesVeryDeepValuesWithoutDeepRecursion) {
   const JSONValue second = deepValue();
   EXPECT_EQ(first, second);
   EXPECT_EQ(first.compactText().size(), 200001u);
+}
+
+// A parsed tree's blocks share chunks, so each part must stay whole wherever it goes: moved out
+// of the tree, grown after the tree is gone, or released on another thread while this one reads
+// and releases the rest.
+TEST(JSONValueTests, PartsOfAParsedValueOutliveItOnAnyThread) {
+  const std::string longText(40, 'x');
+  std::string text = "[";
+  for (int i = 0; i < 2000; ++i) {
+    if (i > 0) text += ",";
+    text += R"({"n":)" + std::to_string(i) + R"(,"text":")" + longText + R"(","list":[1,2,3]})";
+  }
+  text += "]";
+  std::vector<JSONValue> kept;
+  JSONValue::Array lastHalf;
+  {
+    JSONValue root = JSONValue::parse(text);
+    JSONValue::Array& elements = *root.arrayValue();
+    for (std::size_t i = 0; i < elements.size(); i += 100) kept.push_back(std::move(elements[i]));
+    lastHalf.assign(std::make_move_iterator(elements.begin() + 1000),
+                    std::make_move_iterator(elements.end()));
+    const JSONValue copy = elements[1];
+    root = JSONValue();
+    EXPECT_EQ(copy.member("text")->stringValue()->size(), 40u);
+  }
+  std::thread other([moved = std::move(lastHalf)]() mutable {
+    for (JSONValue& element : moved) element = JSONValue();
+  });
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    SCOPED_TRACE(i);
+    JSONValue::Array& list = *kept[i].objectValue()->at("list").arrayValue();
+    for (int n = 4; n <= 64; ++n) list.push_back(JSONValue::number(n));
+    EXPECT_EQ(list.size(), 64u);
+    EXPECT_EQ(*kept[i].member("n")->integerValue(), static_cast<std::int64_t>(i * 100));
+    EXPECT_EQ(std::string_view(*kept[i].member("text")->stringValue()), longText);
+  }
+  other.join();
 }
 
 TEST(JSONValueTests, LaterDuplicateKeyWins) {

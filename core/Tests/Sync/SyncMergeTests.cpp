@@ -433,9 +433,9 @@ TEST(SyncMergeTests, DictionaryMergeMatchesThePlainWay) {
       }
     };
     for (const JSONValue& element : localList) {
-      Entry entry{.reading = *element.member("reading")->stringValue(),
-                  .word = *element.member("word")->stringValue(),
-                  .comment = *element.member("comment")->stringValue(),
+      Entry entry{.reading = std::string(*element.member("reading")->stringValue()),
+                  .word = std::string(*element.member("word")->stringValue()),
+                  .comment = std::string(*element.member("comment")->stringValue()),
                   .addedAt = Date::distantPast()};
       const std::string key = SyncMerge::key(entry.reading, entry.word);
       const auto dated = ledger.dictionaryAddedAt.find(key);
@@ -620,10 +620,12 @@ TEST(SyncMergeTests, NoteChangeMatchesFirstEntriesOfEveryShortList) {
       if (element.member("reading") == nullptr) continue;
       const JSONValue* wordClass = element.member("wordClass");
       const JSONValue* comment = element.member("comment");
+      const auto text = [](const JSONValue* value, std::string_view absent) {
+        return value != nullptr ? std::string(*value->stringValue()) : std::string(absent);
+      };
       first.try_emplace(
-          *element.member("reading")->stringValue() + "\t" + *element.member("word")->stringValue(),
-          (wordClass ? *wordClass->stringValue() : "properNoun") + "\t" +
-              (comment ? *comment->stringValue() : ""));
+          text(element.member("reading"), "") + "\t" + text(element.member("word"), ""),
+          text(wordClass, "properNoun") + "\t" + text(comment, ""));
     }
     return first;
   };

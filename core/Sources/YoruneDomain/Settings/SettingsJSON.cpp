@@ -51,7 +51,7 @@ bool readOption(const JSONValue& value, double& field) {
 template <class E>
 requires std::is_enum_v<E>
 bool readOption(const JSONValue& value, E& field) {
-  const std::string* text = value.stringValue();
+  const JSONValue::String* text = value.stringValue();
   if (text == nullptr) return false;
   const std::optional<E> decoded = parse<E>(*text);
   if (!decoded) return false;
@@ -68,7 +68,7 @@ bool readOption(const JSONValue& value, CandidatePresentation& field) {
 
 // A missing or null selection leaves the field as it is: the reader never clears it.
 bool readOption(const JSONValue& value, std::optional<std::string>& field) {
-  const std::string* text = value.stringValue();
+  const JSONValue::String* text = value.stringValue();
   if (text == nullptr) return false;
   field = *text;
   return true;
@@ -80,7 +80,7 @@ bool readOption(const JSONValue& value, std::vector<std::string>& field) {
   std::vector<std::string> read;
   read.reserve(elements->size());
   for (const JSONValue& element : *elements) {
-    if (const std::string* text = element.stringValue()) read.push_back(*text);
+    if (const JSONValue::String* text = element.stringValue()) read.emplace_back(*text);
   }
   field = std::move(read);
   return true;

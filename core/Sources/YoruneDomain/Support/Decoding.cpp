@@ -24,10 +24,10 @@ std::string decoding::numberDoesNotFitMessage(double number) {
 
 void decoding::fail(std::string message) { throw DecodingError(std::move(message)); }
 
-const std::string& decoding::string(const JSONValue& value) {
-  const std::string* text = value.stringValue();
+std::string decoding::string(const JSONValue& value) {
+  const JSONValue::String* text = value.stringValue();
   if (text == nullptr) fail(typeMismatchMessage(kStringType, value));
-  return *text;
+  return std::string(*text);
 }
 
 bool decoding::boolean(const JSONValue& value) {

@@ -41,7 +41,7 @@ std::string numberDoesNotFitMessage(double number);
 [[noreturn]] void fail(std::string message);
 
 /// The payload of a value of the expected case; throws the type-mismatch failure otherwise.
-const std::string& string(const JSONValue& value);
+std::string string(const JSONValue& value);
 bool boolean(const JSONValue& value);
 /// Any number as a double.
 double number(const JSONValue& value);

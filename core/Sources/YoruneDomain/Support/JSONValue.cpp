@@ -1,6 +1,9 @@
 #include "YoruneDomain/Support/JSONValue.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -19,6 +22,164 @@
 #include "YoruneDomain/Support/DecodingError.h"
 
 namespace yorune {
+
+// MARK: Blocks
+
+namespace detail {
+
+namespace {
+
+// A chunk begins with the count of its blocks not yet released. While the parse still carves
+// blocks from it, the count carries a large bias, so releases on other threads cannot bring it to
+// zero before the parse hands over the number it carved.
+struct Chunk {
+  std::atomic<std::int64_t> live;
+  std::size_t bytes;
+};
+
+constexpr std::int64_t kOpenBias = std::int64_t{1} << 40;
+// Each block is preceded by its chunk's address, or by null for a block of the heap.
+constexpr std::size_t kHeaderBytes = sizeof(Chunk*);
+static_assert(sizeof(Chunk) % kHeaderBytes == 0);
+
+struct Arena {
+  std::size_t chunkBytes = 0;
+  Chunk* chunk = nullptr;
+  char* next = nullptr;
+  char* end = nullptr;
+  std::int64_t carved = 0;
+};
+
+thread_local Arena threadArena;
+thread_local bool arenaOpen = false;
+
+// A thread keeps a few returned chunks for its next documents: handing them back to the system
+// at once would have each parse fault its memory in afresh. Chunk sizes are powers of two, so a
+// kept chunk fits the next document of about the same size.
+constexpr std::size_t kKeptBytesLimit = std::size_t{2} << 20;
+constexpr std::size_t kKeptChunksLimit = 32;
+
+struct KeptChunks {
+  std::array<void*, kKeptChunksLimit> memory;
+  std::array<std::size_t, kKeptChunksLimit> bytes;
+  std::size_t count = 0;
+  std::size_t totalBytes = 0;
+};
+
+thread_local KeptChunks keptChunks;
+// Set once the thread's kept chunks are gone: blocks released later in its exit go straight back.
+thread_local bool keptChunksClosed = false;
+
+void freeKeptChunks() noexcept {
+  for (std::size_t i = 0; i < keptChunks.count; ++i) ::operator delete(keptChunks.memory[i]);
+  keptChunks = {};
+}
+
+struct KeptChunksRelease {
+  KeptChunksRelease() = default;
+  KeptChunksRelease(const KeptChunksRelease&) = delete;
+  KeptChunksRelease& operator=(const KeptChunksRelease&) = delete;
+  ~KeptChunksRelease() {
+    freeKeptChunks();
+    keptChunksClosed = true;
+  }
+};
+
+thread_local KeptChunksRelease keptChunksRelease;
+
+void returnChunk(Chunk* chunk) {
+  const std::size_t bytes = chunk->bytes;
+  chunk->~Chunk();
+  KeptChunks& kept = keptChunks;
+  if (!keptChunksClosed && kept.count < kKeptChunksLimit &&
+      kept.totalBytes + bytes <= kKeptBytesLimit) {
+    // Its first use in a thread arranges for the thread's kept chunks to be freed at its exit.
+    static_cast<void>(&keptChunksRelease);
+    kept.memory[kept.count] = chunk;
+    kept.bytes[kept.count] = bytes;
+    ++kept.count;
+    kept.totalBytes += bytes;
+    return;
+  }
+  ::operator delete(static_cast<void*>(chunk));
+}
+
+void* newChunkMemory(std::size_t bytes) {
+  KeptChunks& kept = keptChunks;
+  for (std::size_t i = kept.count; i-- > 0;) {
+    if (kept.bytes[i] != bytes) continue;
+    void* memory = kept.memory[i];
+    --kept.count;
+    kept.memory[i] = kept.memory[kept.count];
+    kept.bytes[i] = kept.bytes[kept.count];
+    kept.totalBytes -= bytes;
+    return memory;
+  }
+  return ::operator new(bytes);
+}
+
+void seal(Arena& arena) {
+  if (arena.chunk == nullptr) return;
+  const std::int64_t handedOver = arena.carved - kOpenBias;
+  if (arena.chunk->live.fetch_add(handedOver, std::memory_order_acq_rel) + handedOver == 0) {
+    returnChunk(arena.chunk);
+  }
+  arena = {.chunkBytes = arena.chunkBytes};
+}
+
+void* heapBlock(std::size_t bytes) {
+  auto* raw = static_cast<char*>(::operator new(bytes + kHeaderBytes));
+  const Chunk* none = nullptr;
+  std::memcpy(raw, &none, kHeaderBytes);
+  return raw + kHeaderBytes;
+}
+
+}  // namespace
+
+void* allocateJSONBlock(std::size_t bytes) {
+  if (!arenaOpen) return heapBlock(bytes);
+  Arena& arena = threadArena;
+  const std::size_t needed = kHeaderBytes + ((bytes + kHeaderBytes - 1) & ~(kHeaderBytes - 1));
+  if (needed > static_cast<std::size_t>(arena.end - arena.next)) {
+    // A block too large for a chunk's tail would waste it; such blocks are few.
+    if (needed > arena.chunkBytes / 4) return heapBlock(bytes);
+    seal(arena);
+    auto* memory = static_cast<char*>(newChunkMemory(arena.chunkBytes));
+    arena.chunk = new (memory) Chunk{kOpenBias, arena.chunkBytes};
+    arena.next = memory + sizeof(Chunk);
+    arena.end = memory + arena.chunkBytes;
+  }
+  char* raw = arena.next;
+  arena.next += needed;
+  ++arena.carved;
+  std::memcpy(raw, &arena.chunk, kHeaderBytes);
+  return raw + kHeaderBytes;
+}
+
+void releaseJSONBlock(void* block) noexcept {
+  char* raw = static_cast<char*>(block) - kHeaderBytes;
+  Chunk* chunk;
+  std::memcpy(&chunk, raw, kHeaderBytes);
+  if (chunk == nullptr) {
+    ::operator delete(static_cast<void*>(raw));
+  } else if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    returnChunk(chunk);
+  }
+}
+
+void releaseKeptJSONChunks() noexcept { freeKeptChunks(); }
+
+JSONArenaScope::JSONArenaScope(std::size_t chunkBytes) {
+  threadArena = {.chunkBytes = chunkBytes};
+  arenaOpen = true;
+}
+
+JSONArenaScope::~JSONArenaScope() {
+  seal(threadArena);
+  arenaOpen = false;
+}
+
+}  // namespace detail
 
 namespace {
 
@@ -233,7 +394,7 @@ std::size_t JSONFastReader::read(std::size_t index, JSONValue& out, std::size_t 
       return end + 1;
     }
     case tape_type::STRING:
-      fill<std::string>(out, stringAt(word));
+      fill<JSONValue::String>(out, stringAt(word));
       return index + 1;
     case tape_type::INT64:
       fill<double>(out, static_cast<double>(numberAt<std::int64_t>(index + 1)));
@@ -277,7 +438,20 @@ std::optional<JSONValue> parseFast(std::string_view text) {
   // The root word comes first; the value follows it.
   JSONFastReader reader{parser.doc.tape.get(), parser.doc.string_buf.get()};
   JSONValue value;
-  if (reader.read(1, value, 0) == 0) return std::nullopt;
+  {
+    // A tree takes about three times its text; chunks of an eighth of the text leave little
+    // unused at the end.
+    // A small document holds a handful of blocks, which the heap's per-thread caches serve faster
+    // than a chunk of their own would.
+    constexpr std::size_t kArenaThreshold = 1024;
+    constexpr std::size_t kSmallestChunk = 4096;
+    constexpr std::size_t kLargestChunk = std::size_t{1} << 20;
+    std::optional<detail::JSONArenaScope> arena;
+    if (text.size() >= kArenaThreshold) {
+      arena.emplace(std::bit_ceil(std::clamp(text.size() / 8, kSmallestChunk, kLargestChunk)));
+    }
+    if (reader.read(1, value, 0) == 0) return std::nullopt;
+  }
   return value;
 }
 
@@ -707,9 +881,9 @@ JSONValue JSONValue::number(double value) {
   return result;
 }
 
-JSONValue JSONValue::string(std::string value) {
+JSONValue JSONValue::string(std::string_view value) {
   JSONValue result;
-  result.storage_.emplace<std::string>(std::move(value));
+  result.storage_.emplace<String>(value);
   return result;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Support/JSONAllocator.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
@@ -39,7 +40,7 @@ class JSONObject {
   using key_type = std::string;
   using mapped_type = JSONValue;
   using value_type = std::pair<std::string, JSONValue>;
-  using Members = std::vector<value_type>;
+  using Members = std::vector<value_type, JSONAllocator<value_type>>;
   using iterator = Members::iterator;
   using const_iterator = Members::const_iterator;
   using size_type = std::size_t;
@@ -103,7 +104,9 @@ class JSONValue {
   /// The cases in declaration order; `boolean` is the case the stored form calls "bool".
   enum class Kind { boolean, number, string, array, object, null };
 
-  using Array = std::vector<JSONValue>;
+  /// A string's text, UTF-8; it converts to `std::string_view`.
+  using String = std::basic_string<char, std::char_traits<char>, JSONAllocator<char>>;
+  using Array = std::vector<JSONValue, JSONAllocator<JSONValue>>;
   /// Keys compare under canonical equivalence; iteration is in ascending order of their NFC form.
   using Object = JSONObject;
 
@@ -119,7 +122,7 @@ class JSONValue {
 
   static JSONValue boolean(bool value);
   static JSONValue number(double value);
-  static JSONValue string(std::string value);
+  static JSONValue string(std::string_view value);
   static JSONValue array(Array value = {});
   static JSONValue object(Object value = {});
   static JSONValue null();
@@ -130,7 +133,7 @@ class JSONValue {
   /// The payload of the case, or null when the value is of another case.
   const bool* boolValue() const { return std::get_if<bool>(&storage_); }
   const double* numberValue() const { return std::get_if<double>(&storage_); }
-  const std::string* stringValue() const { return std::get_if<std::string>(&storage_); }
+  const String* stringValue() const { return std::get_if<String>(&storage_); }
   const Array* arrayValue() const { return std::get_if<Array>(&storage_); }
   Array* arrayValue() { return std::get_if<Array>(&storage_); }
   const Object* objectValue() const { return std::get_if<Object>(&storage_); }
@@ -171,7 +174,7 @@ class JSONValue {
 
  private:
   friend struct JSONFastReader;
-  std::variant<bool, double, std::string, Array, Object, std::monostate> storage_{std::monostate{}};
+  std::variant<bool, double, String, Array, Object, std::monostate> storage_{std::monostate{}};
 };
 
 inline JSONObject::iterator JSONObject::begin() { return members_.begin(); }

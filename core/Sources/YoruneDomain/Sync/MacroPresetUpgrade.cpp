@@ -20,7 +20,7 @@ void MacroPresetUpgrade::upgrade(SettingsObject& settings) {
   std::unordered_set<std::string> identifiers;
   for (const JSONValue& element : *macros) {
     const JSONValue* id = element.member("id");
-    if (id != nullptr && id->stringValue() != nullptr) identifiers.insert(*id->stringValue());
+    if (id != nullptr && id->stringValue() != nullptr) identifiers.emplace(*id->stringValue());
   }
   const auto limit = static_cast<std::size_t>(DefaultSettings::maximumMacros);
   for (const ConversionMacro& macro : DefaultSettings::addedMacros()) {

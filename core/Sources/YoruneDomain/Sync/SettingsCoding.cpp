@@ -22,7 +22,7 @@ bool hasLegacyKeys(const SettingsObject& object) {
          object.contains(LegacyKeySettings::modeKeysField);
 }
 
-void requireWritableText(const std::string& text) {
+void requireWritableText(std::string_view text) {
   if (!text::isValidUTF8(text)) {
     throw EncodingError("JSON text cannot hold a string that is not valid UTF-8");
   }

@@ -22,10 +22,10 @@ constexpr std::string_view kUserDictionary = "userDictionary";
 
 /// One element of the settings' "userDictionary" as far as it can be read.
 struct LocalEntry {
-  const std::string* reading = nullptr;
-  const std::string* word = nullptr;
-  const std::string* wordClass = nullptr;
-  const std::string* comment = nullptr;
+  const JSONValue::String* reading = nullptr;
+  const JSONValue::String* word = nullptr;
+  const JSONValue::String* wordClass = nullptr;
+  const JSONValue::String* comment = nullptr;
   /// The element holds exactly what the merge writes back for it, so it can be copied as is.
   bool isWrittenForm = false;
 };
@@ -41,7 +41,7 @@ std::optional<LocalEntry> readLocalEntry(const JSONValue& element) {
   LocalEntry entry;
   std::size_t written = 0;
   for (const auto& [name, value] : *object) {
-    const std::string* text = value.stringValue();
+    const JSONValue::String* text = value.stringValue();
     if (name == "reading") {
       entry.reading = text;
     } else if (name == "word") {
@@ -328,7 +328,7 @@ class Gathering {
   std::vector<DictionaryEntry> entries_;
 };
 
-std::optional<std::string> copied(const std::string* text) {
+std::optional<std::string> copied(const JSONValue::String* text) {
   return text != nullptr ? std::optional<std::string>(*text) : std::nullopt;
 }
 
@@ -350,8 +350,8 @@ void mergeDictionary(const SettingsObject& local, const SyncLedger& ledger,
     const auto [form, facts] = gathering.find(key);
     const Date date = facts->addedAt.value_or(Date::distantPast());
     gathering.add(key, form, *facts, date, read->isWrittenForm ? &element : nullptr, [&] {
-      return DictionaryEntry{.reading = *read->reading,
-                             .word = *read->word,
+      return DictionaryEntry{.reading = std::string(*read->reading),
+                             .word = std::string(*read->word),
                              .wordClass = copied(read->wordClass),
                              .comment = copied(read->comment),
                              .addedAt = date};
@@ -448,8 +448,8 @@ bool sameElement(const JSONValue& a, const JSONValue& b) {
   if (left == nullptr || right == nullptr || left->size() != right->size()) return a == b;
   for (auto l = left->begin(), r = right->begin(); l != left->end(); ++l, ++r) {
     if (!text::canonicallyEqual(l->first, r->first)) return false;
-    const std::string* x = l->second.stringValue();
-    const std::string* y = r->second.stringValue();
+    const JSONValue::String* x = l->second.stringValue();
+    const JSONValue::String* y = r->second.stringValue();
     if (x != nullptr && y != nullptr) {
       if (!text::canonicallyEqual(*x, *y)) return false;
     } else if (!(l->second == r->second)) {
