@@ -93,12 +93,14 @@ std::optional<std::int64_t> decoding::Record::optionalInteger(std::string_view k
 }
 
 decoding::ObjectBuilder& decoding::ObjectBuilder::set(std::string key, JSONValue value) {
-  object_.insert_or_assign(std::move(key), std::move(value));
+  // Records set their fields in declaration order, not key order: the members are put in order
+  // once, when the object is built, instead of shifting the later ones on every set.
+  object_.appendReadMember(std::move(key)) = std::move(value);
   return *this;
 }
 
 decoding::ObjectBuilder& decoding::ObjectBuilder::set(std::string key, std::string_view text) {
-  return set(std::move(key), JSONValue::string(std::string(text)));
+  return set(std::move(key), JSONValue::string(text));
 }
 
 decoding::ObjectBuilder& decoding::ObjectBuilder::set(std::string key, bool value) {
@@ -113,7 +115,10 @@ decoding::ObjectBuilder& decoding::ObjectBuilder::set(std::string key, std::int6
   return set(std::move(key), JSONValue::number(static_cast<double>(value)));
 }
 
-JSONValue decoding::ObjectBuilder::build() { return JSONValue::object(std::move(object_)); }
+JSONValue decoding::ObjectBuilder::build() {
+  object_.sortReadMembers();
+  return JSONValue::object(std::move(object_));
+}
 
 Date Date::decode(const JSONValue& value) { return Date{decoding::number(value)}; }
 

@@ -177,7 +177,7 @@ class Record {
 };
 
 /// Builds the object of an encoded record; keys are written in sorted order whatever the order
-/// of `set` calls.
+/// of `set` calls. A key set again keeps the value set last.
 class ObjectBuilder {
  public:
   ObjectBuilder& set(std::string key, JSONValue value);

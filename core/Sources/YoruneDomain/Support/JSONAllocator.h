@@ -4,10 +4,10 @@
 //
 // A parsed document's blocks are carved from large chunks instead of one heap allocation each:
 // building and releasing a tree of thousands of small blocks through the general heap cost more
-// than reading the text. Every block carries the chunk it came from, so the allocator itself holds
-// nothing: values copy, move and swap as with the standard allocator, a block may be released on
-// any thread, and a chunk is returned once the last of its blocks is released. Copies and values
-// built by hand take their blocks from the heap.
+// than reading the text. Every block of a chunk carries the chunk's address, so the allocator
+// itself holds nothing: values copy, move and swap as with the standard allocator, a block may be
+// released on any thread, and a chunk is returned once the last of its blocks is released. Copies
+// and values built by hand take their blocks from the heap.
 
 #include <cstddef>
 #include <limits>
@@ -53,7 +53,7 @@ class JSONAllocator {
 
   T* allocate(std::size_t count) {
     static_assert(alignof(T) <= alignof(std::max_align_t) / 2,
-                  "a block keeps the alignment of its 8-byte header");
+                  "blocks of a chunk are aligned to 8 bytes");
     if (count > std::numeric_limits<std::size_t>::max() / 2 / sizeof(T)) {
       throw std::bad_array_new_length();
     }

@@ -38,9 +38,16 @@ struct Chunk {
 };
 
 constexpr std::int64_t kOpenBias = std::int64_t{1} << 40;
-// Each block is preceded by its chunk's address, or by null for a block of the heap.
+// A block of the heap is aligned to 16 bytes. A block of a chunk is not: it begins 8 bytes into
+// a 16-byte slot, after its chunk's address, which tells the two apart with no word of the heap's
+// blocks spent on it.
+constexpr std::size_t kSlotAlignment = 16;
 constexpr std::size_t kHeaderBytes = sizeof(Chunk*);
-static_assert(sizeof(Chunk) % kHeaderBytes == 0);
+static_assert(sizeof(Chunk) % kSlotAlignment == 0);
+
+bool isChunkBlock(const void* block) {
+  return (reinterpret_cast<std::uintptr_t>(block) & (kSlotAlignment - 1)) != 0;
+}
 
 struct Arena {
   std::size_t chunkBytes = 0;
@@ -71,7 +78,8 @@ thread_local KeptChunks keptChunks;
 thread_local bool keptChunksClosed = false;
 
 void freeKeptChunks() noexcept {
-  for (std::size_t i = 0; i < keptChunks.count; ++i) ::operator delete(keptChunks.memory[i]);
+  for (std::size_t i = 0; i < keptChunks.count; ++i)
+    ::operator delete (keptChunks.memory[i], std::align_val_t{kSlotAlignment});
   keptChunks = {};
 }
 
@@ -101,7 +109,7 @@ void returnChunk(Chunk* chunk) {
     kept.totalBytes += bytes;
     return;
   }
-  ::operator delete(static_cast<void*>(chunk));
+  ::operator delete (static_cast<void*>(chunk), std::align_val_t{kSlotAlignment});
 }
 
 void* newChunkMemory(std::size_t bytes) {
@@ -115,7 +123,7 @@ void* newChunkMemory(std::size_t bytes) {
     kept.totalBytes -= bytes;
     return memory;
   }
-  return ::operator new(bytes);
+  return ::operator new (bytes, std::align_val_t{kSlotAlignment});
 }
 
 void seal(Arena& arena) {
@@ -128,10 +136,7 @@ void seal(Arena& arena) {
 }
 
 void* heapBlock(std::size_t bytes) {
-  auto* raw = static_cast<char*>(::operator new(bytes + kHeaderBytes));
-  const Chunk* none = nullptr;
-  std::memcpy(raw, &none, kHeaderBytes);
-  return raw + kHeaderBytes;
+  return ::operator new (bytes, std::align_val_t{kSlotAlignment});
 }
 
 }  // namespace
@@ -139,7 +144,7 @@ void* heapBlock(std::size_t bytes) {
 void* allocateJSONBlock(std::size_t bytes) {
   if (!arenaOpen) return heapBlock(bytes);
   Arena& arena = threadArena;
-  const std::size_t needed = kHeaderBytes + ((bytes + kHeaderBytes - 1) & ~(kHeaderBytes - 1));
+  const std::size_t needed = (kHeaderBytes + bytes + kSlotAlignment - 1) & ~(kSlotAlignment - 1);
   if (needed > static_cast<std::size_t>(arena.end - arena.next)) {
     // A block too large for a chunk's tail would waste it; such blocks are few.
     if (needed > arena.chunkBytes / 4) return heapBlock(bytes);
@@ -157,14 +162,13 @@ void* allocateJSONBlock(std::size_t bytes) {
 }
 
 void releaseJSONBlock(void* block) noexcept {
-  char* raw = static_cast<char*>(block) - kHeaderBytes;
-  Chunk* chunk;
-  std::memcpy(&chunk, raw, kHeaderBytes);
-  if (chunk == nullptr) {
-    ::operator delete(static_cast<void*>(raw));
-  } else if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    returnChunk(chunk);
+  if (!isChunkBlock(block)) {
+    ::operator delete (block, std::align_val_t{kSlotAlignment});
+    return;
   }
+  Chunk* chunk;
+  std::memcpy(&chunk, static_cast<char*>(block) - kHeaderBytes, kHeaderBytes);
+  if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1) returnChunk(chunk);
 }
 
 void releaseKeptJSONChunks() noexcept { freeKeptChunks(); }
@@ -771,57 +775,44 @@ bool JSONObject::operator==(const JSONObject& other) const {
   return true;
 }
 
-JSONValue& JSONObject::appendReadMember(std::string_view key) {
-  return members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>())
-      .second;
-}
-
 void JSONObject::sortReadMembers() {
-  const auto before = [](const value_type& a, const value_type& b) {
-    return text::canonicalCompare(a.first, b.first) < 0;
+  const std::size_t count = members_.size();
+  if (count < 2) return;
+  // ASCII keys (what records and most writers use) are in canonical order when their bytes are.
+  const bool ascii = std::all_of(members_.begin(), members_.end(),
+                                 [](const value_type& member) { return isASCII(member.first); });
+  const auto compare = [ascii](std::string_view a, std::string_view b) {
+    return ascii ? a.compare(b) : text::canonicalCompare(a, b);
   };
-  // Writers emit keys in ascending order, so one pass usually finds nothing to do.
-  if (std::adjacent_find(members_.begin(), members_.end(),
-                         [&](const value_type& a, const value_type& b) { return !before(a, b); }) ==
-      members_.end()) {
-    return;
+  bool ordered = true;
+  for (std::size_t i = 1; ordered && i < count; ++i) {
+    ordered = compare(members_[i - 1].first, members_[i].first) < 0;
   }
-  // Equal keys stay in reading order, so the last of each run is the one read last. A small
-  // object is sorted in place by insertion; a large one through a sort of positions, which moves
-  // each member once instead of through a merge buffer.
-  constexpr std::size_t kInsertionLimit = 16;
-  if (members_.size() <= kInsertionLimit) {
-    for (std::size_t i = 1; i < members_.size(); ++i) {
-      if (!before(members_[i], members_[i - 1])) continue;
-      value_type moving = std::move(members_[i]);
-      std::size_t j = i;
-      do {
-        members_[j] = std::move(members_[j - 1]);
-        --j;
-      } while (j > 0 && before(moving, members_[j - 1]));
-      members_[j] = std::move(moving);
+  if (ordered) return;
+  // The positions are sorted, equal keys in reading order so the last of each run is the one
+  // read last, and each member is then moved once.
+  constexpr std::size_t kOnStack = 64;
+  std::array<std::uint32_t, kOnStack> small;
+  std::vector<std::uint32_t> large;
+  std::uint32_t* order = small.data();
+  if (count > kOnStack) {
+    large.resize(count);
+    order = large.data();
+  }
+  for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::sort(order, order + count, [&](std::uint32_t a, std::uint32_t b) {
+    const int comparison = compare(members_[a].first, members_[b].first);
+    return comparison < 0 || (comparison == 0 && a < b);
+  });
+  Members sorted;
+  sorted.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + 1 < count && compare(members_[order[i]].first, members_[order[i + 1]].first) == 0) {
+      continue;
     }
-  } else {
-    std::vector<std::uint32_t> order(members_.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-      const int comparison = text::canonicalCompare(members_[a].first, members_[b].first);
-      return comparison < 0 || (comparison == 0 && a < b);
-    });
-    Members sorted;
-    sorted.reserve(members_.size());
-    for (const std::uint32_t i : order) sorted.push_back(std::move(members_[i]));
-    members_ = std::move(sorted);
+    sorted.push_back(std::move(members_[order[i]]));
   }
-  auto kept = members_.begin();
-  for (auto run = members_.begin(); run != members_.end();) {
-    auto last = run;
-    while (last + 1 != members_.end() && !before(*last, *(last + 1))) ++last;
-    if (kept != last) *kept = std::move(*last);
-    ++kept;
-    run = last + 1;
-  }
-  members_.erase(kept, members_.end());
+  members_ = std::move(sorted);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // The generic JSON value: what a stored document holds where no typed record applies.
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -89,7 +90,8 @@ class JSONObject {
 
   /// Appends members as they are read, in any order and with repeats; `sortReadMembers` then
   /// restores the order. Of repeated keys the last one read wins, spelling included.
-  JSONValue& appendReadMember(std::string_view key);
+  template <class Key>
+  requires std::constructible_from<std::string, Key&&> JSONValue& appendReadMember(Key&& key);
   void sortReadMembers();
 
   /// Equal when both hold canonically equal keys with equal values.
@@ -150,6 +152,10 @@ class JSONValue {
   /// levels (512 arrays or objects inside one another are read; a 513th is refused). A repeated
   /// key keeps its last value, also when the two spellings are only canonically equivalent.
   /// Every number becomes a double.
+  ///
+  /// The value's strings and containers are carved from a few large chunks, which return to the
+  /// heap when their last part is released; a part moved out of the value keeps its chunk (an
+  /// eighth of the text, between 4 KB and 1 MB) alive, while a copy takes its own memory.
   static JSONValue parse(std::string_view text);
 
   /// Compact JSON text with keys in ascending order. Whole numbers of magnitude below 1e15 are
@@ -213,6 +219,15 @@ std::pair<JSONObject::iterator, bool> JSONObject::try_emplace(std::string key,
       members_.emplace(position, std::piecewise_construct, std::forward_as_tuple(std::move(key)),
                        std::forward_as_tuple(std::forward<Arguments>(arguments)...));
   return {position, true};
+}
+
+template <class Key>
+requires std::constructible_from<std::string, Key&&> JSONValue& JSONObject::appendReadMember(
+    Key&& key) {
+  return members_
+      .emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<Key>(key)),
+                    std::tuple<>())
+      .second;
 }
 
 template <class Value>
