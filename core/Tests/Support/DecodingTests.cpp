@@ -129,8 +129,9 @@ TEST(Decoding, BuiltObjectsReadBackAndWriteSortedKeys) {
                           .set("count", std::int64_t{7})
                           .setIfPresent("missing", std::optional<std::string>())
                           .set("date", Date{12.5}.encode())
+                          .set("count", std::int64_t{8})
                           .build();
-  EXPECT_EQ(encoded.compactText(), R"({"alpha":"orangeJuice","count":7,"date":12.5,"zeta":true})");
+  EXPECT_EQ(encoded.compactText(), R"({"alpha":"orangeJuice","count":8,"date":12.5,"zeta":true})");
   const decoding::Record record(encoded);
   EXPECT_EQ(record.enumeration<Fruit>("alpha", "Fruit"), Fruit::orangeJuice);
   EXPECT_EQ(record.decode("date", Date::decode), Date{12.5});
