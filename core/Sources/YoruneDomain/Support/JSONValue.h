@@ -153,9 +153,11 @@ class JSONValue {
   /// key keeps its last value, also when the two spellings are only canonically equivalent.
   /// Every number becomes a double.
   ///
-  /// The value's strings and containers are carved from a few large chunks, which return to the
-  /// heap when their last part is released; a part moved out of the value keeps its chunk (an
-  /// eighth of the text, between 4 KB and 1 MB) alive, while a copy takes its own memory.
+  /// From a text of 1 KB or more, the value's strings and containers are carved from a few large
+  /// chunks, which return to the heap when their last part is released: a part moved out of the
+  /// value keeps its chunk (about an eighth of the text, between 4 KB and 1 MB) alive, while a
+  /// copy takes its own memory. A thread keeps up to 2 MB of returned chunks for its next
+  /// documents.
   static JSONValue parse(std::string_view text);
 
   /// Compact JSON text with keys in ascending order. Whole numbers of magnitude below 1e15 are
