@@ -435,28 +435,25 @@ simdjson::dom::parser& threadParser() {
   return parser;
 }
 
-std::optional<JSONValue> parseFast(std::string_view text) {
+// Reads the text into `value`; false for anything the fast reader does not read, leaving `value`
+// to be released.
+bool parseFast(std::string_view text, JSONValue& value) {
   simdjson::dom::parser& parser = threadParser();
   simdjson::dom::element root;
-  if (parser.parse(text.data(), text.size(), true).get(root)) return std::nullopt;
+  if (parser.parse(text.data(), text.size(), true).get(root)) return false;
   // The root word comes first; the value follows it.
   JSONFastReader reader{parser.doc.tape.get(), parser.doc.string_buf.get()};
-  JSONValue value;
-  {
-    // A tree takes about three times its text; chunks of an eighth of the text leave little
-    // unused at the end.
-    // A small document holds a handful of blocks, which the heap's per-thread caches serve faster
-    // than a chunk of their own would.
-    constexpr std::size_t kArenaThreshold = 1024;
-    constexpr std::size_t kSmallestChunk = 4096;
-    constexpr std::size_t kLargestChunk = std::size_t{1} << 20;
-    std::optional<detail::JSONArenaScope> arena;
-    if (text.size() >= kArenaThreshold) {
-      arena.emplace(std::bit_ceil(std::clamp(text.size() / 8, kSmallestChunk, kLargestChunk)));
-    }
-    if (reader.read(1, value, 0) == 0) return std::nullopt;
+  // A tree takes about three times its text; chunks of an eighth of the text leave little unused
+  // at the end. A small document holds a handful of blocks, which the heap's per-thread caches
+  // serve faster than a chunk of their own would.
+  constexpr std::size_t kArenaThreshold = 1024;
+  constexpr std::size_t kSmallestChunk = 4096;
+  constexpr std::size_t kLargestChunk = std::size_t{1} << 20;
+  std::optional<detail::JSONArenaScope> arena;
+  if (text.size() >= kArenaThreshold) {
+    arena.emplace(std::bit_ceil(std::clamp(text.size() / 8, kSmallestChunk, kLargestChunk)));
   }
-  return value;
+  return reader.read(1, value, 0) != 0;
 }
 
 // Builds the value in place while nlohmann's parser (which keeps its own state on the heap, not
@@ -914,8 +911,9 @@ JSONValue JSONValue::parse(std::string_view text) {
   // An empty view may carry no address at all, which the parser would hand to memcpy.
   if (text.data() == nullptr) text = std::string_view("", 0);
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (auto value = parseFast(text.starts_with(kByteOrderMark) ? text.substr(3) : text)) {
-    return std::move(*value);
+  {
+    JSONValue value;
+    if (parseFast(text.starts_with(kByteOrderMark) ? text.substr(3) : text, value)) return value;
   }
   if (!text::isValidUTF8(text)) throw DecodingError("JSON text is not valid UTF-8");
   // A NUL byte is malformed wherever it stands (outside a string, or unescaped inside one); as
