@@ -233,6 +233,96 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
   return best;
 }
 
+WordStarts wordStarts(std::span<const char32_t> candidate) {
+  WordStarts starts;
+  const std::size_t end = std::min<std::size_t>(candidate.size(), 64);
+  for (std::size_t p = 1; p < end; ++p) {
+    if (isWhitespace(candidate[p - 1])) {
+      starts.afterWhitespace |= std::uint64_t{1} << p;
+    } else if (isDelimiter(candidate[p - 1])) {
+      starts.afterDelimiter |= std::uint64_t{1} << p;
+    }
+  }
+  return starts;
+}
+
+std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
+                                           std::span<const char32_t> candidate,
+                                           const WordStarts& starts) {
+  const std::size_t n = query.size();
+  if (candidate.size() > 64) return alignmentScore(query, candidate);
+  if (n == 0 || n > candidate.size()) return std::nullopt;
+  // The same alignment as above on rows of at most 64 cells: 32-bit cells, and a cell without an
+  // alignment is a number so far below every real score that the few sums a row adds to it keep
+  // it below half of it; the choice between the two ways into a cell is made without branches.
+  std::size_t lo = 0;
+  const std::size_t m0 = candidate.size();
+  while (lo < m0 && candidate[lo] != query[0]) ++lo;
+  if (lo == m0) return std::nullopt;
+  {
+    std::size_t k = 1;
+    for (std::size_t j = lo + 1; j < m0 && k < n; ++j) {
+      if (candidate[j] == query[k]) ++k;
+    }
+    if (k < n) return std::nullopt;
+  }
+  std::size_t hi = m0;
+  while (candidate[hi - 1] != query[n - 1]) --hi;
+  const auto bonusAt = [&](std::size_t j) -> std::int32_t {
+    if (j == 0 || ((starts.afterWhitespace >> j) & 1) != 0) return kScores.boundaryWhite;
+    return ((starts.afterDelimiter >> j) & 1) != 0 ? kScores.boundary : 0;
+  };
+  constexpr std::int32_t kMatch = kScores.match;
+  constexpr std::int32_t kFirst = kScores.firstCharacterMultiplier;
+  if (n == 1) {
+    std::int32_t best = std::numeric_limits<std::int32_t>::min();
+    for (std::size_t j = lo; j < hi; ++j) {
+      if (candidate[j] == query[0]) best = std::max(best, kMatch + kFirst * bonusAt(j));
+    }
+    return best;
+  }
+
+  constexpr std::int32_t kAbsent = std::numeric_limits<std::int32_t>::min() / 2;
+  constexpr std::int32_t kGapStart = kScores.gapStart;
+  constexpr std::int32_t kGapExtension = kScores.gapExtension;
+  constexpr std::int32_t kConsecutive = kScores.consecutive;
+  const char32_t* c = candidate.data() + lo;
+  const std::size_t m = hi - lo;
+  std::int32_t bonus[64];
+  std::int32_t rows[2][64];
+  std::int32_t run[64];
+  std::int32_t* score = rows[0];
+  std::int32_t* next = rows[1];
+  for (std::size_t j = 0; j < m; ++j) {
+    bonus[j] = bonusAt(lo + j);
+    run[j] = bonus[j];
+    score[j] = c[j] == query[0] ? kMatch + kFirst * bonus[j] : kAbsent;
+  }
+  for (std::size_t k = 1; k < n; ++k) {
+    const char32_t wanted = query[k];
+    next[0] = kAbsent;
+    std::int32_t gap = kAbsent;
+    std::int32_t previousRun = run[0];
+    for (std::size_t j = 1; j < m; ++j) {
+      if (j >= 2) gap = std::max(gap + kGapExtension, score[j - 2] + kGapStart);
+      const std::int32_t runBefore = previousRun;
+      previousRun = run[j];
+      const std::int32_t extended =
+          score[j - 1] + kMatch + std::max({kConsecutive, bonus[j], runBefore});
+      const std::int32_t viaGap = gap + kMatch + bonus[j];
+      const bool takesGap = viaGap > extended;
+      const bool matches = c[j] == wanted;
+      next[j] = matches ? (takesGap ? viaGap : extended) : kAbsent;
+      run[j] = matches ? (takesGap ? bonus[j] : runBefore) : run[j];
+    }
+    std::swap(score, next);
+  }
+  std::int32_t best = kAbsent;
+  for (std::size_t j = 0; j < m; ++j) best = std::max(best, score[j]);
+  if (best <= kAbsent / 2) return std::nullopt;
+  return best;
+}
+
 std::optional<Match> match(std::span<const char32_t> query, std::span<const char32_t> candidate) {
   if (query.empty() || candidate.size() < query.size()) return std::nullopt;
   const std::optional<std::int64_t> score = alignmentScore(query, candidate);

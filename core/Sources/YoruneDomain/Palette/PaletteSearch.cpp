@@ -25,15 +25,18 @@ std::uint64_t maskOf(std::span<const char32_t> scalars) {
   return mask;
 }
 
+// A bit for a pair of neighbouring scalars (hashed).
+std::uint64_t pairBit(char32_t first, char32_t second) {
+  const std::uint32_t mixed =
+      static_cast<std::uint32_t>(first) * 0x9E3779B1u + static_cast<std::uint32_t>(second);
+  return std::uint64_t{1} << ((mixed * 0x85EBCA6Bu) >> 26);
+}
+
 // A bit for each pair of neighbouring scalars, so that a key lacking one of the query's pairs is
 // known to hold no contiguous occurrence without a scan.
 std::uint64_t pairMaskOf(std::span<const char32_t> scalars) {
   std::uint64_t mask = 0;
-  for (std::size_t p = 1; p < scalars.size(); ++p) {
-    const std::uint32_t mixed = static_cast<std::uint32_t>(scalars[p - 1]) * 0x9E3779B1u +
-                                static_cast<std::uint32_t>(scalars[p]);
-    mask |= std::uint64_t{1} << ((mixed * 0x85EBCA6Bu) >> 26);
-  }
+  for (std::size_t p = 1; p < scalars.size(); ++p) mask |= pairBit(scalars[p - 1], scalars[p]);
   return mask;
 }
 
@@ -93,12 +96,10 @@ struct QueryForm {
   std::uint64_t pairMask = 0;
   bool allowsScattered = false;
   std::int64_t minimumScatteredScore = 0;
-  // Bounds of an alignment with no contiguous occurrence (so with a gap somewhere): when no query
-  // scalar lies at a start of the key, every bonus and every run is nothing; when only later ones
-  // do, the first scalar earns no bonus.
-  std::int64_t boundWithoutStarts = 0;
-  std::int64_t boundWithLaterStarts = 0;
-  std::int64_t boundWithFirstStart = 0;
+  // Each query scalar's bit in a key's `startMask`, and each neighbouring pair's in its
+  // `pairMask`.
+  std::vector<std::uint64_t> scalarBits;
+  std::vector<std::uint64_t> pairBits;
 
   QueryForm(std::span<const char32_t> q, bool scattered)
       : scalars(q),
@@ -107,23 +108,45 @@ struct QueryForm {
         allowsScattered(scattered),
         minimumScatteredScore(DefaultSettings::minimumScatteredMatchScorePerCharacter *
                               static_cast<std::int64_t>(q.size())) {
-    constexpr auto kScores = DefaultSettings::fuzzyMatchScores;
-    const auto n = static_cast<std::int64_t>(q.size());
-    const std::int64_t maximumBonus = std::max(kScores.boundaryWhite, kScores.boundary);
-    // Every later scalar extends a run or follows a gap, at least one of them a gap.
-    const auto laterSteps = [&](std::int64_t bonus) {
-      const std::int64_t extended = kScores.match + std::max(kScores.consecutive, bonus);
-      const std::int64_t afterGap = kScores.match + kScores.gapStart + bonus;
-      return (n - 2) * std::max(extended, afterGap) + afterGap;
-    };
-    if (n >= 2) {
-      boundWithoutStarts = kScores.match + laterSteps(0);
-      boundWithLaterStarts = kScores.match + laterSteps(maximumBonus);
-      boundWithFirstStart = kScores.match + kScores.firstCharacterMultiplier * maximumBonus +
-                            laterSteps(maximumBonus);
-    }
+    scalarBits.reserve(q.size());
+    for (const char32_t c : q) scalarBits.push_back(std::uint64_t{1} << (c & 63));
+    for (std::size_t k = 1; k < q.size(); ++k) pairBits.push_back(pairBit(q[k - 1], q[k]));
   }
 };
+
+// An upper bound on the alignment score of the query in a key that holds no contiguous occurrence
+// of it, from which query scalars may lie at the key's starts (the only places with a bonus) and
+// which of its pairs the key may hold side by side. A scalar whose pair with the one before is
+// missing follows a gap; otherwise it may extend a run, carrying the bonus of the run's start.
+// With no contiguous occurrence, at least one later scalar follows a gap: the one losing least.
+std::int64_t scatteredBound(const QueryForm& form, std::uint64_t startMask,
+                            std::uint64_t pairMask) {
+  constexpr auto kScores = DefaultSettings::fuzzyMatchScores;
+  constexpr std::int64_t kMaximumBonus = std::max(kScores.boundaryWhite, kScores.boundary);
+  const std::size_t n = form.scalarBits.size();
+  const auto bonus = [&](std::size_t k) {
+    return (startMask & form.scalarBits[k]) != 0 ? kMaximumBonus : 0;
+  };
+  std::int64_t run = bonus(0);
+  std::int64_t total = kScores.match + kScores.firstCharacterMultiplier * run;
+  if (n < 2) return total;
+  std::int64_t leastLoss = std::numeric_limits<std::int64_t>::max();
+  for (std::size_t k = 1; k < n; ++k) {
+    const std::int64_t b = bonus(k);
+    const std::int64_t afterGap = kScores.match + kScores.gapStart + b;
+    if ((pairMask & form.pairBits[k - 1]) != 0) {
+      const std::int64_t extended = kScores.match + std::max({kScores.consecutive, b, run});
+      total += extended;
+      leastLoss = std::min(leastLoss, extended - afterGap);
+      run = std::max(b, run);
+    } else {
+      total += afterGap;
+      leastLoss = 0;
+      run = b;
+    }
+  }
+  return total - leastLoss;
+}
 
 // The whole order of a listed item packed into one number, larger first: the tier, the score,
 // whether it is of the preferred kind, then the catalog index reversed (earlier first).
@@ -143,6 +166,50 @@ RankKey rankKey(Tier tier, double score, bool preferred, std::size_t index) {
 std::size_t rankIndex(RankKey key) {
   return 0xFFFFFFFFu - static_cast<std::uint32_t>(key & 0xFFFFFFFFu);
 }
+
+// Each key text's alignment score within one search, by the text's number: open addressing,
+// grown as it fills, so that a search pays only for the texts it aligns.
+class AlignmentCache {
+ public:
+  static constexpr std::int64_t kUnaligned = std::numeric_limits<std::int64_t>::min();
+
+  // The score stored for the text, `kUnaligned` when it was never stored.
+  std::int64_t& operator[](std::uint32_t text) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    Slot& slot = find(text);
+    if (slot.text == kFree) {
+      slot = {text, kUnaligned};
+      ++used_;
+    }
+    return slot.score;
+  }
+
+ private:
+  static constexpr std::uint32_t kFree = std::numeric_limits<std::uint32_t>::max();
+  struct Slot {
+    std::uint32_t text = kFree;
+    std::int64_t score = kUnaligned;
+  };
+
+  Slot& find(std::uint32_t text) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t p = (text * std::size_t{0x9E3779B97F4A7C15u}) >> 32 & mask;;
+         p = (p + 1) & mask) {
+      if (slots_[p].text == text || slots_[p].text == kFree) return slots_[p];
+    }
+  }
+
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<std::size_t>(256, 2 * old.size()), Slot{});
+    for (const Slot& slot : old) {
+      if (slot.text != kFree) find(slot.text) = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
 
 }  // namespace
 
@@ -209,17 +276,25 @@ void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>&
   Key& key = found->second;
   if (isNew) {
     const std::vector<char32_t> scalars = FuzzyMatch::normalized(text);
-    key.offset = static_cast<std::uint32_t>(scalars_.size());
-    key.text = textCount_++;
-    key.length = static_cast<std::uint32_t>(scalars.size());
-    key.mask = maskOf(scalars);
-    key.pairMask = pairMaskOf(scalars);
-    key.startMask = std::uint64_t{1} << (scalars.front() & 63);
-    for (std::size_t p = 1; p < scalars.size(); ++p) {
-      if (!FuzzyMatch::isWordSeparator(scalars[p - 1])) continue;
-      key.startMask |= std::uint64_t{1} << (scalars[p] & 63);
-      if (p < 64) key.wordStarts |= std::uint64_t{1} << p;
+    KeyText info;
+    info.offset = static_cast<std::uint32_t>(scalars_.size());
+    info.length = static_cast<std::uint32_t>(scalars.size());
+    info.pairMask = pairMaskOf(scalars);
+    info.starts = FuzzyMatch::wordStarts(scalars);
+    info.startMask = std::uint64_t{1} << (scalars.front() & 63);
+    for (std::uint64_t starts = info.starts.afterWhitespace | info.starts.afterDelimiter;
+         starts != 0; starts &= starts - 1) {
+      info.startMask |= std::uint64_t{1} << (scalars[std::countr_zero(starts)] & 63);
     }
+    for (std::size_t p = 64; p < scalars.size(); ++p) {
+      if (FuzzyMatch::isWordSeparator(scalars[p - 1])) {
+        info.startMask |= std::uint64_t{1} << (scalars[p] & 63);
+      }
+    }
+    key.mask = maskOf(scalars);
+    key.text = static_cast<std::uint32_t>(texts_.size());
+    key.length = info.length;
+    texts_.push_back(info);
     scalars_.insert(scalars_.end(), scalars.begin(), scalars.end());
   }
   keys.push_back(key);
@@ -240,6 +315,11 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
   entries.reserve(items.size());
   KeyTexts known;
   known.reserve(items.size() * 8);
+  // Each item text's group of canonically equal texts, and the catalog indices of each group.
+  std::vector<std::vector<std::uint32_t>> groupIndices;
+  std::vector<std::uint32_t> itemGroups;
+  itemGroups.reserve(items.size());
+  itemMasks_.reserve(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
     const PaletteItem& item = items[i];
     Entry entry{{}, {}, {}, item.kind};
@@ -274,7 +354,11 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
       entry.shortcodes.mask |= shortcodeKeys_[entry.shortcodes.first + k].mask;
     }
 
-    indicesByText_[item.text].push_back(i);
+    const auto [group, isNewGroup] =
+        groupsByText_.try_emplace(item.text, static_cast<std::uint32_t>(groupIndices.size()));
+    if (isNewGroup) groupIndices.emplace_back();
+    groupIndices[group->second].push_back(static_cast<std::uint32_t>(i));
+    itemGroups.push_back(group->second);
 
     if (item.kind == PaletteItem::Kind::emoji) {
       emojiByText.try_emplace(item.text, i);
@@ -294,28 +378,56 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
       for (const std::string& reading : item.readings) addReading(reading, false);
     }
 
+    itemMasks_.push_back({entry.typedKeys.mask, entry.kanaKeys.mask, entry.shortcodes.mask});
     entries.push_back(entry);
   }
-  for (const PaletteItem& item : items_) {
-    indicesBySpelling_.try_emplace(item.text, &indicesByText_.find(item.text)->second);
+
+  groups_.reserve(groupIndices.size());
+  textIndices_.reserve(items.size());
+  for (const std::vector<std::uint32_t>& indices : groupIndices) {
+    groups_.push_back({static_cast<std::uint32_t>(textIndices_.size()),
+                       static_cast<std::uint32_t>(indices.size())});
+    textIndices_.insert(textIndices_.end(), indices.begin(), indices.end());
+  }
+  spellings_.assign(std::bit_ceil(std::max<std::size_t>(2 * items.size(), 16)), Spelling{});
+  const std::size_t slotMask = spellings_.size() - 1;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string& text = items[i].text;
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    for (std::size_t slot = hash & slotMask;; slot = (slot + 1) & slotMask) {
+      Spelling& spelling = spellings_[slot];
+      if (spelling.indices.count == 0) {
+        spelling = {hash, static_cast<std::uint32_t>(i), groups_[itemGroups[i]]};
+        break;
+      }
+      if (spelling.hash == hash && items[spelling.item].text == text) break;
+    }
   }
 }
 
-const std::vector<std::size_t>* PaletteSearch::indicesOf(const std::string& text) const {
-  if (const auto spelled = indicesBySpelling_.find(text); spelled != indicesBySpelling_.end()) {
-    return spelled->second;
+std::span<const std::uint32_t> PaletteSearch::indicesOf(const std::string& text) const {
+  const auto run = [&](IndexRun indices) {
+    return std::span<const std::uint32_t>(textIndices_.data() + indices.first, indices.count);
+  };
+  if (spellings_.empty()) return {};
+  const std::size_t hash = std::hash<std::string_view>{}(text);
+  const std::size_t slotMask = spellings_.size() - 1;
+  for (std::size_t slot = hash & slotMask;; slot = (slot + 1) & slotMask) {
+    const Spelling& spelling = spellings_[slot];
+    if (spelling.indices.count == 0) break;
+    if (spelling.hash == hash && items_[spelling.item].text == text) return run(spelling.indices);
   }
-  if (const auto found = indicesByText_.find(text); found != indicesByText_.end()) {
-    return &found->second;
+  if (const auto found = groupsByText_.find(text); found != groupsByText_.end()) {
+    return run(groups_[found->second]);
   }
-  return nullptr;
+  return {};
 }
 
 // MARK: Search
 
 std::optional<FuzzyMatch::Kind> PaletteSearch::startKind(std::span<const char32_t> query,
                                                          std::span<const char32_t> candidate,
-                                                         const Key& key) {
+                                                         const KeyText& key) {
   const std::size_t n = query.size();
   const std::size_t m = candidate.size();
   if (m > 64) {
@@ -330,7 +442,8 @@ std::optional<FuzzyMatch::Kind> PaletteSearch::startKind(std::span<const char32_
     return true;
   };
   if (occursAt(0)) return m == n ? FuzzyMatch::Kind::exact : FuzzyMatch::Kind::prefix;
-  for (std::uint64_t starts = key.wordStarts; starts != 0; starts &= starts - 1) {
+  for (std::uint64_t starts = key.starts.afterWhitespace | key.starts.afterDelimiter; starts != 0;
+       starts &= starts - 1) {
     const auto p = static_cast<std::size_t>(std::countr_zero(starts));
     if (p + n > m) break;
     if (candidate[p] == query[0] && occursAt(p)) return FuzzyMatch::Kind::wordPrefix;
@@ -340,7 +453,7 @@ std::optional<FuzzyMatch::Kind> PaletteSearch::startKind(std::span<const char32_
 
 std::optional<FuzzyMatch::Kind> PaletteSearch::contiguousKind(std::span<const char32_t> query,
                                                               std::span<const char32_t> candidate,
-                                                              const Key& key) {
+                                                              const KeyText& key) {
   const std::size_t n = query.size();
   const std::size_t m = candidate.size();
   if (m > 64) return FuzzyMatch::contiguousKind(query, candidate);
@@ -355,7 +468,9 @@ std::optional<FuzzyMatch::Kind> PaletteSearch::contiguousKind(std::span<const ch
   const char32_t first = query[0];
   for (std::size_t p = 1; p + n <= m; ++p) {
     if (candidate[p] != first || !occursAt(p)) continue;
-    if ((key.wordStarts >> p) & 1) return FuzzyMatch::Kind::wordPrefix;
+    if (((key.starts.afterWhitespace | key.starts.afterDelimiter) >> p) & 1) {
+      return FuzzyMatch::Kind::wordPrefix;
+    }
     occurs = true;
   }
   if (occurs) return FuzzyMatch::Kind::substring;
@@ -385,9 +500,7 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   std::vector<unsigned char> learned(count, 0);
   std::vector<unsigned char> pinned(count, 0);
   const auto resolve = [&](const std::string& text, auto&& apply) {
-    if (const std::vector<std::size_t>* indices = indicesOf(text)) {
-      for (std::size_t index : *indices) apply(index);
-    }
+    for (const std::uint32_t index : indicesOf(text)) apply(index);
   };
   for (const auto& [text, value] : ranking.usage) {
     const double bonus = usageBonus(value);
@@ -401,9 +514,9 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   }
 
   // Each key text's alignment score, made in the last pass (only the typed form aligns).
-  constexpr std::int64_t kUnaligned = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t kUnaligned = AlignmentCache::kUnaligned;
   constexpr std::int64_t kNoAlignment = kUnaligned + 1;
-  std::vector<std::int64_t> alignments;
+  AlignmentCache alignments;
   // In the last pass, once `limit` items are listed, the least of them: an item whose every key
   // is bounded below it is never aligned. With the parts of the item's score besides the match.
   bool hasCutoff = false;
@@ -433,13 +546,14 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
         return false;
       }
     }
-    const std::span<const char32_t> candidate(scalars_.data() + key.offset, key.length);
+    const KeyText& info = texts_[key.text];
+    const std::span<const char32_t> candidate(scalars_.data() + info.offset, info.length);
     // A contiguous occurrence decides the kind without aligning; a scattered match is aligned
     // only where it is allowed and could still improve on the best key.
-    const bool mayBeContiguous = (key.pairMask & form.pairMask) == form.pairMask;
+    const bool mayBeContiguous = (info.pairMask & form.pairMask) == form.pairMask;
     if constexpr (depth() == Depth::wordStarts) {
       const std::optional<FuzzyMatch::Kind> kind =
-          mayBeContiguous ? startKind(q, candidate, key) : std::nullopt;
+          mayBeContiguous ? startKind(q, candidate, info) : std::nullopt;
       if (!kind) {
         // Only a substring or a scattered match is left, which cannot beat a match found here.
         if (!best.found) best.deferred = true;
@@ -456,7 +570,7 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     }
     std::optional<FuzzyMatch::Kind> kind;
     if constexpr (depth() != Depth::alignedOnly) {
-      if (mayBeContiguous) kind = contiguousKind(q, candidate, key);
+      if (mayBeContiguous) kind = contiguousKind(q, candidate, info);
     }
     Tier tier;
     double points;
@@ -470,23 +584,20 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
       // learned items, aligned in the first pass, are too few to keep.
       std::int64_t score;
       if constexpr (depth() == Depth::alignedOnly) {
-        if (hasCutoff) {
-          const std::int64_t bound = (key.startMask & form.mask) == 0 ? form.boundWithoutStarts
-                                     : (key.startMask >> (q[0] & 63)) & 1
-                                         ? form.boundWithFirstStart
-                                         : form.boundWithLaterStarts;
-          if (rankKey(Tier::scattered, boundBase + static_cast<double>(bound) + boundPin,
-                      boundPreferred, boundIndex) < cutoff) {
-            return false;
-          }
+        // Every item here lacks a contiguous occurrence in every key, which bounds the score.
+        const std::int64_t bound = scatteredBound(form, info.startMask, info.pairMask);
+        if (bound < form.minimumScatteredScore) return false;
+        if (hasCutoff && rankKey(Tier::scattered, boundBase + static_cast<double>(bound) + boundPin,
+                                 boundPreferred, boundIndex) < cutoff) {
+          return false;
         }
         std::int64_t& known = alignments[key.text];
         if (known == kUnaligned) {
-          known = FuzzyMatch::alignmentScore(q, candidate).value_or(kNoAlignment);
+          known = FuzzyMatch::alignmentScore(q, candidate, info.starts).value_or(kNoAlignment);
         }
         score = known;
       } else {
-        score = FuzzyMatch::alignmentScore(q, candidate).value_or(kNoAlignment);
+        score = FuzzyMatch::alignmentScore(q, candidate, info.starts).value_or(kNoAlignment);
       }
       if (score == kNoAlignment || score < form.minimumScatteredScore) return false;
       tier = Tier::scattered;
@@ -541,8 +652,16 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // full at once.
   const bool shortQuery = std::max(typed.size(), kana.size()) <= 2;
   std::vector<std::uint32_t> waiting;
+  // An item none of whose searched forms holds every query scalar can only be listed as learned.
+  const auto mayMatch = [&](std::size_t i) {
+    const std::array<std::uint64_t, 3>& masks = itemMasks_[i];
+    if (pattern) return (masks[2] & typedForm.mask) == typedForm.mask;
+    return (!typed.empty() && (masks[0] & typedForm.mask) == typedForm.mask) ||
+           (!kana.empty() && (masks[1] & kanaForm.mask) == kanaForm.mask);
+  };
   const auto firstPass = [&](auto depth) {
     for (std::size_t i = 0; i < count; ++i) {
+      if (!learned[i] && !mayMatch(i)) continue;
       if (shape && cellShape(entries[i].kind) != *shape) continue;
       const Best best = learned[i] ? evaluate(i, DepthTag<Depth::aligned>{}) : evaluate(i, depth);
       if (!best.found && best.deferred) {
@@ -599,7 +718,6 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // The items left after the contiguous pass hold no contiguous occurrence in any key, so the
   // last pass only aligns.
   if (ranked.size() < static_cast<std::size_t>(limit) && !waiting.empty()) {
-    alignments.assign(textCount_, kUnaligned);
     laterPass(DepthTag<Depth::alignedOnly>{});
   }
 

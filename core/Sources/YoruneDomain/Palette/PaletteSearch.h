@@ -3,6 +3,7 @@
 // The search index of one palette catalog and the ranking of its results, with the emoji
 // indexes by reading and by text that conversion uses.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -145,24 +146,29 @@ class PaletteSearch {
                                  const Ranking& ranking, std::int64_t limit) const;
 
  private:
-  // A normalized key: a run of `scalars_`, with a mask of the scalars it holds so that a key
-  // missing a query scalar is passed over without a scan.
-  struct Key {
-    std::uint64_t mask = 0;
-    // Bit p set when position p (below 64) follows whitespace or a delimiter; found once here so
-    // that a search never tests a scalar's properties.
-    std::uint64_t wordStarts = 0;
-    // A bit for each pair of neighbouring scalars it holds (hashed), for the same purpose as
-    // `mask` where a query must occur contiguously.
+  // A normalized text that keys hold: a run of `scalars_`, with what the key tests need of it
+  // found once here, so that a search never tests a scalar's properties.
+  struct KeyText {
+    // A bit for each pair of neighbouring scalars it holds (hashed), so that a text lacking one of
+    // the query's pairs is passed over without a scan where a query must occur contiguously.
     std::uint64_t pairMask = 0;
-    // Every scalar at its start or right after whitespace or a delimiter (as `mask` does), the
-    // only places an alignment earns a bonus.
+    // Every scalar at its start or right after whitespace or a delimiter (hashed as `Key::mask`),
+    // the only places an alignment earns a bonus.
     std::uint64_t startMask = 0;
+    // The positions below 64 that follow whitespace or a delimiter.
+    FuzzyMatch::WordStarts starts;
     std::uint32_t offset = 0;
     std::uint32_t length = 0;
-    // The same number for every key of the same scalars, so that a search aligns each distinct
-    // text once however many items hold it.
+  };
+  // A key of an item: one of `texts_`, with a mask of the scalars it holds so that a key missing a
+  // query scalar is passed over without reading anything else. Compact, since a search walks
+  // whole lists of them.
+  struct Key {
+    std::uint64_t mask = 0;
+    // The text's number, the same for every key of the same scalars, so that a search aligns each
+    // distinct text once however many items hold it.
     std::uint32_t text = 0;
+    std::uint32_t length = 0;
     Field field = Field::name;
   };
   // The key made of each item text seen so far, by its spelling: a text that many items hold
@@ -193,16 +199,16 @@ class PaletteSearch {
   /// `FuzzyMatch`'s kind of a contiguous occurrence, reading word starts from the key.
   static std::optional<FuzzyMatch::Kind> contiguousKind(std::span<const char32_t> query,
                                                         std::span<const char32_t> candidate,
-                                                        const Key& key);
+                                                        const KeyText& key);
 
   /// The kind of an occurrence at the key's start or at one of its word starts; none when the
   /// query occurs nowhere else but inside words, or not at all.
   static std::optional<FuzzyMatch::Kind> startKind(std::span<const char32_t> query,
                                                    std::span<const char32_t> candidate,
-                                                   const Key& key);
+                                                   const KeyText& key);
 
-  /// Every catalog index of an item text; none when no item has it.
-  const std::vector<std::size_t>* indicesOf(const std::string& text) const;
+  /// Every catalog index of an item text, ascending; empty when no item has it.
+  std::span<const std::uint32_t> indicesOf(const std::string& text) const;
 
   void addKeys(const std::vector<std::string>& texts, Field field, std::vector<Key>& keys,
                KeyRange& range, KeyTexts& known);
@@ -215,8 +221,7 @@ class PaletteSearch {
   EmojiSynonyms synonyms;
 
   std::vector<char32_t> scalars_;
-  // How many distinct key texts there are.
-  std::uint32_t textCount_ = 0;
+  std::vector<KeyText> texts_;
   // Each form's keys in catalog order, so that a search reads its list front to back.
   std::vector<Key> typedKeys_;
   std::vector<Key> kanaKeys_;
@@ -224,10 +229,27 @@ class PaletteSearch {
   // The catalog's items; entry i belongs to item i.
   std::vector<PaletteItem> items_;
   // Every catalog index of each item text (all canonically equal texts together), so that a
-  // ranking's texts resolve to items without normalizing any item text during a search. The
-  // second map finds a text spelled exactly as in the catalog by its bytes alone.
-  PaletteTextMap<std::vector<std::size_t>> indicesByText_;
-  std::unordered_map<std::string, const std::vector<std::size_t>*> indicesBySpelling_;
+  // ranking's texts resolve to items without normalizing any item text during a search: runs of
+  // `textIndices_`, found by a text's group in `groupsByText_` or, for a text spelled exactly as
+  // in the catalog, by its bytes alone in the open-addressed `spellings_`.
+  struct IndexRun {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
+  struct Spelling {
+    std::size_t hash = 0;
+    // An item of this spelling, whose text confirms a hash match.
+    std::uint32_t item = 0;
+    IndexRun indices;
+  };
+  std::vector<std::uint32_t> textIndices_;
+  std::vector<IndexRun> groups_;
+  PaletteTextMap<std::uint32_t> groupsByText_;
+  // A power of two long; a slot with no indices is free.
+  std::vector<Spelling> spellings_;
+  // Each item's `mask` of its typed keys, its kana keys and its shortcodes, side by side, so that
+  // the first pass passes over items lacking a query scalar without reading their entries.
+  std::vector<std::array<std::uint64_t, 3>> itemMasks_;
 };
 
 constexpr std::array<std::string_view, 3> caseNames(PaletteSearch::Field) {
