@@ -97,7 +97,7 @@ TEST(FuzzyMatch, AlignsFromWordStartsAsFromScalars) {
     return (seed >> 16) % range;
   };
   for (int round = 0; round < 3000; ++round) {
-    Scalars candidate(next(round % 10 == 0 ? 90 : 24));
+    Scalars candidate(next(round % 10 == 0 ? 90 : round % 3 == 0 ? 65 : 24));
     for (char32_t& c : candidate) c = alphabet[next(static_cast<std::uint32_t>(alphabet.size()))];
     Scalars query(1 + next(5));
     for (char32_t& c : query) c = alphabet[next(5)];

@@ -1,6 +1,7 @@
 #include "YoruneDomain/Palette/FuzzyMatch.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <memory>
 
@@ -282,44 +283,78 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
     return best;
   }
 
-  constexpr std::int32_t kAbsent = std::numeric_limits<std::int32_t>::min() / 2;
+  // Row by row over the cells whose scalar matches the row's, which are few: a cell follows the
+  // previous row's cell right before it (a run) or any of its cells at least two before (a gap,
+  // costing one more for each scalar past the first skipped), so the best gap into a cell is a
+  // running maximum over the previous row swept in position order.
   constexpr std::int32_t kGapStart = kScores.gapStart;
   constexpr std::int32_t kGapExtension = kScores.gapExtension;
   constexpr std::int32_t kConsecutive = kScores.consecutive;
   const char32_t* c = candidate.data() + lo;
   const std::size_t m = hi - lo;
-  std::int32_t bonus[64];
-  std::int32_t rows[2][64];
-  std::int32_t run[64];
-  std::int32_t* score = rows[0];
-  std::int32_t* next = rows[1];
-  for (std::size_t j = 0; j < m; ++j) {
-    bonus[j] = bonusAt(lo + j);
-    run[j] = bonus[j];
-    score[j] = c[j] == query[0] ? kMatch + kFirst * bonus[j] : kAbsent;
+  const auto positionsOf = [&](char32_t scalar) {
+    std::uint64_t positions = 0;
+    for (std::size_t j = 0; j < m; ++j) {
+      positions |= static_cast<std::uint64_t>(c[j] == scalar) << j;
+    }
+    return positions;
+  };
+  std::int32_t scores[2][64];
+  std::int32_t runs[2][64];
+  std::int32_t* score = scores[0];
+  std::int32_t* run = runs[0];
+  std::int32_t* nextScore = scores[1];
+  std::int32_t* nextRun = runs[1];
+  const auto bonus = [&](std::size_t j) { return bonusAt(lo + j); };
+  std::uint64_t cells = positionsOf(query[0]);
+  for (std::uint64_t at = cells; at != 0; at &= at - 1) {
+    const auto j = static_cast<std::size_t>(std::countr_zero(at));
+    run[j] = bonus(j);
+    score[j] = kMatch + kFirst * run[j];
   }
   for (std::size_t k = 1; k < n; ++k) {
-    const char32_t wanted = query[k];
-    next[0] = kAbsent;
-    std::int32_t gap = kAbsent;
-    std::int32_t previousRun = run[0];
-    for (std::size_t j = 1; j < m; ++j) {
-      if (j >= 2) gap = std::max(gap + kGapExtension, score[j - 2] + kGapStart);
-      const std::int32_t runBefore = previousRun;
-      previousRun = run[j];
-      const std::int32_t extended =
-          score[j - 1] + kMatch + std::max({kConsecutive, bonus[j], runBefore});
-      const std::int32_t viaGap = gap + kMatch + bonus[j];
-      const bool takesGap = viaGap > extended;
-      const bool matches = c[j] == wanted;
-      next[j] = matches ? (takesGap ? viaGap : extended) : kAbsent;
-      run[j] = matches ? (takesGap ? bonus[j] : runBefore) : run[j];
+    std::uint64_t nextCells = 0;
+    std::uint64_t pending = cells;
+    bool hasGap = false;
+    // The best of score[i] + kGapStart + (j - 2 - i) * kGapExtension, less the part from j.
+    std::int32_t gapBase = 0;
+    for (std::uint64_t at = positionsOf(query[k]) & ~std::uint64_t{1}; at != 0; at &= at - 1) {
+      const auto j = static_cast<std::size_t>(std::countr_zero(at));
+      for (; pending != 0 && static_cast<std::size_t>(std::countr_zero(pending)) + 2 <= j;
+           pending &= pending - 1) {
+        const auto i = static_cast<std::int32_t>(std::countr_zero(pending));
+        const std::int32_t base = score[i] + kGapStart - (i + 2) * kGapExtension;
+        gapBase = hasGap ? std::max(gapBase, base) : base;
+        hasGap = true;
+      }
+      const bool follows = ((cells >> (j - 1)) & 1) != 0;
+      if (!follows && !hasGap) continue;
+      const std::int32_t bonusHere = bonus(j);
+      std::int32_t cell = 0;
+      if (follows) {
+        cell = score[j - 1] + kMatch + std::max({kConsecutive, bonusHere, run[j - 1]});
+        nextRun[j] = run[j - 1];
+      }
+      if (hasGap) {
+        const std::int32_t viaGap =
+            gapBase + static_cast<std::int32_t>(j) * kGapExtension + kMatch + bonusHere;
+        if (!follows || viaGap > cell) {
+          cell = viaGap;
+          nextRun[j] = bonusHere;
+        }
+      }
+      nextScore[j] = cell;
+      nextCells |= std::uint64_t{1} << j;
     }
-    std::swap(score, next);
+    if (nextCells == 0) return std::nullopt;
+    cells = nextCells;
+    std::swap(score, nextScore);
+    std::swap(run, nextRun);
   }
-  std::int32_t best = kAbsent;
-  for (std::size_t j = 0; j < m; ++j) best = std::max(best, score[j]);
-  if (best <= kAbsent / 2) return std::nullopt;
+  std::int32_t best = std::numeric_limits<std::int32_t>::min();
+  for (std::uint64_t at = cells; at != 0; at &= at - 1) {
+    best = std::max(best, score[std::countr_zero(at)]);
+  }
   return best;
 }
 

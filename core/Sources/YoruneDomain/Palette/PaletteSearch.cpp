@@ -277,9 +277,6 @@ void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>&
   if (isNew) {
     const std::vector<char32_t> scalars = FuzzyMatch::normalized(text);
     KeyText info;
-    info.offset = static_cast<std::uint32_t>(scalars_.size());
-    info.length = static_cast<std::uint32_t>(scalars.size());
-    info.pairMask = pairMaskOf(scalars);
     info.starts = FuzzyMatch::wordStarts(scalars);
     info.startMask = std::uint64_t{1} << (scalars.front() & 63);
     for (std::uint64_t starts = info.starts.afterWhitespace | info.starts.afterDelimiter;
@@ -292,9 +289,14 @@ void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>&
       }
     }
     key.mask = maskOf(scalars);
-    key.text = static_cast<std::uint32_t>(texts_.size());
-    key.length = info.length;
-    texts_.push_back(info);
+    key.pairMask = pairMaskOf(scalars);
+    key.text = static_cast<std::uint32_t>(scalars_.size());
+    key.length = static_cast<std::uint32_t>(scalars.size());
+    for (const std::uint64_t half :
+         {info.startMask, info.starts.afterWhitespace, info.starts.afterDelimiter}) {
+      scalars_.push_back(static_cast<char32_t>(half & 0xFFFFFFFFu));
+      scalars_.push_back(static_cast<char32_t>(half >> 32));
+    }
     scalars_.insert(scalars_.end(), scalars.begin(), scalars.end());
   }
   keys.push_back(key);
@@ -425,9 +427,18 @@ std::span<const std::uint32_t> PaletteSearch::indicesOf(const std::string& text)
 
 // MARK: Search
 
+PaletteSearch::KeyText PaletteSearch::keyText(const Key& key) const {
+  const char32_t* header = scalars_.data() + key.text;
+  const auto word = [&](std::size_t at) {
+    return static_cast<std::uint64_t>(header[at]) | static_cast<std::uint64_t>(header[at + 1])
+                                                        << 32;
+  };
+  return {word(0), {word(2), word(4)}};
+}
+
 std::optional<FuzzyMatch::Kind> PaletteSearch::startKind(std::span<const char32_t> query,
                                                          std::span<const char32_t> candidate,
-                                                         const KeyText& key) {
+                                                         const FuzzyMatch::WordStarts& starts) {
   const std::size_t n = query.size();
   const std::size_t m = candidate.size();
   if (m > 64) {
@@ -442,18 +453,17 @@ std::optional<FuzzyMatch::Kind> PaletteSearch::startKind(std::span<const char32_
     return true;
   };
   if (occursAt(0)) return m == n ? FuzzyMatch::Kind::exact : FuzzyMatch::Kind::prefix;
-  for (std::uint64_t starts = key.starts.afterWhitespace | key.starts.afterDelimiter; starts != 0;
-       starts &= starts - 1) {
-    const auto p = static_cast<std::size_t>(std::countr_zero(starts));
+  for (std::uint64_t at = starts.afterWhitespace | starts.afterDelimiter; at != 0; at &= at - 1) {
+    const auto p = static_cast<std::size_t>(std::countr_zero(at));
     if (p + n > m) break;
     if (candidate[p] == query[0] && occursAt(p)) return FuzzyMatch::Kind::wordPrefix;
   }
   return std::nullopt;
 }
 
-std::optional<FuzzyMatch::Kind> PaletteSearch::contiguousKind(std::span<const char32_t> query,
-                                                              std::span<const char32_t> candidate,
-                                                              const KeyText& key) {
+std::optional<FuzzyMatch::Kind> PaletteSearch::contiguousKind(
+    std::span<const char32_t> query, std::span<const char32_t> candidate,
+    const FuzzyMatch::WordStarts& starts) {
   const std::size_t n = query.size();
   const std::size_t m = candidate.size();
   if (m > 64) return FuzzyMatch::contiguousKind(query, candidate);
@@ -468,7 +478,7 @@ std::optional<FuzzyMatch::Kind> PaletteSearch::contiguousKind(std::span<const ch
   const char32_t first = query[0];
   for (std::size_t p = 1; p + n <= m; ++p) {
     if (candidate[p] != first || !occursAt(p)) continue;
-    if (((key.starts.afterWhitespace | key.starts.afterDelimiter) >> p) & 1) {
+    if (((starts.afterWhitespace | starts.afterDelimiter) >> p) & 1) {
       return FuzzyMatch::Kind::wordPrefix;
     }
     occurs = true;
@@ -546,14 +556,13 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
         return false;
       }
     }
-    const KeyText& info = texts_[key.text];
-    const std::span<const char32_t> candidate(scalars_.data() + info.offset, info.length);
+    const std::span<const char32_t> candidate(scalars_.data() + key.text + kTextHeader, key.length);
     // A contiguous occurrence decides the kind without aligning; a scattered match is aligned
     // only where it is allowed and could still improve on the best key.
-    const bool mayBeContiguous = (info.pairMask & form.pairMask) == form.pairMask;
+    const bool mayBeContiguous = (key.pairMask & form.pairMask) == form.pairMask;
     if constexpr (depth() == Depth::wordStarts) {
       const std::optional<FuzzyMatch::Kind> kind =
-          mayBeContiguous ? startKind(q, candidate, info) : std::nullopt;
+          mayBeContiguous ? startKind(q, candidate, keyText(key).starts) : std::nullopt;
       if (!kind) {
         // Only a substring or a scattered match is left, which cannot beat a match found here.
         if (!best.found) best.deferred = true;
@@ -570,7 +579,7 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     }
     std::optional<FuzzyMatch::Kind> kind;
     if constexpr (depth() != Depth::alignedOnly) {
-      if (mayBeContiguous) kind = contiguousKind(q, candidate, info);
+      if (mayBeContiguous) kind = contiguousKind(q, candidate, keyText(key).starts);
     }
     Tier tier;
     double points;
@@ -585,7 +594,8 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
       std::int64_t score;
       if constexpr (depth() == Depth::alignedOnly) {
         // Every item here lacks a contiguous occurrence in every key, which bounds the score.
-        const std::int64_t bound = scatteredBound(form, info.startMask, info.pairMask);
+        const KeyText info = keyText(key);
+        const std::int64_t bound = scatteredBound(form, info.startMask, key.pairMask);
         if (bound < form.minimumScatteredScore) return false;
         if (hasCutoff && rankKey(Tier::scattered, boundBase + static_cast<double>(bound) + boundPin,
                                  boundPreferred, boundIndex) < cutoff) {
@@ -597,7 +607,8 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
         }
         score = known;
       } else {
-        score = FuzzyMatch::alignmentScore(q, candidate, info.starts).value_or(kNoAlignment);
+        score =
+            FuzzyMatch::alignmentScore(q, candidate, keyText(key).starts).value_or(kNoAlignment);
       }
       if (score == kNoAlignment || score < form.minimumScatteredScore) return false;
       tier = Tier::scattered;

@@ -146,27 +146,27 @@ class PaletteSearch {
                                  const Ranking& ranking, std::int64_t limit) const;
 
  private:
-  // A normalized text that keys hold: a run of `scalars_`, with what the key tests need of it
-  // found once here, so that a search never tests a scalar's properties.
+  // What the key tests need of a normalized text besides its scalars, found once here so that a
+  // search never tests a scalar's properties. It is stored in `scalars_` right before the text's
+  // scalars, as `kTextHeader` scalars (each 64-bit mask in two halves), so that the read that
+  // brings it brings the first scalars too.
   struct KeyText {
-    // A bit for each pair of neighbouring scalars it holds (hashed), so that a text lacking one of
-    // the query's pairs is passed over without a scan where a query must occur contiguously.
-    std::uint64_t pairMask = 0;
     // Every scalar at its start or right after whitespace or a delimiter (hashed as `Key::mask`),
     // the only places an alignment earns a bonus.
     std::uint64_t startMask = 0;
     // The positions below 64 that follow whitespace or a delimiter.
     FuzzyMatch::WordStarts starts;
-    std::uint32_t offset = 0;
-    std::uint32_t length = 0;
   };
-  // A key of an item: one of `texts_`, with a mask of the scalars it holds so that a key missing a
-  // query scalar is passed over without reading anything else. Compact, since a search walks
-  // whole lists of them.
+  static constexpr std::uint32_t kTextHeader = 6;
+  // A key of an item: a text of `scalars_`, with a mask of the scalars it holds so that a key
+  // missing a query scalar is passed over without reading anything else.
   struct Key {
     std::uint64_t mask = 0;
-    // The text's number, the same for every key of the same scalars, so that a search aligns each
-    // distinct text once however many items hold it.
+    // A bit for each pair of neighbouring scalars it holds (hashed), for the same purpose as
+    // `mask` where a query must occur contiguously.
+    std::uint64_t pairMask = 0;
+    // Where the text's header lies in `scalars_`: the same for every key of the same scalars, so
+    // that a search aligns each distinct text once however many items hold it.
     std::uint32_t text = 0;
     std::uint32_t length = 0;
     Field field = Field::name;
@@ -199,13 +199,13 @@ class PaletteSearch {
   /// `FuzzyMatch`'s kind of a contiguous occurrence, reading word starts from the key.
   static std::optional<FuzzyMatch::Kind> contiguousKind(std::span<const char32_t> query,
                                                         std::span<const char32_t> candidate,
-                                                        const KeyText& key);
+                                                        const FuzzyMatch::WordStarts& starts);
 
   /// The kind of an occurrence at the key's start or at one of its word starts; none when the
   /// query occurs nowhere else but inside words, or not at all.
   static std::optional<FuzzyMatch::Kind> startKind(std::span<const char32_t> query,
                                                    std::span<const char32_t> candidate,
-                                                   const KeyText& key);
+                                                   const FuzzyMatch::WordStarts& starts);
 
   /// Every catalog index of an item text, ascending; empty when no item has it.
   std::span<const std::uint32_t> indicesOf(const std::string& text) const;
@@ -220,8 +220,10 @@ class PaletteSearch {
   PaletteTextMap<std::size_t> emojiByText;
   EmojiSynonyms synonyms;
 
+  /// The header of a key's text.
+  KeyText keyText(const Key& key) const;
+
   std::vector<char32_t> scalars_;
-  std::vector<KeyText> texts_;
   // Each form's keys in catalog order, so that a search reads its list front to back.
   std::vector<Key> typedKeys_;
   std::vector<Key> kanaKeys_;
