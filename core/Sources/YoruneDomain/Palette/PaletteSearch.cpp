@@ -167,50 +167,6 @@ std::size_t rankIndex(RankKey key) {
   return 0xFFFFFFFFu - static_cast<std::uint32_t>(key & 0xFFFFFFFFu);
 }
 
-// Each key text's alignment score within one search, by the text's number: open addressing,
-// grown as it fills, so that a search pays only for the texts it aligns.
-class AlignmentCache {
- public:
-  static constexpr std::int64_t kUnaligned = std::numeric_limits<std::int64_t>::min();
-
-  // The score stored for the text, `kUnaligned` when it was never stored.
-  std::int64_t& operator[](std::uint32_t text) {
-    if (2 * (used_ + 1) > slots_.size()) grow();
-    Slot& slot = find(text);
-    if (slot.text == kFree) {
-      slot = {text, kUnaligned};
-      ++used_;
-    }
-    return slot.score;
-  }
-
- private:
-  static constexpr std::uint32_t kFree = std::numeric_limits<std::uint32_t>::max();
-  struct Slot {
-    std::uint32_t text = kFree;
-    std::int64_t score = kUnaligned;
-  };
-
-  Slot& find(std::uint32_t text) {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t p = (text * std::size_t{0x9E3779B97F4A7C15u}) >> 32 & mask;;
-         p = (p + 1) & mask) {
-      if (slots_[p].text == text || slots_[p].text == kFree) return slots_[p];
-    }
-  }
-
-  void grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(std::max<std::size_t>(256, 2 * old.size()), Slot{});
-    for (const Slot& slot : old) {
-      if (slot.text != kFree) find(slot.text) = slot;
-    }
-  }
-
-  std::vector<Slot> slots_;
-  std::size_t used_ = 0;
-};
-
 }  // namespace
 
 // MARK: Query
@@ -276,24 +232,23 @@ void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>&
   Key& key = found->second;
   if (isNew) {
     const std::vector<char32_t> scalars = FuzzyMatch::normalized(text);
-    KeyText info;
-    info.starts = FuzzyMatch::wordStarts(scalars);
-    info.startMask = std::uint64_t{1} << (scalars.front() & 63);
-    for (std::uint64_t starts = info.starts.afterWhitespace | info.starts.afterDelimiter;
-         starts != 0; starts &= starts - 1) {
-      info.startMask |= std::uint64_t{1} << (scalars[std::countr_zero(starts)] & 63);
+    const FuzzyMatch::WordStarts starts = FuzzyMatch::wordStarts(scalars);
+    key.startMask = std::uint64_t{1} << (scalars.front() & 63);
+    for (std::uint64_t at = starts.afterWhitespace | starts.afterDelimiter; at != 0; at &= at - 1) {
+      key.startMask |= std::uint64_t{1} << (scalars[std::countr_zero(at)] & 63);
     }
     for (std::size_t p = 64; p < scalars.size(); ++p) {
       if (FuzzyMatch::isWordSeparator(scalars[p - 1])) {
-        info.startMask |= std::uint64_t{1} << (scalars[p] & 63);
+        key.startMask |= std::uint64_t{1} << (scalars[p] & 63);
       }
     }
     key.mask = maskOf(scalars);
     key.pairMask = pairMaskOf(scalars);
     key.text = static_cast<std::uint32_t>(scalars_.size());
     key.length = static_cast<std::uint32_t>(scalars.size());
-    for (const std::uint64_t half :
-         {info.startMask, info.starts.afterWhitespace, info.starts.afterDelimiter}) {
+    // The text's number until the index is built, when it becomes its cache slot.
+    key.shared = sharedTextCount_++;
+    for (const std::uint64_t half : {starts.afterWhitespace, starts.afterDelimiter}) {
       scalars_.push_back(static_cast<char32_t>(half & 0xFFFFFFFFu));
       scalars_.push_back(static_cast<char32_t>(half >> 32));
     }
@@ -384,6 +339,17 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
     entries.push_back(entry);
   }
 
+  {
+    std::vector<std::uint32_t> slots(sharedTextCount_, 0);
+    for (const Key& key : typedKeys_) ++slots[key.shared];
+    std::uint32_t sharedCount = 0;
+    for (std::uint32_t& slot : slots) slot = slot > 1 ? sharedCount++ : kNotShared;
+    for (Key& key : typedKeys_) key.shared = slots[key.shared];
+    for (Key& key : shortcodeKeys_) key.shared = slots[key.shared];
+    for (Key& key : kanaKeys_) key.shared = kNotShared;  // a kana form is never scattered
+    sharedTextCount_ = sharedCount;
+  }
+
   groups_.reserve(groupIndices.size());
   textIndices_.reserve(items.size());
   for (const std::vector<std::uint32_t>& indices : groupIndices) {
@@ -427,13 +393,13 @@ std::span<const std::uint32_t> PaletteSearch::indicesOf(const std::string& text)
 
 // MARK: Search
 
-PaletteSearch::KeyText PaletteSearch::keyText(const Key& key) const {
+FuzzyMatch::WordStarts PaletteSearch::startsOf(const Key& key) const {
   const char32_t* header = scalars_.data() + key.text;
   const auto word = [&](std::size_t at) {
     return static_cast<std::uint64_t>(header[at]) | static_cast<std::uint64_t>(header[at + 1])
                                                         << 32;
   };
-  return {word(0), {word(2), word(4)}};
+  return {word(0), word(2)};
 }
 
 std::optional<FuzzyMatch::Kind> PaletteSearch::startKind(std::span<const char32_t> query,
@@ -524,9 +490,9 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   }
 
   // Each key text's alignment score, made in the last pass (only the typed form aligns).
-  constexpr std::int64_t kUnaligned = AlignmentCache::kUnaligned;
+  constexpr std::int64_t kUnaligned = std::numeric_limits<std::int64_t>::min();
   constexpr std::int64_t kNoAlignment = kUnaligned + 1;
-  AlignmentCache alignments;
+  std::vector<std::int64_t> alignments;
   // In the last pass, once `limit` items are listed, the least of them: an item whose every key
   // is bounded below it is never aligned. With the parts of the item's score besides the match.
   bool hasCutoff = false;
@@ -561,8 +527,10 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     // only where it is allowed and could still improve on the best key.
     const bool mayBeContiguous = (key.pairMask & form.pairMask) == form.pairMask;
     if constexpr (depth() == Depth::wordStarts) {
+      // A match here begins at a start, so the first query scalar must be one of its scalars.
+      const bool mayStart = ((key.startMask >> (q[0] & 63)) & 1) != 0;
       const std::optional<FuzzyMatch::Kind> kind =
-          mayBeContiguous ? startKind(q, candidate, keyText(key).starts) : std::nullopt;
+          mayBeContiguous && mayStart ? startKind(q, candidate, startsOf(key)) : std::nullopt;
       if (!kind) {
         // Only a substring or a scattered match is left, which cannot beat a match found here.
         if (!best.found) best.deferred = true;
@@ -579,7 +547,7 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     }
     std::optional<FuzzyMatch::Kind> kind;
     if constexpr (depth() != Depth::alignedOnly) {
-      if (mayBeContiguous) kind = contiguousKind(q, candidate, keyText(key).starts);
+      if (mayBeContiguous) kind = contiguousKind(q, candidate, startsOf(key));
     }
     Tier tier;
     double points;
@@ -593,22 +561,31 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
       // learned items, aligned in the first pass, are too few to keep.
       std::int64_t score;
       if constexpr (depth() == Depth::alignedOnly) {
-        // Every item here lacks a contiguous occurrence in every key, which bounds the score.
-        const KeyText info = keyText(key);
-        const std::int64_t bound = scatteredBound(form, info.startMask, key.pairMask);
-        if (bound < form.minimumScatteredScore) return false;
-        if (hasCutoff && rankKey(Tier::scattered, boundBase + static_cast<double>(bound) + boundPin,
-                                 boundPreferred, boundIndex) < cutoff) {
-          return false;
+        std::int64_t* known = key.shared == kNotShared ? nullptr : &alignments[key.shared];
+        if (known != nullptr && *known != kUnaligned) {
+          score = *known;
+        } else {
+          // Most keys holding every query scalar hold them out of order, which a scan finds at
+          // once. Every item here lacks a contiguous occurrence in every key, which bounds the
+          // score: a bound below the least score listed is as good as no alignment, and one below
+          // the cutoff only for this item.
+          score = kNoAlignment;
+          if (FuzzyMatch::isSubsequence(q, candidate)) {
+            const std::int64_t bound = scatteredBound(form, key.startMask, key.pairMask);
+            if (bound >= form.minimumScatteredScore) {
+              if (hasCutoff &&
+                  rankKey(Tier::scattered, boundBase + static_cast<double>(bound) + boundPin,
+                          boundPreferred, boundIndex) < cutoff) {
+                return false;
+              }
+              score =
+                  FuzzyMatch::alignmentScore(q, candidate, startsOf(key)).value_or(kNoAlignment);
+            }
+          }
+          if (known != nullptr) *known = score;
         }
-        std::int64_t& known = alignments[key.text];
-        if (known == kUnaligned) {
-          known = FuzzyMatch::alignmentScore(q, candidate, info.starts).value_or(kNoAlignment);
-        }
-        score = known;
       } else {
-        score =
-            FuzzyMatch::alignmentScore(q, candidate, keyText(key).starts).value_or(kNoAlignment);
+        score = FuzzyMatch::alignmentScore(q, candidate, startsOf(key)).value_or(kNoAlignment);
       }
       if (score == kNoAlignment || score < form.minimumScatteredScore) return false;
       tier = Tier::scattered;
@@ -729,6 +706,7 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // The items left after the contiguous pass hold no contiguous occurrence in any key, so the
   // last pass only aligns.
   if (ranked.size() < static_cast<std::size_t>(limit) && !waiting.empty()) {
+    alignments.assign(sharedTextCount_, kUnaligned);
     laterPass(DepthTag<Depth::alignedOnly>{});
   }
 

@@ -146,18 +146,10 @@ class PaletteSearch {
                                  const Ranking& ranking, std::int64_t limit) const;
 
  private:
-  // What the key tests need of a normalized text besides its scalars, found once here so that a
-  // search never tests a scalar's properties. It is stored in `scalars_` right before the text's
-  // scalars, as `kTextHeader` scalars (each 64-bit mask in two halves), so that the read that
-  // brings it brings the first scalars too.
-  struct KeyText {
-    // Every scalar at its start or right after whitespace or a delimiter (hashed as `Key::mask`),
-    // the only places an alignment earns a bonus.
-    std::uint64_t startMask = 0;
-    // The positions below 64 that follow whitespace or a delimiter.
-    FuzzyMatch::WordStarts starts;
-  };
-  static constexpr std::uint32_t kTextHeader = 6;
+  // A key's text lies in `scalars_` after a header of `kTextHeader` scalars: its word starts,
+  // found once here so that a search never tests a scalar's properties, each 64-bit mask in two
+  // halves, so that the read that brings them brings the first scalars too.
+  static constexpr std::uint32_t kTextHeader = 4;
   // A key of an item: a text of `scalars_`, with a mask of the scalars it holds so that a key
   // missing a query scalar is passed over without reading anything else.
   struct Key {
@@ -165,12 +157,19 @@ class PaletteSearch {
     // A bit for each pair of neighbouring scalars it holds (hashed), for the same purpose as
     // `mask` where a query must occur contiguously.
     std::uint64_t pairMask = 0;
+    // Every scalar at its start or right after whitespace or a delimiter (hashed as `mask`), the
+    // only places a match of a short query may begin and an alignment earns a bonus.
+    std::uint64_t startMask = 0;
     // Where the text's header lies in `scalars_`: the same for every key of the same scalars, so
     // that a search aligns each distinct text once however many items hold it.
     std::uint32_t text = 0;
     std::uint32_t length = 0;
+    // The text's slot in a search's cache of alignments when more than one typed key holds it,
+    // else `kNotShared`: a text met once is aligned where it is met.
+    std::uint32_t shared = 0;
     Field field = Field::name;
   };
+  static constexpr std::uint32_t kNotShared = 0xFFFFFFFFu;
   // The key made of each item text seen so far, by its spelling: a text that many items hold
   // (a word, a reading) is normalised once and aligned once per search. The views point into
   // `items_`, which stays unchanged while the index is built.
@@ -220,10 +219,12 @@ class PaletteSearch {
   PaletteTextMap<std::size_t> emojiByText;
   EmojiSynonyms synonyms;
 
-  /// The header of a key's text.
-  KeyText keyText(const Key& key) const;
+  /// The word starts of a key's text, from its header.
+  FuzzyMatch::WordStarts startsOf(const Key& key) const;
 
   std::vector<char32_t> scalars_;
+  // How many texts more than one typed key holds.
+  std::uint32_t sharedTextCount_ = 0;
   // Each form's keys in catalog order, so that a search reads its list front to back.
   std::vector<Key> typedKeys_;
   std::vector<Key> kanaKeys_;
