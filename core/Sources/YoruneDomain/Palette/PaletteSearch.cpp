@@ -335,7 +335,17 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
       for (const std::string& reading : item.readings) addReading(reading, false);
     }
 
-    itemMasks_.push_back({entry.typedKeys.mask, entry.kanaKeys.mask, entry.shortcodes.mask});
+    const auto startsOfRange = [](const std::vector<Key>& keys, KeyRange range) {
+      std::uint64_t startMask = 0;
+      for (std::uint32_t k = range.first; k < range.first + range.count; ++k) {
+        startMask |= keys[k].startMask;
+      }
+      return startMask;
+    };
+    itemMasks_.push_back({entry.typedKeys.mask, entry.kanaKeys.mask, entry.shortcodes.mask,
+                          startsOfRange(typedKeys_, entry.typedKeys),
+                          startsOfRange(kanaKeys_, entry.kanaKeys),
+                          startsOfRange(shortcodeKeys_, entry.shortcodes)});
     entries.push_back(entry);
   }
 
@@ -640,17 +650,30 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // full at once.
   const bool shortQuery = std::max(typed.size(), kana.size()) <= 2;
   std::vector<std::uint32_t> waiting;
+  waiting.reserve(count);
+  ranked.reserve(count);
   // An item none of whose searched forms holds every query scalar can only be listed as learned.
-  const auto mayMatch = [&](std::size_t i) {
-    const std::array<std::uint64_t, 3>& masks = itemMasks_[i];
-    if (pattern) return (masks[2] & typedForm.mask) == typedForm.mask;
-    return (!typed.empty() && (masks[0] & typedForm.mask) == typedForm.mask) ||
-           (!kana.empty() && (masks[1] & kanaForm.mask) == kanaForm.mask);
+  // With `starts`, the same of the scalars at the keys' starts.
+  const auto mayMatch = [&](std::size_t i, bool starts) {
+    const std::array<std::uint64_t, 6>& masks = itemMasks_[i];
+    const std::size_t at = starts ? 3 : 0;
+    if (pattern) return (masks[at + 2] & typedForm.mask) == typedForm.mask;
+    return (!typed.empty() && (masks[at] & typedForm.mask) == typedForm.mask) ||
+           (!kana.empty() && (masks[at + 1] & kanaForm.mask) == kanaForm.mask);
   };
+  // A one-letter query that lies at no key's start in an item that holds it leaves the item
+  // waiting, as looking at each key would.
+  const bool oneLetter = typed.size() <= 1 && kana.size() <= 1;
   const auto firstPass = [&](auto depth) {
     for (std::size_t i = 0; i < count; ++i) {
-      if (!learned[i] && !mayMatch(i)) continue;
+      if (!learned[i] && !mayMatch(i, false)) continue;
       if (shape && cellShape(entries[i].kind) != *shape) continue;
+      if constexpr (depth() == Depth::wordStarts) {
+        if (oneLetter && !learned[i] && !mayMatch(i, true)) {
+          waiting.push_back(static_cast<std::uint32_t>(i));
+          continue;
+        }
+      }
       const Best best = learned[i] ? evaluate(i, DepthTag<Depth::aligned>{}) : evaluate(i, depth);
       if (!best.found && best.deferred) {
         waiting.push_back(static_cast<std::uint32_t>(i));

@@ -250,9 +250,10 @@ class PaletteSearch {
   PaletteTextMap<std::uint32_t> groupsByText_;
   // A power of two long; a slot with no indices is free.
   std::vector<Spelling> spellings_;
-  // Each item's `mask` of its typed keys, its kana keys and its shortcodes, side by side, so that
-  // the first pass passes over items lacking a query scalar without reading their entries.
-  std::vector<std::array<std::uint64_t, 3>> itemMasks_;
+  // Each item's `mask` of its typed keys, its kana keys and its shortcodes, then the same of their
+  // `startMask`s, side by side, so that the first pass passes over items lacking a query scalar
+  // (or, for a one-letter query, lacking it at every start) without reading their entries.
+  std::vector<std::array<std::uint64_t, 6>> itemMasks_;
 };
 
 constexpr std::array<std::string_view, 3> caseNames(PaletteSearch::Field) {
