@@ -104,11 +104,19 @@ std::vector<char32_t> normalized(std::string_view text) {
 }
 
 bool isSubsequence(std::span<const char32_t> query, std::span<const char32_t> candidate) {
-  std::size_t k = 0;
-  for (std::size_t j = 0; j < candidate.size() && k < query.size(); ++j) {
-    if (candidate[j] == query[k]) ++k;
+  // Each query scalar is looked for from past the last one found; the search gives up once fewer
+  // scalars are left than are still wanted.
+  if (candidate.size() < query.size()) return false;
+  const char32_t* at = candidate.data();
+  const char32_t* const end = at + candidate.size();
+  for (std::size_t k = 0; k < query.size(); ++k) {
+    const char32_t wanted = query[k];
+    const char32_t* const last = end - (query.size() - 1 - k);
+    while (at < last && *at != wanted) ++at;
+    if (at >= last) return false;
+    ++at;
   }
-  return k == query.size();
+  return true;
 }
 
 std::optional<Kind> contiguousKind(std::span<const char32_t> query,
