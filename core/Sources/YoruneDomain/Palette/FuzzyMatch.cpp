@@ -300,9 +300,12 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
   constexpr std::int32_t kConsecutive = kScores.consecutive;
   const char32_t* c = candidate.data() + lo;
   const std::size_t m = hi - lo;
-  const auto positionsOf = [&](char32_t scalar) {
+  // Row k's cells lie past the first cell of the row before, leaving room for the n - 1 - k
+  // scalars after it.
+  const auto positionsOf = [&](std::size_t k, std::size_t from) {
+    const char32_t scalar = query[k];
     std::uint64_t positions = 0;
-    for (std::size_t j = 0; j < m; ++j) {
+    for (std::size_t j = from, end = m - (n - 1 - k); j < end; ++j) {
       positions |= static_cast<std::uint64_t>(c[j] == scalar) << j;
     }
     return positions;
@@ -314,7 +317,7 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
   std::int32_t* nextScore = scores[1];
   std::int32_t* nextRun = runs[1];
   const auto bonus = [&](std::size_t j) { return bonusAt(lo + j); };
-  std::uint64_t cells = positionsOf(query[0]);
+  std::uint64_t cells = positionsOf(0, 0);
   for (std::uint64_t at = cells; at != 0; at &= at - 1) {
     const auto j = static_cast<std::size_t>(std::countr_zero(at));
     run[j] = bonus(j);
@@ -326,7 +329,8 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
     bool hasGap = false;
     // The best of score[i] + kGapStart + (j - 2 - i) * kGapExtension, less the part from j.
     std::int32_t gapBase = 0;
-    for (std::uint64_t at = positionsOf(query[k]) & ~std::uint64_t{1}; at != 0; at &= at - 1) {
+    const auto from = static_cast<std::size_t>(std::countr_zero(cells)) + 1;
+    for (std::uint64_t at = positionsOf(k, from); at != 0; at &= at - 1) {
       const auto j = static_cast<std::size_t>(std::countr_zero(at));
       for (; pending != 0 && static_cast<std::size_t>(std::countr_zero(pending)) + 2 <= j;
            pending &= pending - 1) {
