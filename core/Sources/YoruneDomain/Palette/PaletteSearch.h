@@ -160,12 +160,12 @@ class PaletteSearch {
     // Every scalar at its start or right after whitespace or a delimiter (hashed as `mask`), the
     // only places a match of a short query may begin and an alignment earns a bonus.
     std::uint64_t startMask = 0;
-    // Where the text's header lies in `scalars_`: the same for every key of the same scalars, so
-    // that a search aligns each distinct text once however many items hold it.
+    // Where the text's header lies in `scalars_`, the same for every key of the same scalars.
     std::uint32_t text = 0;
     std::uint32_t length = 0;
     // The text's slot in a search's cache of alignments when more than one typed key holds it,
-    // else `kNotShared`: a text met once is aligned where it is met.
+    // else `kNotShared`: a search aligns a shared text once however many items hold it, and a
+    // text met once where it is met.
     std::uint32_t shared = 0;
     Field field = Field::name;
   };
