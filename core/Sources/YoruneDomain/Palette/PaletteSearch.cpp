@@ -25,6 +25,18 @@ std::uint64_t maskOf(std::span<const char32_t> scalars) {
   return mask;
 }
 
+// A bit for each scalar (hashed as `maskOf`) that occurs more than once.
+std::uint64_t repeatMaskOf(std::span<const char32_t> scalars) {
+  std::uint64_t seen = 0;
+  std::uint64_t repeated = 0;
+  for (char32_t c : scalars) {
+    const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+    repeated |= seen & bit;
+    seen |= bit;
+  }
+  return repeated;
+}
+
 // A bit for a pair of neighbouring scalars (hashed).
 std::uint64_t pairBit(char32_t first, char32_t second) {
   const std::uint32_t mixed =
@@ -93,6 +105,7 @@ using DepthTag = std::integral_constant<Depth, depth>;
 struct QueryForm {
   std::span<const char32_t> scalars;
   std::uint64_t mask = 0;
+  std::uint64_t repeatMask = 0;
   std::uint64_t pairMask = 0;
   bool allowsScattered = false;
   std::int64_t minimumScatteredScore = 0;
@@ -104,6 +117,7 @@ struct QueryForm {
   QueryForm(std::span<const char32_t> q, bool scattered)
       : scalars(q),
         mask(maskOf(q)),
+        repeatMask(repeatMaskOf(q)),
         pairMask(pairMaskOf(q)),
         allowsScattered(scattered),
         minimumScatteredScore(DefaultSettings::minimumScatteredMatchScorePerCharacter *
@@ -243,6 +257,7 @@ void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>&
       }
     }
     key.mask = maskOf(scalars);
+    key.repeatMask = repeatMaskOf(scalars);
     key.pairMask = pairMaskOf(scalars);
     key.text = static_cast<std::uint32_t>(scalars_.size());
     key.length = static_cast<std::uint32_t>(scalars.size());
@@ -257,6 +272,7 @@ void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>&
   keys.push_back(key);
   keys.back().field = field;
   range.mask |= key.mask;
+  range.repeatMask |= key.repeatMask;
   ++range.count;
 }
 
@@ -309,6 +325,7 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
                           typedKeys_.begin() + entry.typedKeys.first + entry.shortcodes.count);
     for (std::uint32_t k = 0; k < entry.shortcodes.count; ++k) {
       entry.shortcodes.mask |= shortcodeKeys_[entry.shortcodes.first + k].mask;
+      entry.shortcodes.repeatMask |= shortcodeKeys_[entry.shortcodes.first + k].repeatMask;
     }
 
     const auto [group, isNewGroup] =
@@ -342,10 +359,11 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
       }
       return startMask;
     };
-    itemMasks_.push_back({entry.typedKeys.mask, entry.kanaKeys.mask, entry.shortcodes.mask,
-                          startsOfRange(typedKeys_, entry.typedKeys),
-                          startsOfRange(kanaKeys_, entry.kanaKeys),
-                          startsOfRange(shortcodeKeys_, entry.shortcodes)});
+    itemMasks_.push_back(
+        {entry.typedKeys.mask, entry.kanaKeys.mask, entry.shortcodes.mask,
+         startsOfRange(typedKeys_, entry.typedKeys), startsOfRange(kanaKeys_, entry.kanaKeys),
+         startsOfRange(shortcodeKeys_, entry.shortcodes), entry.typedKeys.repeatMask,
+         entry.kanaKeys.repeatMask, entry.shortcodes.repeatMask});
     entries.push_back(entry);
   }
 
@@ -516,7 +534,10 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // `depth` is a `DepthTag`, so that each pass compiles to its own loop.
   const auto consider = [&](const Key& key, const QueryForm& form, Best& best, auto depth) {
     const std::span<const char32_t> q = form.scalars;
-    if (key.length < q.size() || (key.mask & form.mask) != form.mask) return false;
+    if (key.length < q.size() || (key.mask & form.mask) != form.mask ||
+        (key.repeatMask & form.repeatMask) != form.repeatMask) {
+      return false;
+    }
     if (best.found && best.tier > Tier::scattered) {
       // The best this key could do without a scattered match (which cannot win here): exact
       // when it is as long as the query, else a prefix; points only fall with its length.
@@ -613,7 +634,10 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   };
   const auto considerRange = [&](const std::vector<Key>& keys, KeyRange range,
                                  const QueryForm& form, Best& best, auto depth) {
-    if ((range.mask & form.mask) != form.mask) return false;
+    if ((range.mask & form.mask) != form.mask ||
+        (range.repeatMask & form.repeatMask) != form.repeatMask) {
+      return false;
+    }
     for (std::uint32_t k = range.first; k < range.first + range.count; ++k) {
       if (consider(keys[k], form, best, depth)) return true;
     }
@@ -655,11 +679,14 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // An item none of whose searched forms holds every query scalar can only be listed as learned.
   // With `starts`, the same of the scalars at the keys' starts.
   const auto mayMatch = [&](std::size_t i, bool starts) {
-    const std::array<std::uint64_t, 6>& masks = itemMasks_[i];
+    const std::array<std::uint64_t, 9>& masks = itemMasks_[i];
     const std::size_t at = starts ? 3 : 0;
-    if (pattern) return (masks[at + 2] & typedForm.mask) == typedForm.mask;
-    return (!typed.empty() && (masks[at] & typedForm.mask) == typedForm.mask) ||
-           (!kana.empty() && (masks[at + 1] & kanaForm.mask) == kanaForm.mask);
+    const auto holds = [&](std::size_t form, const QueryForm& query) {
+      return (masks[at + form] & query.mask) == query.mask &&
+             (masks[6 + form] & query.repeatMask) == query.repeatMask;
+    };
+    if (pattern) return holds(2, typedForm);
+    return (!typed.empty() && holds(0, typedForm)) || (!kana.empty() && holds(1, kanaForm));
   };
   // A one-letter query that lies at no key's start in an item that holds it leaves the item
   // waiting, as looking at each key would.

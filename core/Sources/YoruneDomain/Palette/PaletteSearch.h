@@ -154,6 +154,9 @@ class PaletteSearch {
   // missing a query scalar is passed over without reading anything else.
   struct Key {
     std::uint64_t mask = 0;
+    // The scalars it holds more than once (hashed as `mask`), so that a key holding a repeated
+    // query scalar only once is passed over as well.
+    std::uint64_t repeatMask = 0;
     // A bit for each pair of neighbouring scalars it holds (hashed), for the same purpose as
     // `mask` where a query must occur contiguously.
     std::uint64_t pairMask = 0;
@@ -179,6 +182,8 @@ class PaletteSearch {
     // Every scalar any of its keys holds, so that an item lacking a query scalar in all of them
     // is passed over at once.
     std::uint64_t mask = 0;
+    // Every scalar any of its keys holds more than once.
+    std::uint64_t repeatMask = 0;
     std::uint32_t first = 0;
     std::uint32_t count = 0;
   };
@@ -251,9 +256,10 @@ class PaletteSearch {
   // A power of two long; a slot with no indices is free.
   std::vector<Spelling> spellings_;
   // Each item's `mask` of its typed keys, its kana keys and its shortcodes, then the same of their
-  // `startMask`s, side by side, so that the first pass passes over items lacking a query scalar
-  // (or, for a one-letter query, lacking it at every start) without reading their entries.
-  std::vector<std::array<std::uint64_t, 6>> itemMasks_;
+  // `startMask`s and of their `repeatMask`s, side by side, so that the first pass passes over
+  // items lacking a query scalar (or, for a one-letter query, lacking it at every start) without
+  // reading their entries.
+  std::vector<std::array<std::uint64_t, 9>> itemMasks_;
 };
 
 constexpr std::array<std::string_view, 3> caseNames(PaletteSearch::Field) {
