@@ -268,13 +268,7 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
   const std::size_t m0 = candidate.size();
   while (lo < m0 && candidate[lo] != query[0]) ++lo;
   if (lo == m0) return std::nullopt;
-  {
-    std::size_t k = 1;
-    for (std::size_t j = lo + 1; j < m0 && k < n; ++j) {
-      if (candidate[j] == query[k]) ++k;
-    }
-    if (k < n) return std::nullopt;
-  }
+  if (!isSubsequence(query.subspan(1), candidate.subspan(lo + 1))) return std::nullopt;
   std::size_t hi = m0;
   while (candidate[hi - 1] != query[n - 1]) --hi;
   const auto bonusAt = [&](std::size_t j) -> std::int32_t {
