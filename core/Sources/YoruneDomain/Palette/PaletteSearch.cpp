@@ -651,7 +651,11 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     } else {
       const bool done =
           !typed.empty() && considerRange(typedKeys_, entry.typedKeys, typedForm, best, depth);
-      if (!done && !kana.empty()) considerRange(kanaKeys_, entry.kanaKeys, kanaForm, best, depth);
+      // The last pass only aligns, which the kana form never does.
+      const bool kanaAligns = depth() != Depth::alignedOnly || kanaForm.allowsScattered;
+      if (!done && !kana.empty() && kanaAligns) {
+        considerRange(kanaKeys_, entry.kanaKeys, kanaForm, best, depth);
+      }
     }
     return best;
   };
