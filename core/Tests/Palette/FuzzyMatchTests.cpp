@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +84,27 @@ TEST(FuzzyMatch, AlignsLongCandidatesWithLongGaps) {
   EXPECT_EQ(FuzzyMatch::alignmentScore(query, candidate), 36 - 3 - 497 + 16);
   EXPECT_EQ(FuzzyMatch::match(query, candidate)->kind, Kind::scattered);
   EXPECT_EQ(FuzzyMatch::alignmentScore(Scalars{U'b', U'a'}, candidate), std::nullopt);
+}
+
+TEST(FuzzyMatch, AlignsFromWordStartsAsFromScalars) {
+  EXPECT_EQ(FuzzyMatch::wordStarts(normalized("a b-c\u3000d")),
+            (FuzzyMatch::WordStarts{.afterWhitespace = 0b1000100, .afterDelimiter = 0b10000}));
+  // Random candidates over letters and separators, some past the 64 positions the starts cover.
+  const Scalars alphabet{U'a', U'b', U'c', U'a', U'b', U' ', U'-', U'\u3000', U'あ'};
+  std::uint32_t seed = 7;
+  const auto next = [&](std::uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    Scalars candidate(next(round % 10 == 0 ? 90 : round % 3 == 0 ? 65 : 24));
+    for (char32_t& c : candidate) c = alphabet[next(static_cast<std::uint32_t>(alphabet.size()))];
+    Scalars query(1 + next(5));
+    for (char32_t& c : query) c = alphabet[next(5)];
+    SCOPED_TRACE(round);
+    EXPECT_EQ(FuzzyMatch::alignmentScore(query, candidate, FuzzyMatch::wordStarts(candidate)),
+              FuzzyMatch::alignmentScore(query, candidate));
+  }
 }
 
 }  // namespace

@@ -356,5 +356,54 @@ TEST(PaletteSearchOracle, EqualsThePlainSearch) {
   }
 }
 
+// Random queries of every class: one and two letters, typed letters with kana, kana alone,
+// shortcodes, and every other scalar of a name (in order, rarely side by side), under a ranking
+// and limits that make the search bound and skip alignments.
+TEST(PaletteSearchOracle, EqualsThePlainSearchOnRandomQueries) {
+  const PaletteCatalog catalog = generatedCatalog();
+  const PaletteSearch index(catalog, EmojiSynonyms());
+  std::uint32_t seed = 99;
+  const auto next = [&](std::uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  const auto pick = [&](const Texts& parts, std::uint32_t length) {
+    std::string result;
+    for (std::uint32_t i = 0; i < length; ++i) result += parts[next(parts.size())];
+    return result;
+  };
+  const Texts latin = {"a", "b", "c", "x", "a", "b", " ", "-"};
+  const Texts kana = {"あ", "い", "か", "ー"};
+  std::vector<Query> queries;
+  for (int round = 0; round < 8; ++round) {
+    queries.push_back({pick(latin, 1), ""});
+    queries.push_back({pick(latin, 2), pick(kana, 2)});
+    queries.push_back({pick(latin, 3 + next(4)), pick(kana, 3)});
+    queries.push_back({"", pick(kana, 1 + next(4))});
+    queries.push_back({":" + pick(latin, 1 + next(6)), ""});
+    const std::vector<char32_t> name =
+        FuzzyMatch::normalized(catalog.items()[next(400)].englishName);
+    std::string scattered;
+    for (std::size_t i = 0; i < name.size() && i < 12; i += 2)
+      text::appendScalar(scattered, name[i]);
+    queries.push_back({scattered, ""});
+  }
+  Ranking rich;
+  for (std::size_t i = 0; i < catalog.items().size(); i += 9) {
+    rich.usage[catalog.items()[i].text] = 1.0 + static_cast<double>(i % 4);
+  }
+  rich.pinned = {"下", "七"};
+  Ranking none;
+  for (const Query& query : queries) {
+    for (const Ranking* used : {&rich, &none}) {
+      for (const std::int64_t limit : {400, 30, 3}) {
+        SCOPED_TRACE(query.typed + "|" + query.kana + " limit " + std::to_string(limit));
+        EXPECT_EQ(textsOf(index.search(query, *used, std::nullopt, limit)),
+                  plainSearch(catalog, query, *used, std::nullopt, limit));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace yorune

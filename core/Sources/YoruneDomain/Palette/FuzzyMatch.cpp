@@ -1,6 +1,7 @@
 #include "YoruneDomain/Palette/FuzzyMatch.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <memory>
 
@@ -103,11 +104,19 @@ std::vector<char32_t> normalized(std::string_view text) {
 }
 
 bool isSubsequence(std::span<const char32_t> query, std::span<const char32_t> candidate) {
-  std::size_t k = 0;
-  for (std::size_t j = 0; j < candidate.size() && k < query.size(); ++j) {
-    if (candidate[j] == query[k]) ++k;
+  // Each query scalar is looked for from past the last one found; the search gives up once fewer
+  // scalars are left than are still wanted.
+  if (candidate.size() < query.size()) return false;
+  const char32_t* at = candidate.data();
+  const char32_t* const end = at + candidate.size();
+  for (std::size_t k = 0; k < query.size(); ++k) {
+    const char32_t wanted = query[k];
+    const char32_t* const last = end - (query.size() - 1 - k);
+    while (at < last && *at != wanted) ++at;
+    if (at >= last) return false;
+    ++at;
   }
-  return k == query.size();
+  return true;
 }
 
 std::optional<Kind> contiguousKind(std::span<const char32_t> query,
@@ -230,6 +239,128 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
   std::int64_t best = kNone;
   for (std::size_t j = 0; j < m; ++j) best = std::max(best, score[j]);
   if (best == kNone) return std::nullopt;
+  return best;
+}
+
+WordStarts wordStarts(std::span<const char32_t> candidate) {
+  WordStarts starts;
+  const std::size_t end = std::min<std::size_t>(candidate.size(), 64);
+  for (std::size_t p = 1; p < end; ++p) {
+    if (isWhitespace(candidate[p - 1])) {
+      starts.afterWhitespace |= std::uint64_t{1} << p;
+    } else if (isDelimiter(candidate[p - 1])) {
+      starts.afterDelimiter |= std::uint64_t{1} << p;
+    }
+  }
+  return starts;
+}
+
+std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
+                                           std::span<const char32_t> candidate,
+                                           const WordStarts& starts) {
+  const std::size_t n = query.size();
+  if (candidate.size() > 64) return alignmentScore(query, candidate);
+  if (n == 0 || n > candidate.size()) return std::nullopt;
+  // The same alignment as above on rows of at most 64 cells: 32-bit cells, and a cell without an
+  // alignment is a number so far below every real score that the few sums a row adds to it keep
+  // it below half of it; the choice between the two ways into a cell is made without branches.
+  std::size_t lo = 0;
+  const std::size_t m0 = candidate.size();
+  while (lo < m0 && candidate[lo] != query[0]) ++lo;
+  if (lo == m0) return std::nullopt;
+  if (!isSubsequence(query.subspan(1), candidate.subspan(lo + 1))) return std::nullopt;
+  std::size_t hi = m0;
+  while (candidate[hi - 1] != query[n - 1]) --hi;
+  const auto bonusAt = [&](std::size_t j) -> std::int32_t {
+    if (j == 0 || ((starts.afterWhitespace >> j) & 1) != 0) return kScores.boundaryWhite;
+    return ((starts.afterDelimiter >> j) & 1) != 0 ? kScores.boundary : 0;
+  };
+  constexpr std::int32_t kMatch = kScores.match;
+  constexpr std::int32_t kFirst = kScores.firstCharacterMultiplier;
+  if (n == 1) {
+    std::int32_t best = std::numeric_limits<std::int32_t>::min();
+    for (std::size_t j = lo; j < hi; ++j) {
+      if (candidate[j] == query[0]) best = std::max(best, kMatch + kFirst * bonusAt(j));
+    }
+    return best;
+  }
+
+  // Row by row over the cells whose scalar matches the row's, which are few: a cell follows the
+  // previous row's cell right before it (a run) or any of its cells at least two before (a gap,
+  // costing one more for each scalar past the first skipped), so the best gap into a cell is a
+  // running maximum over the previous row swept in position order.
+  constexpr std::int32_t kGapStart = kScores.gapStart;
+  constexpr std::int32_t kGapExtension = kScores.gapExtension;
+  constexpr std::int32_t kConsecutive = kScores.consecutive;
+  const char32_t* c = candidate.data() + lo;
+  const std::size_t m = hi - lo;
+  // Row k's cells lie past the first cell of the row before, leaving room for the n - 1 - k
+  // scalars after it.
+  const auto positionsOf = [&](std::size_t k, std::size_t from) {
+    const char32_t scalar = query[k];
+    std::uint64_t positions = 0;
+    for (std::size_t j = from, end = m - (n - 1 - k); j < end; ++j) {
+      positions |= static_cast<std::uint64_t>(c[j] == scalar) << j;
+    }
+    return positions;
+  };
+  std::int32_t scores[2][64];
+  std::int32_t runs[2][64];
+  std::int32_t* score = scores[0];
+  std::int32_t* run = runs[0];
+  std::int32_t* nextScore = scores[1];
+  std::int32_t* nextRun = runs[1];
+  const auto bonus = [&](std::size_t j) { return bonusAt(lo + j); };
+  std::uint64_t cells = positionsOf(0, 0);
+  for (std::uint64_t at = cells; at != 0; at &= at - 1) {
+    const auto j = static_cast<std::size_t>(std::countr_zero(at));
+    run[j] = bonus(j);
+    score[j] = kMatch + kFirst * run[j];
+  }
+  for (std::size_t k = 1; k < n; ++k) {
+    std::uint64_t nextCells = 0;
+    std::uint64_t pending = cells;
+    bool hasGap = false;
+    // The best of score[i] + kGapStart + (j - 2 - i) * kGapExtension, less the part from j.
+    std::int32_t gapBase = 0;
+    const auto from = static_cast<std::size_t>(std::countr_zero(cells)) + 1;
+    for (std::uint64_t at = positionsOf(k, from); at != 0; at &= at - 1) {
+      const auto j = static_cast<std::size_t>(std::countr_zero(at));
+      for (; pending != 0 && static_cast<std::size_t>(std::countr_zero(pending)) + 2 <= j;
+           pending &= pending - 1) {
+        const auto i = static_cast<std::int32_t>(std::countr_zero(pending));
+        const std::int32_t base = score[i] + kGapStart - (i + 2) * kGapExtension;
+        gapBase = hasGap ? std::max(gapBase, base) : base;
+        hasGap = true;
+      }
+      const bool follows = ((cells >> (j - 1)) & 1) != 0;
+      if (!follows && !hasGap) continue;
+      const std::int32_t bonusHere = bonus(j);
+      std::int32_t cell = 0;
+      if (follows) {
+        cell = score[j - 1] + kMatch + std::max({kConsecutive, bonusHere, run[j - 1]});
+        nextRun[j] = run[j - 1];
+      }
+      if (hasGap) {
+        const std::int32_t viaGap =
+            gapBase + static_cast<std::int32_t>(j) * kGapExtension + kMatch + bonusHere;
+        if (!follows || viaGap > cell) {
+          cell = viaGap;
+          nextRun[j] = bonusHere;
+        }
+      }
+      nextScore[j] = cell;
+      nextCells |= std::uint64_t{1} << j;
+    }
+    if (nextCells == 0) return std::nullopt;
+    cells = nextCells;
+    std::swap(score, nextScore);
+    std::swap(run, nextRun);
+  }
+  std::int32_t best = std::numeric_limits<std::int32_t>::min();
+  for (std::uint64_t at = cells; at != 0; at &= at - 1) {
+    best = std::max(best, score[std::countr_zero(at)]);
+  }
   return best;
 }
 

@@ -68,4 +68,24 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
 /// True for a whitespace scalar or one of the delimiters "-_:./(),&'+".
 bool isWordSeparator(char32_t scalar);
 
+/// The positions below 64 of a candidate that follow a word separator, one bit each, so that an
+/// alignment can read its bonuses without testing scalars.
+struct WordStarts {
+  /// Positions right after whitespace.
+  std::uint64_t afterWhitespace = 0;
+  /// Positions right after one of the delimiters.
+  std::uint64_t afterDelimiter = 0;
+
+  bool operator==(const WordStarts&) const = default;
+};
+
+/// The word starts among the first 64 positions of `candidate`.
+WordStarts wordStarts(std::span<const char32_t> candidate);
+
+/// `alignmentScore`, reading the bonuses of a candidate of at most 64 scalars from its
+/// `wordStarts`; a longer candidate is scored as `alignmentScore` does.
+std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
+                                           std::span<const char32_t> candidate,
+                                           const WordStarts& starts);
+
 }  // namespace yorune::FuzzyMatch

@@ -25,15 +25,30 @@ std::uint64_t maskOf(std::span<const char32_t> scalars) {
   return mask;
 }
 
+// A bit for each scalar (hashed as `maskOf`) that occurs more than once.
+std::uint64_t repeatMaskOf(std::span<const char32_t> scalars) {
+  std::uint64_t seen = 0;
+  std::uint64_t repeated = 0;
+  for (char32_t c : scalars) {
+    const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+    repeated |= seen & bit;
+    seen |= bit;
+  }
+  return repeated;
+}
+
+// A bit for a pair of neighbouring scalars (hashed).
+std::uint64_t pairBit(char32_t first, char32_t second) {
+  const std::uint32_t mixed =
+      static_cast<std::uint32_t>(first) * 0x9E3779B1u + static_cast<std::uint32_t>(second);
+  return std::uint64_t{1} << ((mixed * 0x85EBCA6Bu) >> 26);
+}
+
 // A bit for each pair of neighbouring scalars, so that a key lacking one of the query's pairs is
 // known to hold no contiguous occurrence without a scan.
 std::uint64_t pairMaskOf(std::span<const char32_t> scalars) {
   std::uint64_t mask = 0;
-  for (std::size_t p = 1; p < scalars.size(); ++p) {
-    const std::uint32_t mixed = static_cast<std::uint32_t>(scalars[p - 1]) * 0x9E3779B1u +
-                                static_cast<std::uint32_t>(scalars[p]);
-    mask |= std::uint64_t{1} << ((mixed * 0x85EBCA6Bu) >> 26);
-  }
+  for (std::size_t p = 1; p < scalars.size(); ++p) mask |= pairBit(scalars[p - 1], scalars[p]);
   return mask;
 }
 
@@ -90,40 +105,62 @@ using DepthTag = std::integral_constant<Depth, depth>;
 struct QueryForm {
   std::span<const char32_t> scalars;
   std::uint64_t mask = 0;
+  std::uint64_t repeatMask = 0;
   std::uint64_t pairMask = 0;
   bool allowsScattered = false;
   std::int64_t minimumScatteredScore = 0;
-  // Bounds of an alignment with no contiguous occurrence (so with a gap somewhere): when no query
-  // scalar lies at a start of the key, every bonus and every run is nothing; when only later ones
-  // do, the first scalar earns no bonus.
-  std::int64_t boundWithoutStarts = 0;
-  std::int64_t boundWithLaterStarts = 0;
-  std::int64_t boundWithFirstStart = 0;
+  // Each query scalar's bit in a key's `startMask`, and each neighbouring pair's in its
+  // `pairMask`.
+  std::vector<std::uint64_t> scalarBits;
+  std::vector<std::uint64_t> pairBits;
 
   QueryForm(std::span<const char32_t> q, bool scattered)
       : scalars(q),
         mask(maskOf(q)),
+        repeatMask(repeatMaskOf(q)),
         pairMask(pairMaskOf(q)),
         allowsScattered(scattered),
         minimumScatteredScore(DefaultSettings::minimumScatteredMatchScorePerCharacter *
                               static_cast<std::int64_t>(q.size())) {
-    constexpr auto kScores = DefaultSettings::fuzzyMatchScores;
-    const auto n = static_cast<std::int64_t>(q.size());
-    const std::int64_t maximumBonus = std::max(kScores.boundaryWhite, kScores.boundary);
-    // Every later scalar extends a run or follows a gap, at least one of them a gap.
-    const auto laterSteps = [&](std::int64_t bonus) {
-      const std::int64_t extended = kScores.match + std::max(kScores.consecutive, bonus);
-      const std::int64_t afterGap = kScores.match + kScores.gapStart + bonus;
-      return (n - 2) * std::max(extended, afterGap) + afterGap;
-    };
-    if (n >= 2) {
-      boundWithoutStarts = kScores.match + laterSteps(0);
-      boundWithLaterStarts = kScores.match + laterSteps(maximumBonus);
-      boundWithFirstStart = kScores.match + kScores.firstCharacterMultiplier * maximumBonus +
-                            laterSteps(maximumBonus);
-    }
+    scalarBits.reserve(q.size());
+    for (const char32_t c : q) scalarBits.push_back(std::uint64_t{1} << (c & 63));
+    for (std::size_t k = 1; k < q.size(); ++k) pairBits.push_back(pairBit(q[k - 1], q[k]));
   }
 };
+
+// An upper bound on the alignment score of the query in a key that holds no contiguous occurrence
+// of it, from which query scalars may lie at the key's starts (the only places with a bonus) and
+// which of its pairs the key may hold side by side. A scalar whose pair with the one before is
+// missing follows a gap; otherwise it may extend a run, carrying the bonus of the run's start.
+// With no contiguous occurrence, at least one later scalar follows a gap: the one losing least.
+std::int64_t scatteredBound(const QueryForm& form, std::uint64_t startMask,
+                            std::uint64_t pairMask) {
+  constexpr auto kScores = DefaultSettings::fuzzyMatchScores;
+  constexpr std::int64_t kMaximumBonus = std::max(kScores.boundaryWhite, kScores.boundary);
+  const std::size_t n = form.scalarBits.size();
+  const auto bonus = [&](std::size_t k) {
+    return (startMask & form.scalarBits[k]) != 0 ? kMaximumBonus : 0;
+  };
+  std::int64_t run = bonus(0);
+  std::int64_t total = kScores.match + kScores.firstCharacterMultiplier * run;
+  if (n < 2) return total;
+  std::int64_t leastLoss = std::numeric_limits<std::int64_t>::max();
+  for (std::size_t k = 1; k < n; ++k) {
+    const std::int64_t b = bonus(k);
+    const std::int64_t afterGap = kScores.match + kScores.gapStart + b;
+    if ((pairMask & form.pairBits[k - 1]) != 0) {
+      const std::int64_t extended = kScores.match + std::max({kScores.consecutive, b, run});
+      total += extended;
+      leastLoss = std::min(leastLoss, extended - afterGap);
+      run = std::max(b, run);
+    } else {
+      total += afterGap;
+      leastLoss = 0;
+      run = b;
+    }
+  }
+  return total - leastLoss;
+}
 
 // The whole order of a listed item packed into one number, larger first: the tier, the score,
 // whether it is of the preferred kind, then the catalog index reversed (earlier first).
@@ -209,22 +246,33 @@ void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>&
   Key& key = found->second;
   if (isNew) {
     const std::vector<char32_t> scalars = FuzzyMatch::normalized(text);
-    key.offset = static_cast<std::uint32_t>(scalars_.size());
-    key.text = textCount_++;
-    key.length = static_cast<std::uint32_t>(scalars.size());
-    key.mask = maskOf(scalars);
-    key.pairMask = pairMaskOf(scalars);
+    const FuzzyMatch::WordStarts starts = FuzzyMatch::wordStarts(scalars);
     key.startMask = std::uint64_t{1} << (scalars.front() & 63);
-    for (std::size_t p = 1; p < scalars.size(); ++p) {
-      if (!FuzzyMatch::isWordSeparator(scalars[p - 1])) continue;
-      key.startMask |= std::uint64_t{1} << (scalars[p] & 63);
-      if (p < 64) key.wordStarts |= std::uint64_t{1} << p;
+    for (std::uint64_t at = starts.afterWhitespace | starts.afterDelimiter; at != 0; at &= at - 1) {
+      key.startMask |= std::uint64_t{1} << (scalars[std::countr_zero(at)] & 63);
+    }
+    for (std::size_t p = 64; p < scalars.size(); ++p) {
+      if (FuzzyMatch::isWordSeparator(scalars[p - 1])) {
+        key.startMask |= std::uint64_t{1} << (scalars[p] & 63);
+      }
+    }
+    key.mask = maskOf(scalars);
+    key.repeatMask = repeatMaskOf(scalars);
+    key.pairMask = pairMaskOf(scalars);
+    key.text = static_cast<std::uint32_t>(scalars_.size());
+    key.length = static_cast<std::uint32_t>(scalars.size());
+    // The text's number until the index is built, when it becomes its cache slot.
+    key.shared = sharedTextCount_++;
+    for (const std::uint64_t half : {starts.afterWhitespace, starts.afterDelimiter}) {
+      scalars_.push_back(static_cast<char32_t>(half & 0xFFFFFFFFu));
+      scalars_.push_back(static_cast<char32_t>(half >> 32));
     }
     scalars_.insert(scalars_.end(), scalars.begin(), scalars.end());
   }
   keys.push_back(key);
   keys.back().field = field;
   range.mask |= key.mask;
+  range.repeatMask |= key.repeatMask;
   ++range.count;
 }
 
@@ -240,6 +288,11 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
   entries.reserve(items.size());
   KeyTexts known;
   known.reserve(items.size() * 8);
+  // Each item text's group of canonically equal texts, and the catalog indices of each group.
+  std::vector<std::vector<std::uint32_t>> groupIndices;
+  std::vector<std::uint32_t> itemGroups;
+  itemGroups.reserve(items.size());
+  itemMasks_.reserve(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
     const PaletteItem& item = items[i];
     Entry entry{{}, {}, {}, item.kind};
@@ -272,9 +325,14 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
                           typedKeys_.begin() + entry.typedKeys.first + entry.shortcodes.count);
     for (std::uint32_t k = 0; k < entry.shortcodes.count; ++k) {
       entry.shortcodes.mask |= shortcodeKeys_[entry.shortcodes.first + k].mask;
+      entry.shortcodes.repeatMask |= shortcodeKeys_[entry.shortcodes.first + k].repeatMask;
     }
 
-    indicesByText_[item.text].push_back(i);
+    const auto [group, isNewGroup] =
+        groupsByText_.try_emplace(item.text, static_cast<std::uint32_t>(groupIndices.size()));
+    if (isNewGroup) groupIndices.emplace_back();
+    groupIndices[group->second].push_back(static_cast<std::uint32_t>(i));
+    itemGroups.push_back(group->second);
 
     if (item.kind == PaletteItem::Kind::emoji) {
       emojiByText.try_emplace(item.text, i);
@@ -294,28 +352,87 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
       for (const std::string& reading : item.readings) addReading(reading, false);
     }
 
+    const auto startsOfRange = [](const std::vector<Key>& keys, KeyRange range) {
+      std::uint64_t startMask = 0;
+      for (std::uint32_t k = range.first; k < range.first + range.count; ++k) {
+        startMask |= keys[k].startMask;
+      }
+      return startMask;
+    };
+    itemMasks_.push_back(
+        {entry.typedKeys.mask, entry.kanaKeys.mask, entry.shortcodes.mask,
+         startsOfRange(typedKeys_, entry.typedKeys), startsOfRange(kanaKeys_, entry.kanaKeys),
+         startsOfRange(shortcodeKeys_, entry.shortcodes), entry.typedKeys.repeatMask,
+         entry.kanaKeys.repeatMask, entry.shortcodes.repeatMask});
     entries.push_back(entry);
   }
-  for (const PaletteItem& item : items_) {
-    indicesBySpelling_.try_emplace(item.text, &indicesByText_.find(item.text)->second);
+
+  {
+    std::vector<std::uint32_t> slots(sharedTextCount_, 0);
+    for (const Key& key : typedKeys_) ++slots[key.shared];
+    std::uint32_t sharedCount = 0;
+    for (std::uint32_t& slot : slots) slot = slot > 1 ? sharedCount++ : kNotShared;
+    for (Key& key : typedKeys_) key.shared = slots[key.shared];
+    for (Key& key : shortcodeKeys_) key.shared = slots[key.shared];
+    for (Key& key : kanaKeys_) key.shared = kNotShared;  // a kana form is never scattered
+    sharedTextCount_ = sharedCount;
+  }
+
+  groups_.reserve(groupIndices.size());
+  textIndices_.reserve(items.size());
+  for (const std::vector<std::uint32_t>& indices : groupIndices) {
+    groups_.push_back({static_cast<std::uint32_t>(textIndices_.size()),
+                       static_cast<std::uint32_t>(indices.size())});
+    textIndices_.insert(textIndices_.end(), indices.begin(), indices.end());
+  }
+  spellings_.assign(std::bit_ceil(std::max<std::size_t>(2 * items.size(), 16)), Spelling{});
+  const std::size_t slotMask = spellings_.size() - 1;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string& text = items[i].text;
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    for (std::size_t slot = hash & slotMask;; slot = (slot + 1) & slotMask) {
+      Spelling& spelling = spellings_[slot];
+      if (spelling.indices.count == 0) {
+        spelling = {hash, static_cast<std::uint32_t>(i), groups_[itemGroups[i]]};
+        break;
+      }
+      if (spelling.hash == hash && items[spelling.item].text == text) break;
+    }
   }
 }
 
-const std::vector<std::size_t>* PaletteSearch::indicesOf(const std::string& text) const {
-  if (const auto spelled = indicesBySpelling_.find(text); spelled != indicesBySpelling_.end()) {
-    return spelled->second;
+std::span<const std::uint32_t> PaletteSearch::indicesOf(const std::string& text) const {
+  const auto run = [&](IndexRun indices) {
+    return std::span<const std::uint32_t>(textIndices_.data() + indices.first, indices.count);
+  };
+  if (spellings_.empty()) return {};
+  const std::size_t hash = std::hash<std::string_view>{}(text);
+  const std::size_t slotMask = spellings_.size() - 1;
+  for (std::size_t slot = hash & slotMask;; slot = (slot + 1) & slotMask) {
+    const Spelling& spelling = spellings_[slot];
+    if (spelling.indices.count == 0) break;
+    if (spelling.hash == hash && items_[spelling.item].text == text) return run(spelling.indices);
   }
-  if (const auto found = indicesByText_.find(text); found != indicesByText_.end()) {
-    return &found->second;
+  if (const auto found = groupsByText_.find(text); found != groupsByText_.end()) {
+    return run(groups_[found->second]);
   }
-  return nullptr;
+  return {};
 }
 
 // MARK: Search
 
+FuzzyMatch::WordStarts PaletteSearch::startsOf(const Key& key) const {
+  const char32_t* header = scalars_.data() + key.text;
+  const auto word = [&](std::size_t at) {
+    return static_cast<std::uint64_t>(header[at]) | static_cast<std::uint64_t>(header[at + 1])
+                                                        << 32;
+  };
+  return {word(0), word(2)};
+}
+
 std::optional<FuzzyMatch::Kind> PaletteSearch::startKind(std::span<const char32_t> query,
                                                          std::span<const char32_t> candidate,
-                                                         const Key& key) {
+                                                         const FuzzyMatch::WordStarts& starts) {
   const std::size_t n = query.size();
   const std::size_t m = candidate.size();
   if (m > 64) {
@@ -330,17 +447,17 @@ std::optional<FuzzyMatch::Kind> PaletteSearch::startKind(std::span<const char32_
     return true;
   };
   if (occursAt(0)) return m == n ? FuzzyMatch::Kind::exact : FuzzyMatch::Kind::prefix;
-  for (std::uint64_t starts = key.wordStarts; starts != 0; starts &= starts - 1) {
-    const auto p = static_cast<std::size_t>(std::countr_zero(starts));
+  for (std::uint64_t at = starts.afterWhitespace | starts.afterDelimiter; at != 0; at &= at - 1) {
+    const auto p = static_cast<std::size_t>(std::countr_zero(at));
     if (p + n > m) break;
     if (candidate[p] == query[0] && occursAt(p)) return FuzzyMatch::Kind::wordPrefix;
   }
   return std::nullopt;
 }
 
-std::optional<FuzzyMatch::Kind> PaletteSearch::contiguousKind(std::span<const char32_t> query,
-                                                              std::span<const char32_t> candidate,
-                                                              const Key& key) {
+std::optional<FuzzyMatch::Kind> PaletteSearch::contiguousKind(
+    std::span<const char32_t> query, std::span<const char32_t> candidate,
+    const FuzzyMatch::WordStarts& starts) {
   const std::size_t n = query.size();
   const std::size_t m = candidate.size();
   if (m > 64) return FuzzyMatch::contiguousKind(query, candidate);
@@ -355,7 +472,9 @@ std::optional<FuzzyMatch::Kind> PaletteSearch::contiguousKind(std::span<const ch
   const char32_t first = query[0];
   for (std::size_t p = 1; p + n <= m; ++p) {
     if (candidate[p] != first || !occursAt(p)) continue;
-    if ((key.wordStarts >> p) & 1) return FuzzyMatch::Kind::wordPrefix;
+    if (((starts.afterWhitespace | starts.afterDelimiter) >> p) & 1) {
+      return FuzzyMatch::Kind::wordPrefix;
+    }
     occurs = true;
   }
   if (occurs) return FuzzyMatch::Kind::substring;
@@ -385,9 +504,7 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   std::vector<unsigned char> learned(count, 0);
   std::vector<unsigned char> pinned(count, 0);
   const auto resolve = [&](const std::string& text, auto&& apply) {
-    if (const std::vector<std::size_t>* indices = indicesOf(text)) {
-      for (std::size_t index : *indices) apply(index);
-    }
+    for (const std::uint32_t index : indicesOf(text)) apply(index);
   };
   for (const auto& [text, value] : ranking.usage) {
     const double bonus = usageBonus(value);
@@ -417,7 +534,10 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // `depth` is a `DepthTag`, so that each pass compiles to its own loop.
   const auto consider = [&](const Key& key, const QueryForm& form, Best& best, auto depth) {
     const std::span<const char32_t> q = form.scalars;
-    if (key.length < q.size() || (key.mask & form.mask) != form.mask) return false;
+    if (key.length < q.size() || (key.mask & form.mask) != form.mask ||
+        (key.repeatMask & form.repeatMask) != form.repeatMask) {
+      return false;
+    }
     if (best.found && best.tier > Tier::scattered) {
       // The best this key could do without a scattered match (which cannot win here): exact
       // when it is as long as the query, else a prefix; points only fall with its length.
@@ -433,13 +553,15 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
         return false;
       }
     }
-    const std::span<const char32_t> candidate(scalars_.data() + key.offset, key.length);
+    const std::span<const char32_t> candidate(scalars_.data() + key.text + kTextHeader, key.length);
     // A contiguous occurrence decides the kind without aligning; a scattered match is aligned
     // only where it is allowed and could still improve on the best key.
     const bool mayBeContiguous = (key.pairMask & form.pairMask) == form.pairMask;
     if constexpr (depth() == Depth::wordStarts) {
+      // A match here begins at a start, so the first query scalar must be one of its scalars.
+      const bool mayStart = ((key.startMask >> (q[0] & 63)) & 1) != 0;
       const std::optional<FuzzyMatch::Kind> kind =
-          mayBeContiguous ? startKind(q, candidate, key) : std::nullopt;
+          mayBeContiguous && mayStart ? startKind(q, candidate, startsOf(key)) : std::nullopt;
       if (!kind) {
         // Only a substring or a scattered match is left, which cannot beat a match found here.
         if (!best.found) best.deferred = true;
@@ -456,7 +578,7 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     }
     std::optional<FuzzyMatch::Kind> kind;
     if constexpr (depth() != Depth::alignedOnly) {
-      if (mayBeContiguous) kind = contiguousKind(q, candidate, key);
+      if (mayBeContiguous) kind = contiguousKind(q, candidate, startsOf(key));
     }
     Tier tier;
     double points;
@@ -470,23 +592,31 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
       // learned items, aligned in the first pass, are too few to keep.
       std::int64_t score;
       if constexpr (depth() == Depth::alignedOnly) {
-        if (hasCutoff) {
-          const std::int64_t bound = (key.startMask & form.mask) == 0 ? form.boundWithoutStarts
-                                     : (key.startMask >> (q[0] & 63)) & 1
-                                         ? form.boundWithFirstStart
-                                         : form.boundWithLaterStarts;
-          if (rankKey(Tier::scattered, boundBase + static_cast<double>(bound) + boundPin,
-                      boundPreferred, boundIndex) < cutoff) {
-            return false;
+        std::int64_t* known = key.shared == kNotShared ? nullptr : &alignments[key.shared];
+        if (known != nullptr && *known != kUnaligned) {
+          score = *known;
+        } else {
+          // Most keys holding every query scalar hold them out of order, which a scan finds at
+          // once. Every item here lacks a contiguous occurrence in every key, which bounds the
+          // score: a bound below the least score listed is as good as no alignment, and one below
+          // the cutoff only for this item.
+          score = kNoAlignment;
+          if (FuzzyMatch::isSubsequence(q, candidate)) {
+            const std::int64_t bound = scatteredBound(form, key.startMask, key.pairMask);
+            if (bound >= form.minimumScatteredScore) {
+              if (hasCutoff &&
+                  rankKey(Tier::scattered, boundBase + static_cast<double>(bound) + boundPin,
+                          boundPreferred, boundIndex) < cutoff) {
+                return false;
+              }
+              score =
+                  FuzzyMatch::alignmentScore(q, candidate, startsOf(key)).value_or(kNoAlignment);
+            }
           }
+          if (known != nullptr) *known = score;
         }
-        std::int64_t& known = alignments[key.text];
-        if (known == kUnaligned) {
-          known = FuzzyMatch::alignmentScore(q, candidate).value_or(kNoAlignment);
-        }
-        score = known;
       } else {
-        score = FuzzyMatch::alignmentScore(q, candidate).value_or(kNoAlignment);
+        score = FuzzyMatch::alignmentScore(q, candidate, startsOf(key)).value_or(kNoAlignment);
       }
       if (score == kNoAlignment || score < form.minimumScatteredScore) return false;
       tier = Tier::scattered;
@@ -504,7 +634,10 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   };
   const auto considerRange = [&](const std::vector<Key>& keys, KeyRange range,
                                  const QueryForm& form, Best& best, auto depth) {
-    if ((range.mask & form.mask) != form.mask) return false;
+    if ((range.mask & form.mask) != form.mask ||
+        (range.repeatMask & form.repeatMask) != form.repeatMask) {
+      return false;
+    }
     for (std::uint32_t k = range.first; k < range.first + range.count; ++k) {
       if (consider(keys[k], form, best, depth)) return true;
     }
@@ -518,7 +651,11 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     } else {
       const bool done =
           !typed.empty() && considerRange(typedKeys_, entry.typedKeys, typedForm, best, depth);
-      if (!done && !kana.empty()) considerRange(kanaKeys_, entry.kanaKeys, kanaForm, best, depth);
+      // The last pass only aligns, which the kana form never does.
+      const bool kanaAligns = depth() != Depth::alignedOnly || kanaForm.allowsScattered;
+      if (!done && !kana.empty() && kanaAligns) {
+        considerRange(kanaKeys_, entry.kanaKeys, kanaForm, best, depth);
+      }
     }
     return best;
   };
@@ -541,9 +678,33 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // full at once.
   const bool shortQuery = std::max(typed.size(), kana.size()) <= 2;
   std::vector<std::uint32_t> waiting;
+  waiting.reserve(count);
+  ranked.reserve(count);
+  // An item none of whose searched forms holds every query scalar can only be listed as learned.
+  // With `starts`, the same of the scalars at the keys' starts.
+  const auto mayMatch = [&](std::size_t i, bool starts) {
+    const std::array<std::uint64_t, 9>& masks = itemMasks_[i];
+    const std::size_t at = starts ? 3 : 0;
+    const auto holds = [&](std::size_t form, const QueryForm& query) {
+      return (masks[at + form] & query.mask) == query.mask &&
+             (masks[6 + form] & query.repeatMask) == query.repeatMask;
+    };
+    if (pattern) return holds(2, typedForm);
+    return (!typed.empty() && holds(0, typedForm)) || (!kana.empty() && holds(1, kanaForm));
+  };
+  // A one-letter query that lies at no key's start in an item that holds it leaves the item
+  // waiting, as looking at each key would.
+  const bool oneLetter = typed.size() <= 1 && kana.size() <= 1;
   const auto firstPass = [&](auto depth) {
     for (std::size_t i = 0; i < count; ++i) {
+      if (!learned[i] && !mayMatch(i, false)) continue;
       if (shape && cellShape(entries[i].kind) != *shape) continue;
+      if constexpr (depth() == Depth::wordStarts) {
+        if (oneLetter && !learned[i] && !mayMatch(i, true)) {
+          waiting.push_back(static_cast<std::uint32_t>(i));
+          continue;
+        }
+      }
       const Best best = learned[i] ? evaluate(i, DepthTag<Depth::aligned>{}) : evaluate(i, depth);
       if (!best.found && best.deferred) {
         waiting.push_back(static_cast<std::uint32_t>(i));
@@ -599,7 +760,7 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // The items left after the contiguous pass hold no contiguous occurrence in any key, so the
   // last pass only aligns.
   if (ranked.size() < static_cast<std::size_t>(limit) && !waiting.empty()) {
-    alignments.assign(textCount_, kUnaligned);
+    alignments.assign(sharedTextCount_, kUnaligned);
     laterPass(DepthTag<Depth::alignedOnly>{});
   }
 

@@ -3,6 +3,7 @@
 // The search index of one palette catalog and the ranking of its results, with the emoji
 // indexes by reading and by text that conversion uses.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -145,26 +146,33 @@ class PaletteSearch {
                                  const Ranking& ranking, std::int64_t limit) const;
 
  private:
-  // A normalized key: a run of `scalars_`, with a mask of the scalars it holds so that a key
-  // missing a query scalar is passed over without a scan.
+  // A key's text lies in `scalars_` after a header of `kTextHeader` scalars: its word starts,
+  // found once here so that a search never tests a scalar's properties, each 64-bit mask in two
+  // halves, so that the read that brings them brings the first scalars too.
+  static constexpr std::uint32_t kTextHeader = 4;
+  // A key of an item: a text of `scalars_`, with a mask of the scalars it holds so that a key
+  // missing a query scalar is passed over without reading anything else.
   struct Key {
     std::uint64_t mask = 0;
-    // Bit p set when position p (below 64) follows whitespace or a delimiter; found once here so
-    // that a search never tests a scalar's properties.
-    std::uint64_t wordStarts = 0;
+    // The scalars it holds more than once (hashed as `mask`), so that a key holding a repeated
+    // query scalar only once is passed over as well.
+    std::uint64_t repeatMask = 0;
     // A bit for each pair of neighbouring scalars it holds (hashed), for the same purpose as
     // `mask` where a query must occur contiguously.
     std::uint64_t pairMask = 0;
-    // Every scalar at its start or right after whitespace or a delimiter (as `mask` does), the
-    // only places an alignment earns a bonus.
+    // Every scalar at its start or right after whitespace or a delimiter (hashed as `mask`), the
+    // only places a match of a short query may begin and an alignment earns a bonus.
     std::uint64_t startMask = 0;
-    std::uint32_t offset = 0;
-    std::uint32_t length = 0;
-    // The same number for every key of the same scalars, so that a search aligns each distinct
-    // text once however many items hold it.
+    // Where the text's header lies in `scalars_`, the same for every key of the same scalars.
     std::uint32_t text = 0;
+    std::uint32_t length = 0;
+    // The text's slot in a search's cache of alignments when more than one typed key holds it,
+    // else `kNotShared`: a search aligns a shared text once however many items hold it, and a
+    // text met once where it is met.
+    std::uint32_t shared = 0;
     Field field = Field::name;
   };
+  static constexpr std::uint32_t kNotShared = 0xFFFFFFFFu;
   // The key made of each item text seen so far, by its spelling: a text that many items hold
   // (a word, a reading) is normalised once and aligned once per search. The views point into
   // `items_`, which stays unchanged while the index is built.
@@ -174,6 +182,8 @@ class PaletteSearch {
     // Every scalar any of its keys holds, so that an item lacking a query scalar in all of them
     // is passed over at once.
     std::uint64_t mask = 0;
+    // Every scalar any of its keys holds more than once.
+    std::uint64_t repeatMask = 0;
     std::uint32_t first = 0;
     std::uint32_t count = 0;
   };
@@ -193,16 +203,16 @@ class PaletteSearch {
   /// `FuzzyMatch`'s kind of a contiguous occurrence, reading word starts from the key.
   static std::optional<FuzzyMatch::Kind> contiguousKind(std::span<const char32_t> query,
                                                         std::span<const char32_t> candidate,
-                                                        const Key& key);
+                                                        const FuzzyMatch::WordStarts& starts);
 
   /// The kind of an occurrence at the key's start or at one of its word starts; none when the
   /// query occurs nowhere else but inside words, or not at all.
   static std::optional<FuzzyMatch::Kind> startKind(std::span<const char32_t> query,
                                                    std::span<const char32_t> candidate,
-                                                   const Key& key);
+                                                   const FuzzyMatch::WordStarts& starts);
 
-  /// Every catalog index of an item text; none when no item has it.
-  const std::vector<std::size_t>* indicesOf(const std::string& text) const;
+  /// Every catalog index of an item text, ascending; empty when no item has it.
+  std::span<const std::uint32_t> indicesOf(const std::string& text) const;
 
   void addKeys(const std::vector<std::string>& texts, Field field, std::vector<Key>& keys,
                KeyRange& range, KeyTexts& known);
@@ -214,9 +224,12 @@ class PaletteSearch {
   PaletteTextMap<std::size_t> emojiByText;
   EmojiSynonyms synonyms;
 
+  /// The word starts of a key's text, from its header.
+  FuzzyMatch::WordStarts startsOf(const Key& key) const;
+
   std::vector<char32_t> scalars_;
-  // How many distinct key texts there are.
-  std::uint32_t textCount_ = 0;
+  // How many texts more than one typed key holds.
+  std::uint32_t sharedTextCount_ = 0;
   // Each form's keys in catalog order, so that a search reads its list front to back.
   std::vector<Key> typedKeys_;
   std::vector<Key> kanaKeys_;
@@ -224,10 +237,29 @@ class PaletteSearch {
   // The catalog's items; entry i belongs to item i.
   std::vector<PaletteItem> items_;
   // Every catalog index of each item text (all canonically equal texts together), so that a
-  // ranking's texts resolve to items without normalizing any item text during a search. The
-  // second map finds a text spelled exactly as in the catalog by its bytes alone.
-  PaletteTextMap<std::vector<std::size_t>> indicesByText_;
-  std::unordered_map<std::string, const std::vector<std::size_t>*> indicesBySpelling_;
+  // ranking's texts resolve to items without normalizing any item text during a search: runs of
+  // `textIndices_`, found by a text's group in `groupsByText_` or, for a text spelled exactly as
+  // in the catalog, by its bytes alone in the open-addressed `spellings_`.
+  struct IndexRun {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
+  struct Spelling {
+    std::size_t hash = 0;
+    // An item of this spelling, whose text confirms a hash match.
+    std::uint32_t item = 0;
+    IndexRun indices;
+  };
+  std::vector<std::uint32_t> textIndices_;
+  std::vector<IndexRun> groups_;
+  PaletteTextMap<std::uint32_t> groupsByText_;
+  // A power of two long; a slot with no indices is free.
+  std::vector<Spelling> spellings_;
+  // Each item's `mask` of its typed keys, its kana keys and its shortcodes, then the same of their
+  // `startMask`s and of their `repeatMask`s, side by side, so that the first pass passes over
+  // items lacking a query scalar (or, for a one-letter query, lacking it at every start) without
+  // reading their entries.
+  std::vector<std::array<std::uint64_t, 9>> itemMasks_;
 };
 
 constexpr std::array<std::string_view, 3> caseNames(PaletteSearch::Field) {
