@@ -269,8 +269,8 @@ Texts plainSearch(const PaletteCatalog& catalog, const Query& query, const Ranki
 }
 
 // Items made from a small alphabet, so that queries meet every tier and many ties.
-PaletteCatalog generatedCatalog() {
-  const Texts latin = {"a", "b", "c", "ab", "ca", "bca", " ", "-", "x", "Ab"};
+PaletteCatalog generatedCatalog(const Texts& latin = {"a", "b", "c", "ab", "ca", "bca", " ", "-",
+                                                      "x", "Ab"}) {
   const Texts kana = {"あ", "い", "カ", "か", "ー", "ア", "いか", "かあ"};
   std::uint32_t seed = 12345;
   const auto next = [&](std::uint32_t range) {
@@ -351,6 +351,33 @@ TEST(PaletteSearchOracle, EqualsThePlainSearch) {
           EXPECT_EQ(textsOf(index.search(query, *ranking, shape, limit)),
                     plainSearch(catalog, query, *ranking, shape, limit));
         }
+      }
+    }
+  }
+}
+
+// Digits beside the letters and signs sharing their low bits, so that no scalar's place in a
+// key's masks stands in for another's.
+TEST(PaletteSearchOracle, EqualsThePlainSearchWithDigitsAndSigns) {
+  const PaletteCatalog catalog =
+      generatedCatalog({"p", "9", "y", "0", "q1", "1", "_", "+", "<", " ", "P9", "\x7F"});
+  const PaletteSearch index(catalog, EmojiSynonyms());
+  const Query queries[] = {
+      {"9", ""},   {"p", ""},   {"p9", ""},   {"y0", ""},    {"0q1", ""}, {"q9p", ""},
+      {"pyq", ""}, {"901", ""}, {"_+", ""},   {"<p", ""},    {" 9", ""},  {"y_0p", ""},
+      {":9", ""},  {":p1", ""}, {":q1p", ""}, {"\x7Fq", ""}, {"1", "あ"}, {"p0y9q1", ""},
+  };
+  Ranking rich;
+  for (std::size_t i = 0; i < catalog.items().size(); i += 7) {
+    rich.usage[catalog.items()[i].text] = 1.0 + static_cast<double>(i % 3);
+  }
+  Ranking none;
+  for (const Query& query : queries) {
+    for (const Ranking* used : {&rich, &none}) {
+      for (const std::int64_t limit : {400, 20, 2}) {
+        SCOPED_TRACE(query.typed + "|" + query.kana + " limit " + std::to_string(limit));
+        EXPECT_EQ(textsOf(index.search(query, *used, std::nullopt, limit)),
+                  plainSearch(catalog, query, *used, std::nullopt, limit));
       }
     }
   }

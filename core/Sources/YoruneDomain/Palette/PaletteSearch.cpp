@@ -19,18 +19,40 @@ namespace {
 using Tier = PaletteSearch::Tier;
 using Field = PaletteSearch::Field;
 
+// Each ASCII scalar's bit in a mask: letters and digits each their own, the rest of ASCII
+// sharing what is left, so that no digit or sign stands in for a letter in a key's mask.
+constexpr std::array<unsigned char, 128> kASCIIBuckets = [] {
+  std::array<unsigned char, 128> buckets{};
+  for (std::size_t c = 0; c < buckets.size(); ++c) {
+    if (c >= 'a' && c <= 'z') {
+      buckets[c] = static_cast<unsigned char>(c - 'a');
+    } else if (c >= '0' && c <= '9') {
+      buckets[c] = static_cast<unsigned char>(26 + (c - '0'));
+    } else {
+      buckets[c] = static_cast<unsigned char>(36 + c % 28);
+    }
+  }
+  return buckets;
+}();
+
+// A scalar's bit in the masks of keys and queries. Beyond ASCII the low bits spread kana and
+// other scripts over every bit.
+std::uint64_t scalarBit(char32_t c) {
+  return std::uint64_t{1} << (c < 128 ? kASCIIBuckets[c] : (c & 63));
+}
+
 std::uint64_t maskOf(std::span<const char32_t> scalars) {
   std::uint64_t mask = 0;
-  for (char32_t c : scalars) mask |= std::uint64_t{1} << (c & 63);
+  for (char32_t c : scalars) mask |= scalarBit(c);
   return mask;
 }
 
-// A bit for each scalar (hashed as `maskOf`) that occurs more than once.
+// A bit for each scalar (as in `maskOf`) that occurs more than once.
 std::uint64_t repeatMaskOf(std::span<const char32_t> scalars) {
   std::uint64_t seen = 0;
   std::uint64_t repeated = 0;
   for (char32_t c : scalars) {
-    const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+    const std::uint64_t bit = scalarBit(c);
     repeated |= seen & bit;
     seen |= bit;
   }
@@ -123,7 +145,7 @@ struct QueryForm {
         minimumScatteredScore(DefaultSettings::minimumScatteredMatchScorePerCharacter *
                               static_cast<std::int64_t>(q.size())) {
     scalarBits.reserve(q.size());
-    for (const char32_t c : q) scalarBits.push_back(std::uint64_t{1} << (c & 63));
+    for (const char32_t c : q) scalarBits.push_back(scalarBit(c));
     for (std::size_t k = 1; k < q.size(); ++k) pairBits.push_back(pairBit(q[k - 1], q[k]));
   }
 };
@@ -247,13 +269,13 @@ void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>&
   if (isNew) {
     const std::vector<char32_t> scalars = FuzzyMatch::normalized(text);
     const FuzzyMatch::WordStarts starts = FuzzyMatch::wordStarts(scalars);
-    key.startMask = std::uint64_t{1} << (scalars.front() & 63);
+    key.startMask = scalarBit(scalars.front());
     for (std::uint64_t at = starts.afterWhitespace | starts.afterDelimiter; at != 0; at &= at - 1) {
-      key.startMask |= std::uint64_t{1} << (scalars[std::countr_zero(at)] & 63);
+      key.startMask |= scalarBit(scalars[std::countr_zero(at)]);
     }
     for (std::size_t p = 64; p < scalars.size(); ++p) {
       if (FuzzyMatch::isWordSeparator(scalars[p - 1])) {
-        key.startMask |= std::uint64_t{1} << (scalars[p] & 63);
+        key.startMask |= scalarBit(scalars[p]);
       }
     }
     key.mask = maskOf(scalars);
@@ -559,7 +581,7 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     const bool mayBeContiguous = (key.pairMask & form.pairMask) == form.pairMask;
     if constexpr (depth() == Depth::wordStarts) {
       // A match here begins at a start, so the first query scalar must be one of its scalars.
-      const bool mayStart = ((key.startMask >> (q[0] & 63)) & 1) != 0;
+      const bool mayStart = (key.startMask & form.scalarBits[0]) != 0;
       const std::optional<FuzzyMatch::Kind> kind =
           mayBeContiguous && mayStart ? startKind(q, candidate, startsOf(key)) : std::nullopt;
       if (!kind) {
