@@ -415,12 +415,18 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
     for (std::size_t slot = hash & slotMask;; slot = (slot + 1) & slotMask) {
       Spelling& spelling = spellings_[slot];
       if (spelling.indices.count == 0) {
-        spelling = {hash, static_cast<std::uint32_t>(i), groups_[itemGroups[i]]};
+        spelling = {hash, static_cast<std::uint32_t>(spellingTexts_.size()),
+                    static_cast<std::uint32_t>(text.size()), groups_[itemGroups[i]]};
+        spellingTexts_ += text;
         break;
       }
-      if (spelling.hash == hash && items[spelling.item].text == text) break;
+      if (spelling.hash == hash && spellingOf(spelling) == text) break;
     }
   }
+}
+
+std::string_view PaletteSearch::spellingOf(const Spelling& spelling) const {
+  return std::string_view(spellingTexts_).substr(spelling.text, spelling.length);
 }
 
 std::span<const std::uint32_t> PaletteSearch::indicesOf(const std::string& text) const {
@@ -433,7 +439,7 @@ std::span<const std::uint32_t> PaletteSearch::indicesOf(const std::string& text)
   for (std::size_t slot = hash & slotMask;; slot = (slot + 1) & slotMask) {
     const Spelling& spelling = spellings_[slot];
     if (spelling.indices.count == 0) break;
-    if (spelling.hash == hash && items_[spelling.item].text == text) return run(spelling.indices);
+    if (spelling.hash == hash && spellingOf(spelling) == text) return run(spelling.indices);
   }
   if (const auto found = groupsByText_.find(text); found != groupsByText_.end()) {
     return run(groups_[found->second]);

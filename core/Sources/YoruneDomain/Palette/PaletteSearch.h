@@ -246,8 +246,10 @@ class PaletteSearch {
   };
   struct Spelling {
     std::size_t hash = 0;
-    // An item of this spelling, whose text confirms a hash match.
-    std::uint32_t item = 0;
+    // The spelling's bytes in `spellingTexts_`, which confirm a hash match without reading the
+    // item (a cache miss per ranked text).
+    std::uint32_t text = 0;
+    std::uint32_t length = 0;
     IndexRun indices;
   };
   std::vector<std::uint32_t> textIndices_;
@@ -255,6 +257,8 @@ class PaletteSearch {
   PaletteTextMap<std::uint32_t> groupsByText_;
   // A power of two long; a slot with no indices is free.
   std::vector<Spelling> spellings_;
+  std::string spellingTexts_;
+  std::string_view spellingOf(const Spelling& spelling) const;
   // Each item's `mask` of its typed keys, its kana keys and its shortcodes, then the same of their
   // `startMask`s and of their `repeatMask`s, side by side, so that the first pass passes over
   // items lacking a query scalar (or, for a one-letter query, lacking it at every start) without
