@@ -624,19 +624,19 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
         if (known != nullptr && *known != kUnaligned) {
           score = *known;
         } else {
-          // Most keys holding every query scalar hold them out of order, which a scan finds at
-          // once. Every item here lacks a contiguous occurrence in every key, which bounds the
-          // score: a bound below the least score listed is as good as no alignment, and one below
-          // the cutoff only for this item.
+          // Every item here lacks a contiguous occurrence in every key, which bounds the score
+          // from the key's masks alone: a bound below the least scattered score allowed is as good
+          // as no alignment, and one below the cutoff only for this item, so neither reads the
+          // text. Most keys left hold the query scalars out of order, which a scan finds at once.
           score = kNoAlignment;
-          if (FuzzyMatch::isSubsequence(q, candidate)) {
-            const std::int64_t bound = scatteredBound(form, key.startMask, key.pairMask);
-            if (bound >= form.minimumScatteredScore) {
-              if (hasCutoff &&
-                  rankKey(Tier::scattered, boundBase + static_cast<double>(bound) + boundPin,
-                          boundPreferred, boundIndex) < cutoff) {
-                return false;
-              }
+          const std::int64_t bound = scatteredBound(form, key.startMask, key.pairMask);
+          if (bound >= form.minimumScatteredScore) {
+            if (hasCutoff &&
+                rankKey(Tier::scattered, boundBase + static_cast<double>(bound) + boundPin,
+                        boundPreferred, boundIndex) < cutoff) {
+              return false;
+            }
+            if (FuzzyMatch::isSubsequence(q, candidate)) {
               score =
                   FuzzyMatch::alignmentScore(q, candidate, startsOf(key)).value_or(kNoAlignment);
             }
