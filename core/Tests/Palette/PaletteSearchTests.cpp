@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <span>
 #include <string>
@@ -268,6 +269,23 @@ Texts plainSearch(const PaletteCatalog& catalog, const Query& query, const Ranki
   return result;
 }
 
+// The index gives what the plain search gives for every query, under `rich` and under no
+// ranking, at each limit.
+void expectPlainSearchResults(const PaletteSearch& index, const PaletteCatalog& catalog,
+                              std::span<const Query> queries, const Ranking& rich,
+                              std::initializer_list<std::int64_t> limits) {
+  const Ranking none;
+  for (const Query& query : queries) {
+    for (const Ranking* used : {&rich, &none}) {
+      for (const std::int64_t limit : limits) {
+        SCOPED_TRACE(query.typed + "|" + query.kana + " limit " + std::to_string(limit));
+        EXPECT_EQ(textsOf(index.search(query, *used, std::nullopt, limit)),
+                  plainSearch(catalog, query, *used, std::nullopt, limit));
+      }
+    }
+  }
+}
+
 // Items made from a small alphabet, so that queries meet every tier and many ties.
 PaletteCatalog generatedCatalog(const Texts& latin = {"a", "b", "c", "ab", "ca", "bca", " ", "-",
                                                       "x", "Ab"}) {
@@ -371,16 +389,7 @@ TEST(PaletteSearchOracle, EqualsThePlainSearchWithDigitsAndSigns) {
   for (std::size_t i = 0; i < catalog.items().size(); i += 7) {
     rich.usage[catalog.items()[i].text] = 1.0 + static_cast<double>(i % 3);
   }
-  Ranking none;
-  for (const Query& query : queries) {
-    for (const Ranking* used : {&rich, &none}) {
-      for (const std::int64_t limit : {400, 20, 2}) {
-        SCOPED_TRACE(query.typed + "|" + query.kana + " limit " + std::to_string(limit));
-        EXPECT_EQ(textsOf(index.search(query, *used, std::nullopt, limit)),
-                  plainSearch(catalog, query, *used, std::nullopt, limit));
-      }
-    }
-  }
+  expectPlainSearchResults(index, catalog, queries, rich, {400, 20, 2});
 }
 
 // Random queries of every class: one and two letters, typed letters with kana, kana alone,
@@ -420,16 +429,7 @@ TEST(PaletteSearchOracle, EqualsThePlainSearchOnRandomQueries) {
     rich.usage[catalog.items()[i].text] = 1.0 + static_cast<double>(i % 4);
   }
   rich.pinned = {"下", "七"};
-  Ranking none;
-  for (const Query& query : queries) {
-    for (const Ranking* used : {&rich, &none}) {
-      for (const std::int64_t limit : {400, 30, 3}) {
-        SCOPED_TRACE(query.typed + "|" + query.kana + " limit " + std::to_string(limit));
-        EXPECT_EQ(textsOf(index.search(query, *used, std::nullopt, limit)),
-                  plainSearch(catalog, query, *used, std::nullopt, limit));
-      }
-    }
-  }
+  expectPlainSearchResults(index, catalog, queries, rich, {400, 30, 3});
 }
 
 }  // namespace
