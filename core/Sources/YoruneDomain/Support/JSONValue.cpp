@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "YoruneDomain/Support/ASCII.h"
 #include "YoruneDomain/Support/DecodingError.h"
 
 namespace yorune {
@@ -224,12 +225,6 @@ void moveContainerChildren(JSONValue& value, std::vector<JSONValue>& pending) {
 
 // MARK: Reading
 
-bool isASCII(std::string_view text) {
-  unsigned char any = 0;
-  for (const char c : text) any |= static_cast<unsigned char>(c);
-  return any < 0x80;
-}
-
 // The fast reader: simdjson's DOM parser, whose tape is then walked into a value. It answers
 // false for anything it does not read (a number beyond 64-bit integers among them), and the
 // careful reader below then gives the verdict and its message, so the two readers never disagree
@@ -361,7 +356,7 @@ std::size_t JSONFastReader::read(std::size_t index, JSONValue& out, std::size_t 
       std::string_view previous;
       for (std::size_t next = index + 1; next < end; next = after(next + 1)) {
         const std::string_view key = stringAt(tape[next]);
-        ascii = ascii && isASCII(key);
+        ascii = ascii && ascii::isASCII(key);
         ordered = ordered && ascii && (next == index + 1 || previous < key);
         previous = key;
       }
@@ -776,8 +771,9 @@ void JSONObject::sortReadMembers() {
   const std::size_t count = members_.size();
   if (count < 2) return;
   // ASCII keys (what records and most writers use) are in canonical order when their bytes are.
-  const bool ascii = std::all_of(members_.begin(), members_.end(),
-                                 [](const value_type& member) { return isASCII(member.first); });
+  const bool ascii = std::all_of(members_.begin(), members_.end(), [](const value_type& member) {
+    return ascii::isASCII(member.first);
+  });
   const auto compare = [ascii](std::string_view a, std::string_view b) {
     return ascii ? a.compare(b) : text::canonicalCompare(a, b);
   };
