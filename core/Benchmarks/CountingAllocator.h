@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "YoruneDomain/Support/JSONAllocator.h"
+#include "YoruneDomain/Support/JSONValue.h"
 
 namespace yorune::bench {
 

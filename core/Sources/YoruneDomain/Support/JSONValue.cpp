@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -24,46 +23,24 @@
 
 namespace yorune {
 
-// MARK: Blocks
+// MARK: Blocks and chunks
 
 namespace detail {
 
+void* allocateJSONBlock(std::size_t bytes) { return ::operator new(bytes); }
+
+void releaseJSONBlock(void* block, std::size_t bytes) noexcept { ::operator delete(block, bytes); }
+
 namespace {
 
-// A chunk begins with the count of its blocks not yet released. While the parse still carves
-// blocks from it, the count carries a large bias, so releases on other threads cannot bring it to
-// zero before the parse hands over the number it carved.
-struct Chunk {
-  std::atomic<std::int64_t> live;
+// A chunk begins with this header; a document's chunks form a list through it.
+struct ChunkHeader {
+  ChunkHeader* next;
   std::size_t bytes;
 };
 
-constexpr std::int64_t kOpenBias = std::int64_t{1} << 40;
-// A block of the heap is aligned to 16 bytes. A block of a chunk is not: it begins 8 bytes into
-// a 16-byte slot, after its chunk's address, which tells the two apart with no word of the heap's
-// blocks spent on it.
-constexpr std::size_t kSlotAlignment = 16;
-constexpr std::size_t kHeaderBytes = sizeof(Chunk*);
-static_assert(sizeof(Chunk) % kSlotAlignment == 0);
-
-bool isChunkBlock(const void* block) {
-  return (reinterpret_cast<std::uintptr_t>(block) & (kSlotAlignment - 1)) != 0;
-}
-
-struct Arena {
-  std::size_t chunkBytes = 0;
-  Chunk* chunk = nullptr;
-  char* next = nullptr;
-  char* end = nullptr;
-  std::int64_t carved = 0;
-};
-
-thread_local Arena threadArena;
-thread_local bool arenaOpen = false;
-
-// A thread keeps a few returned chunks for its next documents: handing them back to the system
-// at once would have each parse fault its memory in afresh. Chunk sizes are powers of two, so a
-// kept chunk fits the next document of about the same size.
+// A thread keeps a few released chunks for its next documents: handing them back to the system
+// at once would have each parse fault its memory in afresh.
 constexpr std::size_t kKeptBytesLimit = std::size_t{2} << 20;
 constexpr std::size_t kKeptChunksLimit = 32;
 
@@ -75,12 +52,13 @@ struct KeptChunks {
 };
 
 thread_local KeptChunks keptChunks;
-// Set once the thread's kept chunks are gone: blocks released later in its exit go straight back.
+// Set once the thread's kept chunks are gone: chunks released later in its exit go straight back.
 thread_local bool keptChunksClosed = false;
 
 void freeKeptChunks() noexcept {
-  for (std::size_t i = 0; i < keptChunks.count; ++i)
-    ::operator delete (keptChunks.memory[i], std::align_val_t{kSlotAlignment});
+  for (std::size_t i = 0; i < keptChunks.count; ++i) {
+    ::operator delete(keptChunks.memory[i], keptChunks.bytes[i]);
+  }
   keptChunks = {};
 }
 
@@ -96,9 +74,24 @@ struct KeptChunksRelease {
 
 thread_local KeptChunksRelease keptChunksRelease;
 
-void returnChunk(Chunk* chunk) {
+// Memory for a chunk of at least `bytes`: a kept chunk of up to twice that, or a new one.
+ChunkHeader* newChunk(std::size_t bytes) {
+  KeptChunks& kept = keptChunks;
+  for (std::size_t i = kept.count; i-- > 0;) {
+    if (kept.bytes[i] < bytes || kept.bytes[i] / 2 > bytes) continue;
+    auto* chunk = static_cast<ChunkHeader*>(kept.memory[i]);
+    const std::size_t keptBytes = kept.bytes[i];
+    --kept.count;
+    kept.memory[i] = kept.memory[kept.count];
+    kept.bytes[i] = kept.bytes[kept.count];
+    kept.totalBytes -= keptBytes;
+    return ::new (chunk) ChunkHeader{nullptr, keptBytes};
+  }
+  return ::new (::operator new(bytes)) ChunkHeader{nullptr, bytes};
+}
+
+void releaseChunk(ChunkHeader* chunk) noexcept {
   const std::size_t bytes = chunk->bytes;
-  chunk->~Chunk();
   KeptChunks& kept = keptChunks;
   if (!keptChunksClosed && kept.count < kKeptChunksLimit &&
       kept.totalBytes + bytes <= kKeptBytesLimit) {
@@ -110,305 +103,344 @@ void returnChunk(Chunk* chunk) {
     kept.totalBytes += bytes;
     return;
   }
-  ::operator delete (static_cast<void*>(chunk), std::align_val_t{kSlotAlignment});
+  ::operator delete(static_cast<void*>(chunk), bytes);
 }
 
-void* newChunkMemory(std::size_t bytes) {
-  KeptChunks& kept = keptChunks;
-  for (std::size_t i = kept.count; i-- > 0;) {
-    if (kept.bytes[i] != bytes) continue;
-    void* memory = kept.memory[i];
-    --kept.count;
-    kept.memory[i] = kept.memory[kept.count];
-    kept.bytes[i] = kept.bytes[kept.count];
-    kept.totalBytes -= bytes;
-    return memory;
+// Hands out the blocks of one document, in its chunks.
+class ChunkCarver {
+ public:
+  // A new document whose first chunk has room for about `bytes` of values.
+  JSONDocument* start(std::size_t bytes) {
+    chunkBytes_ = sizeof(ChunkHeader) + sizeof(JSONDocument) + bytes;
+    ChunkHeader* chunk = newChunk(chunkBytes_);
+    char* memory = reinterpret_cast<char*>(chunk + 1);
+    document_ = ::new (memory) JSONDocument{};
+    document_->chunks = chunk;
+    next_ = memory + sizeof(JSONDocument);
+    end_ = reinterpret_cast<char*>(chunk) + chunk->bytes;
+    return document_;
   }
-  return ::operator new (bytes, std::align_val_t{kSlotAlignment});
-}
 
-void seal(Arena& arena) {
-  if (arena.chunk == nullptr) return;
-  const std::int64_t handedOver = arena.carved - kOpenBias;
-  if (arena.chunk->live.fetch_add(handedOver, std::memory_order_acq_rel) + handedOver == 0) {
-    returnChunk(arena.chunk);
+  char* bytes(std::size_t count) {
+    if (count > static_cast<std::size_t>(end_ - next_)) return refill(count);
+    char* block = next_;
+    next_ += count;
+    return block;
   }
-  arena = {.chunkBytes = arena.chunkBytes};
-}
 
-void* heapBlock(std::size_t bytes) {
-  return ::operator new (bytes, std::align_val_t{kSlotAlignment});
+  template <class T>
+  T* blocks(std::size_t count) {
+    static_assert(alignof(T) <= kAlignment);
+    next_ = reinterpret_cast<char*>(
+        (reinterpret_cast<std::uintptr_t>(next_) + kAlignment - 1) & ~(kAlignment - 1));
+    if (next_ > end_) next_ = end_;
+    return reinterpret_cast<T*>(bytes(count * sizeof(T)));
+  }
+
+ private:
+  static constexpr std::size_t kAlignment = alignof(std::max_align_t) / 2;
+  static constexpr std::size_t kLargestChunk = std::size_t{4} << 20;
+
+  char* refill(std::size_t count) {
+    // A block too large for a chunk's tail would waste it: it gets a chunk of its own.
+    if (count > chunkBytes_ / 4) {
+      ChunkHeader* own = newChunk(sizeof(ChunkHeader) + count);
+      link(own);
+      return reinterpret_cast<char*>(own + 1);
+    }
+    chunkBytes_ = std::min(chunkBytes_ * 2, kLargestChunk);
+    ChunkHeader* chunk = newChunk(chunkBytes_);
+    link(chunk);
+    next_ = reinterpret_cast<char*>(chunk + 1) + count;
+    end_ = reinterpret_cast<char*>(chunk) + chunk->bytes;
+    return reinterpret_cast<char*>(chunk + 1);
+  }
+
+  void link(ChunkHeader* chunk) {
+    auto* first = static_cast<ChunkHeader*>(document_->chunks);
+    // The first chunk stays first: it holds the document.
+    chunk->next = first->next;
+    first->next = chunk;
+  }
+
+  JSONDocument* document_ = nullptr;
+  std::size_t chunkBytes_ = 0;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+};
+
+void releaseDocument(JSONDocument* document) noexcept {
+  auto* chunk = static_cast<ChunkHeader*>(document->chunks);
+  document->~JSONDocument();
+  while (chunk != nullptr) {
+    ChunkHeader* next = chunk->next;
+    releaseChunk(chunk);
+    chunk = next;
+  }
 }
 
 }  // namespace
-
-void* allocateJSONBlock(std::size_t bytes) {
-  if (!arenaOpen) return heapBlock(bytes);
-  Arena& arena = threadArena;
-  const std::size_t needed = (kHeaderBytes + bytes + kSlotAlignment - 1) & ~(kSlotAlignment - 1);
-  if (needed > static_cast<std::size_t>(arena.end - arena.next)) {
-    // A block too large for a chunk's tail would waste it; such blocks are few.
-    if (needed > arena.chunkBytes / 4) return heapBlock(bytes);
-    seal(arena);
-    auto* memory = static_cast<char*>(newChunkMemory(arena.chunkBytes));
-    arena.chunk = new (memory) Chunk{kOpenBias, arena.chunkBytes};
-    arena.next = memory + sizeof(Chunk);
-    arena.end = memory + arena.chunkBytes;
-  }
-  char* raw = arena.next;
-  arena.next += needed;
-  ++arena.carved;
-  std::memcpy(raw, &arena.chunk, kHeaderBytes);
-  return raw + kHeaderBytes;
-}
-
-void releaseJSONBlock(void* block) noexcept {
-  if (!isChunkBlock(block)) {
-    ::operator delete (block, std::align_val_t{kSlotAlignment});
-    return;
-  }
-  Chunk* chunk;
-  std::memcpy(&chunk, static_cast<char*>(block) - kHeaderBytes, kHeaderBytes);
-  if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1) returnChunk(chunk);
-}
 
 void releaseKeptJSONChunks() noexcept { freeKeptChunks(); }
 
-JSONArenaScope::JSONArenaScope(std::size_t chunkBytes) {
-  threadArena = {.chunkBytes = chunkBytes};
-  arenaOpen = true;
-}
-
-JSONArenaScope::~JSONArenaScope() {
-  seal(threadArena);
-  arenaOpen = false;
-}
-
 }  // namespace detail
 
-namespace {
+// MARK: Strings
+
+JSONString::JSONString(std::string_view text) {
+  if (text.empty()) return;
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error("JSON string is too long");
+  }
+  auto* block = static_cast<char*>(detail::allocateJSONBlock(text.size()));
+  std::memcpy(block, text.data(), text.size());
+  data_ = block;
+  size_ = static_cast<std::uint32_t>(text.size());
+}
+
+// MARK: Release and copy
 
 constexpr std::size_t kMaximumDepth = 512;
 
-bool isNonEmptyContainer(const JSONValue& value) {
-  if (const auto* array = value.arrayValue()) return !array->empty();
-  if (const auto* object = value.objectValue()) return !object->empty();
-  return false;
-}
+// What the value's members may reach of one another's insides, in one place.
+struct detail::JSONAccess {
+  using Tag = JSONValue::Tag;
+  using Member = JSONObject::value_type;
 
-bool hasNonEmptyContainerChild(const JSONValue& value) {
-  if (const auto* array = value.arrayValue()) {
-    for (const JSONValue& element : *array) {
-      if (isNonEmptyContainer(element)) return true;
+  static bool isNonEmptyContainer(const JSONValue& value) {
+    return (value.tag_ == Tag::kArray && !value.payload_.array.empty()) ||
+           (value.tag_ == Tag::kObject && !value.payload_.object.empty());
+  }
+
+  static bool hasNonEmptyContainerChild(const JSONValue& value) {
+    if (value.tag_ == Tag::kArray) {
+      for (const JSONValue& element : value.payload_.array) {
+        if (isNonEmptyContainer(element)) return true;
+      }
+    } else if (value.tag_ == Tag::kObject) {
+      for (const Member& member : value.payload_.object) {
+        if (isNonEmptyContainer(member.second)) return true;
+      }
     }
-  } else if (const auto* object = value.objectValue()) {
-    for (const auto& member : *object) {
-      if (isNonEmptyContainer(member.second)) return true;
+    return false;
+  }
+
+  // Takes the children of `value` that hold non-empty containers onto `pending`; what stays
+  // behind is at most two levels deep and can be destroyed the ordinary way.
+  static void takeContainerChildren(JSONValue& value, JSONValue::Array& pending) {
+    if (value.tag_ == Tag::kArray) {
+      for (JSONValue& element : value.payload_.array) {
+        if (hasNonEmptyContainerChild(element)) pending.append(element);
+      }
+    } else if (value.tag_ == Tag::kObject) {
+      for (Member& member : value.payload_.object) {
+        if (hasNonEmptyContainerChild(member.second)) pending.append(member.second);
+      }
     }
   }
-  return false;
-}
 
-// Moves the children of `value` that hold non-empty containers into `pending`; what stays behind
-// is at most two levels deep and can be destroyed the ordinary way.
-void moveContainerChildren(JSONValue& value, std::vector<JSONValue>& pending) {
-  if (auto* array = value.arrayValue()) {
-    for (JSONValue& element : *array) {
-      if (hasNonEmptyContainerChild(element)) pending.push_back(std::move(element));
-    }
-  } else if (auto* object = value.objectValue()) {
-    for (auto& member : *object) {
-      if (hasNonEmptyContainerChild(member.second)) pending.push_back(std::move(member.second));
+  // Releases what lies below `value` through an explicit stack, for trees of any depth.
+  static void releaseIteratively(JSONValue& value) {
+    JSONValue::Array pending;
+    takeContainerChildren(value, pending);
+    while (!pending.empty()) {
+      JSONValue next;
+      next.steal(pending.back());
+      pending.pop_back();
+      takeContainerChildren(next, pending);
     }
   }
-}
 
-// MARK: Reading
+  // Empties the containers below `value`, deepest first, so that destroying it is shallow.
+  // Ordinary documents are released by plain recursion; below `kRecursiveReleaseDepth` levels
+  // the explicit stack takes over, so no depth of nesting exhausts the call stack. A parsed
+  // document inside the value is a leaf here: its own release starts afresh.
+  static constexpr std::size_t kRecursiveReleaseDepth = 64;
 
-// The fast reader: simdjson's DOM parser, whose tape is then walked into a value. It answers
-// false for anything it does not read (a number beyond 64-bit integers among them), and the
-// careful reader below then gives the verdict and its message, so the two readers never disagree
-// on what is accepted.
-}  // namespace
+  static void releaseChild(JSONValue& child, std::size_t depth) {
+    if (!isNonEmptyContainer(child)) return;
+    if (depth == kRecursiveReleaseDepth) {
+      releaseIteratively(child);
+      return;
+    }
+    release(child, depth + 1);
+    if (child.tag_ == Tag::kArray) {
+      child.payload_.array.clear();
+    } else {
+      child.payload_.object.clear();
+    }
+  }
 
-// Walks the tape of simdjson's document, filling values in place, which only a friend of the
-// value may do. The tape is simdjson's documented layout: one word a scalar (two for a number),
-// a container's first word holding the index past its end and its element count.
-struct JSONFastReader {
-  // A member of an object whose keys come out of order: its key and where its value begins.
-  struct PendingMember {
-    std::string_view key;
-    std::size_t value;
+  static void release(JSONValue& value, std::size_t depth) {
+    if (value.tag_ == Tag::kArray) {
+      for (JSONValue& element : value.payload_.array) releaseChild(element, depth);
+    } else {
+      for (Member& member : value.payload_.object) releaseChild(member.second, depth);
+    }
+  }
+
+  // MARK: Reading
+
+  // The fast reader: simdjson's DOM parser, whose tape is then walked into a document. It
+  // answers false for anything it does not read (a number beyond 64-bit integers among them),
+  // and the careful reader below then gives the verdict and its message, so the two readers
+  // never disagree on what is accepted.
+  //
+  // The tape is simdjson's documented layout: one word a scalar (two for a number), a
+  // container's first word holding the index past its end and its element count.
+  struct Reader {
+    // A member of an object whose keys come out of order: its key and where its value begins.
+    struct PendingMember {
+      std::string_view key;
+      std::size_t value;
+    };
+
+    const std::uint64_t* tape;
+    const std::uint8_t* strings;
+    detail::ChunkCarver& carver;
+    // The members of every open object read out of order, innermost last.
+    std::vector<PendingMember> pending{};
+
+    std::string_view stringAt(std::uint64_t word) const {
+      const std::uint8_t* start = strings + (word & simdjson::internal::JSON_VALUE_MASK);
+      std::uint32_t length;
+      std::memcpy(&length, start, sizeof length);
+      return {reinterpret_cast<const char*>(start + sizeof length), length};
+    }
+
+    // The index after the value at `index`.
+    std::size_t after(std::size_t index) const {
+      const std::uint64_t word = tape[index];
+      switch (static_cast<simdjson::internal::tape_type>(word >> 56)) {
+        case simdjson::internal::tape_type::START_ARRAY:
+        case simdjson::internal::tape_type::START_OBJECT:
+          return static_cast<std::uint32_t>(word);
+        case simdjson::internal::tape_type::INT64:
+        case simdjson::internal::tape_type::UINT64:
+        case simdjson::internal::tape_type::DOUBLE:
+          return index + 2;
+        case simdjson::internal::tape_type::ROOT:
+        case simdjson::internal::tape_type::END_ARRAY:
+        case simdjson::internal::tape_type::END_OBJECT:
+        case simdjson::internal::tape_type::STRING:
+        case simdjson::internal::tape_type::TRUE_VALUE:
+        case simdjson::internal::tape_type::FALSE_VALUE:
+        case simdjson::internal::tape_type::NULL_VALUE:
+          break;
+      }
+      return index + 1;
+    }
+
+    // The element count of the container at `index`, which the tape gives only up to 2^24 - 1.
+    std::size_t elementCount(std::size_t index, std::size_t end, bool object) const {
+      const std::uint64_t word = tape[index];
+      const auto count =
+          static_cast<std::size_t>((word >> 32) & simdjson::internal::JSON_COUNT_MASK);
+      if (count < simdjson::internal::JSON_COUNT_MASK) return count;
+      std::size_t counted = 0;
+      for (std::size_t next = index + 1; next < end; ++counted) {
+        next = object ? after(next + 1) : after(next);
+      }
+      return counted;
+    }
+
+    // Sorts the members from `base` on by key, keeping equal keys in reading order, and keeps
+    // only the last of each run of equal keys, as a later repeat replaces an earlier one;
+    // answers how many remain.
+    std::size_t sortPending(std::size_t base, bool ascii) {
+      const auto compare = [ascii](std::string_view a, std::string_view b) {
+        return ascii ? a.compare(b) : text::canonicalCompare(a, b);
+      };
+      const auto first = pending.begin() + static_cast<std::ptrdiff_t>(base);
+      // Small objects are sorted by insertion; larger ones through the reading position, which
+      // makes the order total.
+      constexpr std::size_t kInsertionLimit = 16;
+      if (pending.size() - base <= kInsertionLimit) {
+        for (auto i = first + 1; i < pending.end(); ++i) {
+          const PendingMember moving = *i;
+          auto j = i;
+          for (; j > first && compare(moving.key, (j - 1)->key) < 0; --j) *j = *(j - 1);
+          *j = moving;
+        }
+      } else {
+        std::sort(first, pending.end(), [&](const PendingMember& a, const PendingMember& b) {
+          const int comparison = compare(a.key, b.key);
+          return comparison < 0 || (comparison == 0 && a.value < b.value);
+        });
+      }
+      auto kept = first;
+      for (auto run = first; run != pending.end(); ++run) {
+        if (run + 1 != pending.end() && compare(run->key, (run + 1)->key) == 0) continue;
+        *kept++ = *run;
+      }
+      return static_cast<std::size_t>(kept - first);
+    }
+
+    template <class Number>
+    Number numberAt(std::size_t index) const {
+      Number value;
+      std::memcpy(&value, &tape[index], sizeof value);
+      return value;
+    }
+
+    static constexpr std::uint8_t kChunkFlags = kJSONInChunks | kJSONReachesChunks;
+
+    // The value at `index` read into `out`, a fresh null; the index after it, or 0 when it is
+    // not read.
+    std::size_t read(std::size_t index, JSONValue& out, std::size_t depth);
+    std::size_t readArray(std::size_t index, std::size_t end, JSONValue& out, std::size_t depth);
+    std::size_t readObject(std::size_t index, std::size_t end, JSONValue& out, std::size_t depth);
+
+    // A member whose value is yet to be read, at the raw place `place`.
+    static JSONValue& startMember(Member* place, std::string_view key) {
+      Member* member = ::new (place)
+          Member(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>());
+      return member->second;
+    }
   };
 
-  const std::uint64_t* tape;
-  const std::uint8_t* strings;
-  // The members of every open object read out of order, innermost last.
-  std::vector<PendingMember> pending{};
-
-  // The value at `index` read into `out`; the index after it, or 0 when it is not read.
-  std::size_t read(std::size_t index, JSONValue& out, std::size_t depth);
-
-  std::string_view stringAt(std::uint64_t word) const {
-    const std::uint8_t* start = strings + (word & simdjson::internal::JSON_VALUE_MASK);
-    std::uint32_t length;
-    std::memcpy(&length, start, sizeof length);
-    return {reinterpret_cast<const char*>(start + sizeof length), length};
-  }
-
-  // The index after the value at `index`.
-  std::size_t after(std::size_t index) const {
-    const std::uint64_t word = tape[index];
-    switch (static_cast<simdjson::internal::tape_type>(word >> 56)) {
-      case simdjson::internal::tape_type::START_ARRAY:
-      case simdjson::internal::tape_type::START_OBJECT:
-        return static_cast<std::uint32_t>(word);
-      case simdjson::internal::tape_type::INT64:
-      case simdjson::internal::tape_type::UINT64:
-      case simdjson::internal::tape_type::DOUBLE:
-        return index + 2;
-      case simdjson::internal::tape_type::ROOT:
-      case simdjson::internal::tape_type::END_ARRAY:
-      case simdjson::internal::tape_type::END_OBJECT:
-      case simdjson::internal::tape_type::STRING:
-      case simdjson::internal::tape_type::TRUE_VALUE:
-      case simdjson::internal::tape_type::FALSE_VALUE:
-      case simdjson::internal::tape_type::NULL_VALUE:
-        break;
-    }
-    return index + 1;
-  }
-
-  // Sorts the members from `base` on by key, keeping equal keys in reading order, and keeps only
-  // the last of each run of equal keys, as a later repeat replaces an earlier one; answers how
-  // many remain.
-  std::size_t sortPending(std::size_t base, bool ascii) {
-    const auto compare = [ascii](std::string_view a, std::string_view b) {
-      return ascii ? a.compare(b) : text::canonicalCompare(a, b);
-    };
-    const auto first = pending.begin() + static_cast<std::ptrdiff_t>(base);
-    // Small objects are sorted by insertion; larger ones through the reading position, which
-    // makes the order total.
-    constexpr std::size_t kInsertionLimit = 16;
-    if (pending.size() - base <= kInsertionLimit) {
-      for (auto i = first + 1; i < pending.end(); ++i) {
-        const PendingMember moving = *i;
-        auto j = i;
-        for (; j > first && compare(moving.key, (j - 1)->key) < 0; --j) *j = *(j - 1);
-        *j = moving;
-      }
-    } else {
-      std::sort(first, pending.end(), [&](const PendingMember& a, const PendingMember& b) {
-        const int comparison = compare(a.key, b.key);
-        return comparison < 0 || (comparison == 0 && a.value < b.value);
-      });
-    }
-    auto kept = first;
-    for (auto run = first; run != pending.end(); ++run) {
-      if (run + 1 != pending.end() && compare(run->key, (run + 1)->key) == 0) continue;
-      *kept++ = *run;
-    }
-    return static_cast<std::size_t>(kept - first);
-  }
-
-  template <class Number>
-  Number numberAt(std::size_t index) const {
-    Number value;
-    std::memcpy(&value, &tape[index], sizeof value);
-    return value;
-  }
-
-  // `out` is always a fresh null here, whose destruction does nothing, so the payload is built
-  // straight into its storage instead of through the variant's reset.
-  template <class Payload, class... Arguments>
-  static Payload& fill(JSONValue& out, Arguments&&... arguments) {
-    std::construct_at(&out.storage_, std::in_place_type<Payload>,
-                      std::forward<Arguments>(arguments)...);
-    return *std::get_if<Payload>(&out.storage_);
-  }
+  static bool parseFast(std::string_view text, JSONValue& value);
 };
 
-std::size_t JSONFastReader::read(std::size_t index, JSONValue& out, std::size_t depth) {
+std::size_t detail::JSONAccess::Reader::read(std::size_t index, JSONValue& out,
+                                             std::size_t depth) {
   using simdjson::internal::tape_type;
   const std::uint64_t word = tape[index];
-  // The element count is a hint only: it stops counting at 2^24 - 1.
-  const auto count = static_cast<std::size_t>((word >> 32) & simdjson::internal::JSON_COUNT_MASK);
   const auto end = static_cast<std::size_t>(static_cast<std::uint32_t>(word)) - 1;
   switch (static_cast<tape_type>(word >> 56)) {
-    case tape_type::START_ARRAY: {
-      if (depth == kMaximumDepth) return 0;
-      JSONValue::Array& elements = fill<JSONValue::Array>(out);
-      elements.reserve(count);
-      for (std::size_t next = index + 1; next < end;) {
-        next = read(next, elements.emplace_back(), depth + 1);
-        if (next == 0) return 0;
+    case tape_type::START_ARRAY:
+      return readArray(index, end, out, depth);
+    case tape_type::START_OBJECT:
+      return readObject(index, end, out, depth);
+    case tape_type::STRING: {
+      const std::string_view text = stringAt(word);
+      JSONString& string = *::new (&out.payload_.string) JSONString();
+      out.tag_ = Tag::kString;
+      if (!text.empty()) {
+        char* block = carver.bytes(text.size());
+        std::memcpy(block, text.data(), text.size());
+        string.data_ = block;
+        string.size_ = static_cast<std::uint32_t>(text.size());
+        string.flags_ = kChunkFlags;
       }
-      return end + 1;
-    }
-    case tape_type::START_OBJECT: {
-      if (depth == kMaximumDepth) return 0;
-      JSONValue::Object& members = fill<JSONValue::Object>(out);
-      // The keys are all on the tape before any value is read, so the members are put in order
-      // there and each value is then read straight into its place. ASCII keys in ascending byte
-      // order (what writers give) are in canonical order already and cost one pass.
-      bool ordered = true;
-      bool ascii = true;
-      std::string_view previous;
-      for (std::size_t next = index + 1; next < end; next = after(next + 1)) {
-        const std::string_view key = stringAt(tape[next]);
-        ascii = ascii && ascii::isASCII(key);
-        ordered = ordered && ascii && (next == index + 1 || previous < key);
-        previous = key;
-      }
-      if (!ordered && !ascii) {
-        // Other keys may still be in canonical order, as this library writes them.
-        ordered = true;
-        for (std::size_t next = index + 1, before = 0; ordered && next < end;
-             before = next, next = after(next + 1)) {
-          ordered = before == 0 ||
-                    text::canonicalCompare(stringAt(tape[before]), stringAt(tape[next])) < 0;
-        }
-      }
-      if (ordered) {
-        members.reserve(count);
-        for (std::size_t next = index + 1; next < end;) {
-          next = read(next + 1, members.appendReadMember(stringAt(tape[next])), depth + 1);
-          if (next == 0) return 0;
-        }
-        return end + 1;
-      }
-      // The members of this object go on the shared stack above those of the objects around it.
-      const std::size_t base = pending.size();
-      for (std::size_t next = index + 1; next < end; next = after(next + 1)) {
-        pending.push_back({stringAt(tape[next]), next + 1});
-      }
-      const std::size_t unique = sortPending(base, ascii);
-      members.reserve(unique);
-      for (std::size_t i = base; i < base + unique; ++i) {
-        if (read(pending[i].value, members.appendReadMember(pending[i].key), depth + 1) == 0) {
-          return 0;
-        }
-      }
-      pending.resize(base);
-      return end + 1;
-    }
-    case tape_type::STRING:
-      fill<JSONValue::String>(out, stringAt(word));
       return index + 1;
+    }
     case tape_type::INT64:
-      fill<double>(out, static_cast<double>(numberAt<std::int64_t>(index + 1)));
+      out.payload_.number = static_cast<double>(numberAt<std::int64_t>(index + 1));
+      out.tag_ = Tag::kNumber;
       return index + 2;
     case tape_type::UINT64:
-      fill<double>(out, static_cast<double>(numberAt<std::uint64_t>(index + 1)));
+      out.payload_.number = static_cast<double>(numberAt<std::uint64_t>(index + 1));
+      out.tag_ = Tag::kNumber;
       return index + 2;
     case tape_type::DOUBLE:
-      fill<double>(out, numberAt<double>(index + 1));
+      out.payload_.number = numberAt<double>(index + 1);
+      out.tag_ = Tag::kNumber;
       return index + 2;
     case tape_type::TRUE_VALUE:
-      fill<bool>(out, true);
-      return index + 1;
     case tape_type::FALSE_VALUE:
-      fill<bool>(out, false);
+      out.payload_.boolean = static_cast<tape_type>(word >> 56) == tape_type::TRUE_VALUE;
+      out.tag_ = Tag::kBoolean;
       return index + 1;
     case tape_type::NULL_VALUE:
       return index + 1;
@@ -418,6 +450,83 @@ std::size_t JSONFastReader::read(std::size_t index, JSONValue& out, std::size_t 
       break;
   }
   return 0;
+}
+
+std::size_t detail::JSONAccess::Reader::readArray(std::size_t index, std::size_t end,
+                                                  JSONValue& out, std::size_t depth) {
+  if (depth == kMaximumDepth) return 0;
+  JSONValue::Array& elements = *::new (&out.payload_.array) JSONValue::Array();
+  out.tag_ = Tag::kArray;
+  const std::size_t count = elementCount(index, end, false);
+  if (count == 0) return end + 1;
+  elements.data_ = carver.blocks<JSONValue>(count);
+  elements.flags_ = kChunkFlags;
+  std::size_t next = index + 1;
+  for (std::size_t i = 0; i < count && next < end; ++i) {
+    JSONValue& element = *::new (elements.data_ + i) JSONValue();
+    elements.size_ = static_cast<std::uint32_t>(i + 1);
+    next = read(next, element, depth + 1);
+    if (next == 0) return 0;
+  }
+  return next == end && elements.size_ == count ? end + 1 : 0;
+}
+
+std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, std::size_t end,
+                                                   JSONValue& out, std::size_t depth) {
+  if (depth == kMaximumDepth) return 0;
+  JSONObject::Members& members = (::new (&out.payload_.object) JSONObject())->members_;
+  out.tag_ = Tag::kObject;
+  // The keys are all on the tape before any value is read, so the members are put in order
+  // there and each value is then read straight into its place. ASCII keys in ascending byte
+  // order (what writers give) are in canonical order already and cost one pass.
+  bool ordered = true;
+  bool ascii = true;
+  std::size_t count = 0;
+  std::string_view previous;
+  for (std::size_t next = index + 1; next < end; next = after(next + 1), ++count) {
+    const std::string_view key = stringAt(tape[next]);
+    ascii = ascii && ascii::isASCII(key);
+    ordered = ordered && ascii && (count == 0 || previous < key);
+    previous = key;
+  }
+  if (count == 0) return end + 1;
+  if (!ordered && !ascii) {
+    // Other keys may still be in canonical order, as this library writes them.
+    ordered = true;
+    for (std::size_t next = index + 1, before = 0; ordered && next < end;
+         before = next, next = after(next + 1)) {
+      ordered =
+          before == 0 || text::canonicalCompare(stringAt(tape[before]), stringAt(tape[next])) < 0;
+    }
+  }
+  if (ordered) {
+    members.data_ = carver.blocks<Member>(count);
+    members.flags_ = kChunkFlags;
+    std::size_t next = index + 1;
+    for (std::size_t i = 0; i < count; ++i) {
+      JSONValue& value = startMember(members.data_ + i, stringAt(tape[next]));
+      members.size_ = static_cast<std::uint32_t>(i + 1);
+      next = read(next + 1, value, depth + 1);
+      if (next == 0) return 0;
+    }
+    return end + 1;
+  }
+  // The members of this object go on the shared stack above those of the objects around it.
+  const std::size_t base = pending.size();
+  for (std::size_t next = index + 1; next < end; next = after(next + 1)) {
+    pending.push_back({stringAt(tape[next]), next + 1});
+  }
+  const std::size_t unique = sortPending(base, ascii);
+  members.data_ = carver.blocks<Member>(unique);
+  members.flags_ = kChunkFlags;
+  for (std::size_t i = 0; i < unique; ++i) {
+    const PendingMember& member = pending[base + i];
+    JSONValue& value = startMember(members.data_ + i, member.key);
+    members.size_ = static_cast<std::uint32_t>(i + 1);
+    if (read(member.value, value, depth + 1) == 0) return 0;
+  }
+  pending.resize(base);
+  return end + 1;
 }
 
 namespace {
@@ -430,26 +539,27 @@ simdjson::dom::parser& threadParser() {
   return parser;
 }
 
-// Reads the text into `value`; false for anything the fast reader does not read, leaving `value`
-// to be released.
-bool parseFast(std::string_view text, JSONValue& value) {
+}  // namespace
+
+// Reads the text into `value`, a fresh null; false for anything the fast reader does not read,
+// leaving `value` to be released.
+bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
   simdjson::dom::parser& parser = threadParser();
   simdjson::dom::element root;
   if (parser.parse(text.data(), text.size(), true).get(root)) return false;
+  // A tree takes about twice its text; the first chunk is sized for that, and later ones double.
+  constexpr std::size_t kTreeBytesPerTextByte = 2;
+  constexpr std::size_t kSmallestTree = 256;
+  detail::ChunkCarver carver;
+  value.payload_.document =
+      carver.start(std::max(text.size() * kTreeBytesPerTextByte, kSmallestTree));
+  value.tag_ = Tag::kDocument;
+  Reader reader{parser.doc.tape.get(), parser.doc.string_buf.get(), carver};
   // The root word comes first; the value follows it.
-  JSONFastReader reader{parser.doc.tape.get(), parser.doc.string_buf.get()};
-  // A tree takes about three times its text; chunks of an eighth of the text leave little unused
-  // at the end. A small document holds a handful of blocks, which the heap's per-thread caches
-  // serve faster than a chunk of their own would.
-  constexpr std::size_t kArenaThreshold = 1024;
-  constexpr std::size_t kSmallestChunk = 4096;
-  constexpr std::size_t kLargestChunk = std::size_t{1} << 20;
-  std::optional<detail::JSONArenaScope> arena;
-  if (text.size() >= kArenaThreshold) {
-    arena.emplace(std::bit_ceil(std::clamp(text.size() / 8, kSmallestChunk, kLargestChunk)));
-  }
-  return reader.read(1, value, 0) != 0;
+  return reader.read(1, value.payload_.document->root, 0) != 0;
 }
+
+namespace {
 
 // Builds the value in place while nlohmann's parser (which keeps its own state on the heap, not
 // on the call stack) reports the tokens.
@@ -803,87 +913,95 @@ void JSONObject::sortReadMembers() {
     if (i + 1 < count && compare(members_[order[i]].first, members_[order[i + 1]].first) == 0) {
       continue;
     }
-    sorted.push_back(std::move(members_[order[i]]));
+    sorted.append(members_[order[i]]);
   }
   members_ = std::move(sorted);
 }
 
-namespace {
-
-// Releases what lies below `value` through an explicit stack, for trees of any depth.
-void releaseIteratively(JSONValue& value) {
-  std::vector<JSONValue> pending;
-  moveContainerChildren(value, pending);
-  while (!pending.empty()) {
-    JSONValue next = std::move(pending.back());
-    pending.pop_back();
-    moveContainerChildren(next, pending);
+void JSONValue::destroy() noexcept {
+  switch (tag_) {
+    case kString:
+      payload_.string.~String();
+      break;
+    case kArray:
+      if (!payload_.array.empty()) detail::JSONAccess::release(*this, 0);
+      payload_.array.~Array();
+      break;
+    case kObject:
+      if (!payload_.object.empty()) detail::JSONAccess::release(*this, 0);
+      payload_.object.~Object();
+      break;
+    case kDocument:
+      detail::releaseDocument(payload_.document);
+      break;
+    case kBoolean:
+    case kNumber:
+    case kNull:
+      break;
   }
+  tag_ = kNull;
 }
 
-// Empties the containers below `value`, deepest first, so that destroying it is shallow.
-// Ordinary documents are released by plain recursion; below `kRecursiveReleaseDepth` levels the
-// explicit stack takes over, so no depth of nesting exhausts the call stack.
-constexpr std::size_t kRecursiveReleaseDepth = 64;
-
-void release(JSONValue& value, std::size_t depth) {
-  const auto releaseChild = [depth](JSONValue& child) {
-    if (!isNonEmptyContainer(child)) return;
-    if (depth == kRecursiveReleaseDepth) {
-      releaseIteratively(child);
-      return;
-    }
-    release(child, depth + 1);
-    if (auto* array = child.arrayValue()) {
-      array->clear();
-    } else {
-      child.objectValue()->clear();
-    }
-  };
-  if (auto* array = value.arrayValue()) {
-    for (JSONValue& element : *array) releaseChild(element);
-  } else if (auto* object = value.objectValue()) {
-    for (auto& member : *object) releaseChild(member.second);
+void JSONValue::copyFrom(const JSONValue& other) {
+  // A copy of a document is a value of its own, on the heap.
+  const JSONValue& source = other.self();
+  switch (source.tag_) {
+    case kBoolean:
+      payload_.boolean = source.payload_.boolean;
+      break;
+    case kNumber:
+      payload_.number = source.payload_.number;
+      break;
+    case kString:
+      ::new (&payload_.string) String(source.payload_.string.view());
+      break;
+    case kArray:
+      ::new (&payload_.array) Array(source.payload_.array);
+      break;
+    case kObject:
+      ::new (&payload_.object) Object(source.payload_.object);
+      break;
+    case kNull:
+    case kDocument:
+      break;
   }
-}
-
-}  // namespace
-
-JSONValue::~JSONValue() {
-  if (isNonEmptyContainer(*this)) release(*this, 0);
+  tag_ = source.tag_;
 }
 
 JSONValue JSONValue::boolean(bool value) {
   JSONValue result;
-  result.storage_.emplace<bool>(value);
+  result.payload_.boolean = value;
+  result.tag_ = kBoolean;
   return result;
 }
 
 JSONValue JSONValue::number(double value) {
   JSONValue result;
-  result.storage_.emplace<double>(value);
+  result.payload_.number = value;
+  result.tag_ = kNumber;
   return result;
 }
 
 JSONValue JSONValue::string(std::string_view value) {
   JSONValue result;
-  result.storage_.emplace<String>(value);
+  ::new (&result.payload_.string) String(value);
+  result.tag_ = kString;
   return result;
 }
 
 JSONValue JSONValue::array(Array value) {
   JSONValue result;
-  result.storage_.emplace<Array>(std::move(value));
+  ::new (&result.payload_.array) Array(std::move(value));
+  result.tag_ = kArray;
   return result;
 }
 
 JSONValue JSONValue::object(Object value) {
   JSONValue result;
-  result.storage_.emplace<Object>(std::move(value));
+  ::new (&result.payload_.object) Object(std::move(value));
+  result.tag_ = kObject;
   return result;
 }
-
-JSONValue JSONValue::null() { return JSONValue(); }
 
 const JSONValue* JSONValue::member(std::string_view key) const {
   const Object* object = objectValue();
@@ -909,7 +1027,7 @@ JSONValue JSONValue::parse(std::string_view text) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   {
     JSONValue value;
-    if (parseFast(text.starts_with(kByteOrderMark) ? text.substr(3) : text, value)) return value;
+    if (detail::JSONAccess::parseFast(text.starts_with(kByteOrderMark) ? text.substr(3) : text, value)) return value;
   }
   if (!text::isValidUTF8(text)) throw DecodingError("JSON text is not valid UTF-8");
   // A NUL byte is malformed wherever it stands (outside a string, or unescaped inside one); as

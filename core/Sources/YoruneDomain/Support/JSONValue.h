@@ -2,23 +2,28 @@
 
 // The generic JSON value: what a stored document holds where no typed record applies.
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <compare>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
-#include <variant>
-#include <vector>
 
 #include "YoruneDomain/Support/Enumeration.h"
-#include "YoruneDomain/Support/JSONAllocator.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
@@ -32,6 +37,218 @@ class EncodingError : public std::runtime_error {
 
 class JSONValue;
 
+namespace detail {
+
+struct JSONAccess;
+struct JSONDocument;
+
+// A parsed document keeps its strings and containers in a few large chunks, released with the
+// document, never block by block. A string or container records where its block lies, and
+// whether anything at or below it lies in a document's chunks: such a part cannot outlive its
+// document, so moving it out copies it.
+inline constexpr std::uint8_t kJSONInChunks = 1;
+inline constexpr std::uint8_t kJSONReachesChunks = 2;
+
+/// Heap blocks of JSON strings and containers.
+void* allocateJSONBlock(std::size_t bytes);
+void releaseJSONBlock(void* block, std::size_t bytes) noexcept;
+
+/// Hands the chunks this thread keeps for its next documents back to the heap, so that what a
+/// parse then takes can be measured, or memory returned after an unusually large document.
+void releaseKeptJSONChunks() noexcept;
+
+}  // namespace detail
+
+/// A JSON string's text: UTF-8, immutable, convertible to `std::string_view`.
+class JSONString {
+ public:
+  JSONString() noexcept = default;
+  /// Throws `std::length_error` for texts of 4 GiB or more.
+  explicit JSONString(std::string_view text);
+  JSONString(const JSONString& other) : JSONString(other.view()) {}
+  JSONString(JSONString&& other) noexcept;
+  JSONString& operator=(const JSONString& other);
+  JSONString& operator=(JSONString&& other) noexcept;
+  ~JSONString() { release(); }
+
+  std::string_view view() const noexcept { return {data_, size_}; }
+  operator std::string_view() const noexcept { return view(); }  // NOLINT
+  const char* data() const noexcept { return data_; }
+  std::size_t size() const noexcept { return size_; }
+  std::size_t length() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+
+  friend bool operator==(const JSONString& a, const JSONString& b) noexcept {
+    return a.view() == b.view();
+  }
+  friend bool operator==(const JSONString& a, std::string_view b) noexcept {
+    return a.view() == b;
+  }
+  friend std::strong_ordering operator<=>(const JSONString& a, const JSONString& b) noexcept {
+    return a.view() <=> b.view();
+  }
+  friend std::strong_ordering operator<=>(const JSONString& a, std::string_view b) noexcept {
+    return a.view() <=> b;
+  }
+  friend std::ostream& operator<<(std::ostream& out, const JSONString& text) {
+    return out << text.view();
+  }
+
+ private:
+  friend struct detail::JSONAccess;
+  friend class JSONValue;
+
+  void release() noexcept {
+    if (size_ != 0 && (flags_ & detail::kJSONInChunks) == 0) {
+      detail::releaseJSONBlock(const_cast<char*>(data_), size_);
+    }
+  }
+  // Takes the text of `other`, leaving it empty, wherever its block lies.
+  void steal(JSONString& other) noexcept {
+    data_ = other.data_;
+    size_ = other.size_;
+    flags_ = other.flags_;
+    other.data_ = "";
+    other.size_ = 0;
+    other.flags_ = 0;
+  }
+
+  const char* data_ = "";
+  std::uint32_t size_ = 0;
+  std::uint8_t flags_ = 0;
+};
+
+/// The sequence of a JSON array, and of an object's members: contiguous, with the operations of
+/// `std::vector` the library uses. Its elements may lie in a parsed document's chunks; then
+/// moving the whole sequence out copies it, while growing it moves the elements to the heap.
+template <class T>
+class JSONVector {
+ public:
+  using value_type = T;
+  using size_type = std::size_t;
+  using difference_type = std::ptrdiff_t;
+  using reference = T&;
+  using const_reference = const T&;
+  using pointer = T*;
+  using const_pointer = const T*;
+  using iterator = T*;
+  using const_iterator = const T*;
+  using reverse_iterator = std::reverse_iterator<iterator>;
+  using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+  JSONVector() noexcept = default;
+  JSONVector(std::initializer_list<T> values) { assign(values.begin(), values.end()); }
+  explicit JSONVector(size_type count) { resize(count); }
+  JSONVector(size_type count, const T& value) { assign(count, value); }
+  template <std::input_iterator Iterator>
+  JSONVector(Iterator first, Iterator last) {
+    assign(first, last);
+  }
+  JSONVector(const JSONVector& other) { assign(other.begin(), other.end()); }
+  JSONVector(JSONVector&& other) noexcept;
+  JSONVector& operator=(const JSONVector& other);
+  JSONVector& operator=(JSONVector&& other) noexcept;
+  JSONVector& operator=(std::initializer_list<T> values);
+  ~JSONVector() { destroy(); }
+
+  template <std::input_iterator Iterator>
+  void assign(Iterator first, Iterator last);
+  void assign(size_type count, const T& value);
+  void assign(std::initializer_list<T> values) { assign(values.begin(), values.end()); }
+
+  iterator begin() noexcept { return data_; }
+  iterator end() noexcept { return data_ + size_; }
+  const_iterator begin() const noexcept { return data_; }
+  const_iterator end() const noexcept { return data_ + size_; }
+  const_iterator cbegin() const noexcept { return data_; }
+  const_iterator cend() const noexcept { return data_ + size_; }
+  reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
+  reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
+  const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(end()); }
+  const_reverse_iterator rend() const noexcept { return const_reverse_iterator(begin()); }
+
+  size_type size() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+  size_type capacity() const noexcept;
+  static constexpr size_type max_size() noexcept { return size_type{1} << 31; }
+  void reserve(size_type count);
+  void clear() noexcept;
+
+  T* data() noexcept { return data_; }
+  const T* data() const noexcept { return data_; }
+  T& operator[](size_type index) noexcept { return data_[index]; }
+  const T& operator[](size_type index) const noexcept { return data_[index]; }
+  /// Throws `std::out_of_range` past the end.
+  T& at(size_type index);
+  const T& at(size_type index) const;
+  T& front() noexcept { return data_[0]; }
+  const T& front() const noexcept { return data_[0]; }
+  T& back() noexcept { return data_[size_ - 1]; }
+  const T& back() const noexcept { return data_[size_ - 1]; }
+
+  void push_back(const T& value) { emplace_back(value); }
+  void push_back(T&& value) { emplace_back(std::move(value)); }
+  template <class... Arguments>
+  T& emplace_back(Arguments&&... arguments);
+  void pop_back() noexcept;
+
+  iterator insert(const_iterator position, const T& value) { return emplace(position, value); }
+  iterator insert(const_iterator position, T&& value) {
+    return emplace(position, std::move(value));
+  }
+  template <std::input_iterator Iterator>
+  iterator insert(const_iterator position, Iterator first, Iterator last);
+  template <class... Arguments>
+  iterator emplace(const_iterator position, Arguments&&... arguments);
+  iterator erase(const_iterator position) { return erase(position, position + 1); }
+  iterator erase(const_iterator first, const_iterator last);
+
+  void resize(size_type count);
+  void resize(size_type count, const T& value);
+  void swap(JSONVector& other) noexcept;
+
+  friend bool operator==(const JSONVector& a, const JSONVector& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  friend struct detail::JSONAccess;
+  friend class JSONValue;
+  friend class JSONObject;
+
+  // Moves `from` into the raw place `to`, wherever its blocks lie, leaving `from` empty but
+  // alive; `relocate` also ends `from`.
+  static void stealInto(T* to, T& from) noexcept;
+  static void relocate(T* to, T& from) noexcept {
+    stealInto(to, from);
+    from.~T();
+  }
+  // A heap block for at least `count` elements, its capacity a power of two.
+  void reallocate(size_type count);
+  void destroy() noexcept;
+  void steal(JSONVector& other) noexcept {
+    data_ = other.data_;
+    size_ = other.size_;
+    capacityLog_ = other.capacityLog_;
+    flags_ = other.flags_;
+    other.data_ = nullptr;
+    other.size_ = 0;
+    other.capacityLog_ = 0;
+    other.flags_ = 0;
+  }
+  void append(T& stolen) {
+    reserve(size_type{size_} + 1);
+    stealInto(data_ + size_, stolen);
+    ++size_;
+  }
+
+  T* data_ = nullptr;
+  std::uint32_t size_ = 0;
+  // A heap block holds 2^capacityLog_ elements; a block in chunks holds exactly size_.
+  std::uint8_t capacityLog_ = 0;
+  std::uint8_t flags_ = 0;
+};
+
 /// The members of a JSON object: a map from key to value whose keys compare under canonical
 /// equivalence, iterated in ascending order of their NFC form. It offers the map operations the
 /// library uses (find, emplace, try_emplace, insert_or_assign, erase, operator[]) over one sorted
@@ -41,7 +258,7 @@ class JSONObject {
   using key_type = std::string;
   using mapped_type = JSONValue;
   using value_type = std::pair<std::string, JSONValue>;
-  using Members = std::vector<value_type, JSONAllocator<value_type>>;
+  using Members = JSONVector<value_type>;
   using iterator = Members::iterator;
   using const_iterator = Members::const_iterator;
   using size_type = std::size_t;
@@ -50,25 +267,24 @@ class JSONObject {
   /// As a map built from the list: of repeated keys the first is kept.
   JSONObject(std::initializer_list<value_type> members);
 
-  // Defined below `JSONValue`: a member's type must be complete before the vector is used.
-  iterator begin();
-  iterator end();
-  const_iterator begin() const;
-  const_iterator end() const;
-  const_iterator cbegin() const;
-  const_iterator cend() const;
-  std::size_t size() const;
-  bool empty() const;
-  void clear();
-  void reserve(std::size_t count);
+  iterator begin() { return members_.begin(); }
+  iterator end() { return members_.end(); }
+  const_iterator begin() const { return members_.begin(); }
+  const_iterator end() const { return members_.end(); }
+  const_iterator cbegin() const { return members_.cbegin(); }
+  const_iterator cend() const { return members_.cend(); }
+  std::size_t size() const { return members_.size(); }
+  bool empty() const { return members_.empty(); }
+  void clear() { members_.clear(); }
+  void reserve(std::size_t count) { members_.reserve(count); }
 
   /// The first member whose key is not before `key`.
   iterator lower_bound(std::string_view key);
   const_iterator lower_bound(std::string_view key) const;
   iterator find(std::string_view key);
   const_iterator find(std::string_view key) const;
-  bool contains(std::string_view key) const;
-  std::size_t count(std::string_view key) const;
+  bool contains(std::string_view key) const { return find(key) != end(); }
+  std::size_t count(std::string_view key) const { return contains(key) ? 1 : 0; }
   /// Throws `std::out_of_range` for a missing key.
   JSONValue& at(std::string_view key);
   const JSONValue& at(std::string_view key) const;
@@ -85,7 +301,7 @@ class JSONObject {
   template <class Value>
   std::pair<iterator, bool> insert_or_assign(std::string key, Value&& value);
 
-  iterator erase(const_iterator position);
+  iterator erase(const_iterator position) { return members_.erase(position); }
   std::size_t erase(std::string_view key);
 
   /// Appends members as they are read, in any order and with repeats; `sortReadMembers` then
@@ -98,6 +314,9 @@ class JSONObject {
   bool operator==(const JSONObject& other) const;
 
  private:
+  friend struct detail::JSONAccess;
+  friend class JSONValue;
+
   Members members_;
 };
 
@@ -107,39 +326,62 @@ class JSONValue {
   enum class Kind { boolean, number, string, array, object, null };
 
   /// A string's text, UTF-8; it converts to `std::string_view`.
-  using String = std::basic_string<char, std::char_traits<char>, JSONAllocator<char>>;
-  using Array = std::vector<JSONValue, JSONAllocator<JSONValue>>;
+  using String = JSONString;
+  using Array = JSONVector<JSONValue>;
   /// Keys compare under canonical equivalence; iteration is in ascending order of their NFC form.
   using Object = JSONObject;
 
   /// `null`.
-  JSONValue() = default;
-  JSONValue(const JSONValue&) = default;
-  JSONValue(JSONValue&&) noexcept = default;
-  JSONValue& operator=(const JSONValue&) = default;
-  JSONValue& operator=(JSONValue&&) noexcept = default;
+  JSONValue() noexcept {}
+  JSONValue(const JSONValue& other);
+  /// Constant time, except for a part of a parsed document (an element or member of it, at any
+  /// depth), which is copied: the document's chunks stay with the document.
+  JSONValue(JSONValue&& other) noexcept;
+  JSONValue& operator=(const JSONValue& other);
+  JSONValue& operator=(JSONValue&& other) noexcept;
   /// Takes nested containers apart one level at a time, so any depth of nesting is released
   /// without deep recursion.
-  ~JSONValue();
+  ~JSONValue() { destroy(); }
 
   static JSONValue boolean(bool value);
   static JSONValue number(double value);
   static JSONValue string(std::string_view value);
   static JSONValue array(Array value = {});
   static JSONValue object(Object value = {});
-  static JSONValue null();
+  static JSONValue null() { return JSONValue(); }
 
-  Kind kind() const { return static_cast<Kind>(storage_.index()); }
-  bool isNull() const { return kind() == Kind::null; }
+  Kind kind() const { return static_cast<Kind>(self().tag_); }
+  bool isNull() const { return self().tag_ == kNull; }
 
   /// The payload of the case, or null when the value is of another case.
-  const bool* boolValue() const { return std::get_if<bool>(&storage_); }
-  const double* numberValue() const { return std::get_if<double>(&storage_); }
-  const String* stringValue() const { return std::get_if<String>(&storage_); }
-  const Array* arrayValue() const { return std::get_if<Array>(&storage_); }
-  Array* arrayValue() { return std::get_if<Array>(&storage_); }
-  const Object* objectValue() const { return std::get_if<Object>(&storage_); }
-  Object* objectValue() { return std::get_if<Object>(&storage_); }
+  const bool* boolValue() const {
+    const JSONValue& value = self();
+    return value.tag_ == kBoolean ? &value.payload_.boolean : nullptr;
+  }
+  const double* numberValue() const {
+    const JSONValue& value = self();
+    return value.tag_ == kNumber ? &value.payload_.number : nullptr;
+  }
+  const String* stringValue() const {
+    const JSONValue& value = self();
+    return value.tag_ == kString ? &value.payload_.string : nullptr;
+  }
+  const Array* arrayValue() const {
+    const JSONValue& value = self();
+    return value.tag_ == kArray ? &value.payload_.array : nullptr;
+  }
+  Array* arrayValue() {
+    JSONValue& value = self();
+    return value.tag_ == kArray ? &value.payload_.array : nullptr;
+  }
+  const Object* objectValue() const {
+    const JSONValue& value = self();
+    return value.tag_ == kObject ? &value.payload_.object : nullptr;
+  }
+  Object* objectValue() {
+    JSONValue& value = self();
+    return value.tag_ == kObject ? &value.payload_.object : nullptr;
+  }
 
   /// The member `key` of an object; null for a missing member or a value that is no object.
   const JSONValue* member(std::string_view key) const;
@@ -153,11 +395,10 @@ class JSONValue {
   /// key keeps its last value, also when the two spellings are only canonically equivalent.
   /// Every number becomes a double.
   ///
-  /// From a text of 1 KB or more, the value's strings and containers are carved from a few large
-  /// chunks, which return to the heap when their last part is released: a part moved out of the
-  /// value keeps its chunk (about an eighth of the text, between 4 KB and 1 MB) alive, while a
-  /// copy takes its own memory. A thread keeps up to 2 MB of returned chunks for its next
-  /// documents.
+  /// The document's strings and containers lie in a few large chunks that the returned value
+  /// owns: moving the value itself takes constant time, while a part moved out of it (an element
+  /// or a member's value, at any depth) is copied, so it never refers to the document's memory.
+  /// A thread keeps up to 2 MB of released chunks for its next documents.
   static JSONValue parse(std::string_view text);
 
   /// Compact JSON text with keys in ascending order. Whole numbers of magnitude below 1e15 are
@@ -181,25 +422,372 @@ class JSONValue {
   }
 
  private:
-  friend struct JSONFastReader;
-  std::variant<bool, double, String, Array, Object, std::monostate> storage_{std::monostate{}};
+  friend struct detail::JSONAccess;
+  template <class>
+  friend class JSONVector;
+
+  // The cases of `Kind`, then a parsed document, which holds the root value and its chunks.
+  enum Tag : std::uint8_t { kBoolean, kNumber, kString, kArray, kObject, kNull, kDocument };
+
+  union Payload {
+    Payload() noexcept {}
+    ~Payload() {}
+    bool boolean;
+    double number;
+    String string;
+    Array array;
+    Object object;
+    detail::JSONDocument* document;
+  };
+
+  inline const JSONValue& self() const;
+  inline JSONValue& self();
+  bool reachesChunks() const noexcept;
+  // Takes the payload of `other` into this null value, leaving `other` null.
+  void steal(JSONValue& other) noexcept;
+  void copyFrom(const JSONValue& other);
+  void destroy() noexcept;
+
+  Payload payload_;
+  Tag tag_ = kNull;
 };
 
-inline JSONObject::iterator JSONObject::begin() { return members_.begin(); }
-inline JSONObject::iterator JSONObject::end() { return members_.end(); }
-inline JSONObject::const_iterator JSONObject::begin() const { return members_.begin(); }
-inline JSONObject::const_iterator JSONObject::end() const { return members_.end(); }
-inline JSONObject::const_iterator JSONObject::cbegin() const { return members_.cbegin(); }
-inline JSONObject::const_iterator JSONObject::cend() const { return members_.cend(); }
-inline std::size_t JSONObject::size() const { return members_.size(); }
-inline bool JSONObject::empty() const { return members_.empty(); }
-inline void JSONObject::clear() { members_.clear(); }
-inline void JSONObject::reserve(std::size_t count) { members_.reserve(count); }
-inline JSONObject::iterator JSONObject::erase(const_iterator position) {
-  return members_.erase(position);
+namespace detail {
+
+struct JSONDocument {
+  JSONValue root;
+  // The chunks, newest first; the first chunk also holds this record.
+  void* chunks = nullptr;
+};
+
+}  // namespace detail
+
+inline const JSONValue& JSONValue::self() const {
+  return tag_ == kDocument ? payload_.document->root : *this;
 }
-inline bool JSONObject::contains(std::string_view key) const { return find(key) != end(); }
-inline std::size_t JSONObject::count(std::string_view key) const { return contains(key) ? 1 : 0; }
+
+inline JSONValue& JSONValue::self() { return tag_ == kDocument ? payload_.document->root : *this; }
+
+inline bool JSONValue::reachesChunks() const noexcept {
+  switch (tag_) {
+    case kString:
+      return (payload_.string.flags_ & detail::kJSONReachesChunks) != 0;
+    case kArray:
+      return (payload_.array.flags_ & detail::kJSONReachesChunks) != 0;
+    case kObject:
+      return (payload_.object.members_.flags_ & detail::kJSONReachesChunks) != 0;
+    case kBoolean:
+    case kNumber:
+    case kNull:
+    case kDocument:
+      break;
+  }
+  return false;
+}
+
+inline void JSONValue::steal(JSONValue& other) noexcept {
+  switch (other.tag_) {
+    case kBoolean:
+      payload_.boolean = other.payload_.boolean;
+      break;
+    case kNumber:
+      payload_.number = other.payload_.number;
+      break;
+    case kString:
+      ::new (&payload_.string) String();
+      payload_.string.steal(other.payload_.string);
+      other.payload_.string.~String();
+      break;
+    case kArray:
+      ::new (&payload_.array) Array();
+      payload_.array.steal(other.payload_.array);
+      other.payload_.array.~Array();
+      break;
+    case kObject:
+      ::new (&payload_.object) Object();
+      payload_.object.members_.steal(other.payload_.object.members_);
+      other.payload_.object.~Object();
+      break;
+    case kDocument:
+      payload_.document = other.payload_.document;
+      break;
+    case kNull:
+      break;
+  }
+  tag_ = other.tag_;
+  other.tag_ = kNull;
+}
+
+inline JSONValue::JSONValue(const JSONValue& other) { copyFrom(other); }
+
+inline JSONValue::JSONValue(JSONValue&& other) noexcept {
+  if (other.reachesChunks()) {
+    copyFrom(other);
+  } else {
+    steal(other);
+  }
+}
+
+inline JSONValue& JSONValue::operator=(const JSONValue& other) {
+  if (this != &other) {
+    JSONValue copy(other);
+    destroy();
+    steal(copy);
+  }
+  return *this;
+}
+
+inline JSONValue& JSONValue::operator=(JSONValue&& other) noexcept {
+  if (this != &other) {
+    // `other` may lie inside this value; it is taken before this value is released.
+    JSONValue taken(std::move(other));
+    destroy();
+    steal(taken);
+  }
+  return *this;
+}
+
+inline JSONString::JSONString(JSONString&& other) noexcept {
+  if ((other.flags_ & detail::kJSONReachesChunks) != 0) {
+    JSONString copy(other.view());
+    steal(copy);
+  } else {
+    steal(other);
+  }
+}
+
+inline JSONString& JSONString::operator=(const JSONString& other) {
+  if (this != &other) {
+    JSONString copy(other);
+    release();
+    steal(copy);
+  }
+  return *this;
+}
+
+inline JSONString& JSONString::operator=(JSONString&& other) noexcept {
+  if (this != &other) {
+    JSONString taken(std::move(other));
+    release();
+    steal(taken);
+  }
+  return *this;
+}
+
+// MARK: JSONVector
+
+template <class T>
+void JSONVector<T>::stealInto(T* to, T& from) noexcept {
+  if constexpr (std::is_same_v<T, JSONValue>) {
+    ::new (to) JSONValue();
+    to->steal(from);
+  } else {
+    ::new (to) T(std::piecewise_construct, std::forward_as_tuple(std::move(from.first)),
+                 std::tuple<>());
+    to->second.steal(from.second);
+  }
+}
+
+template <class T>
+JSONVector<T>::JSONVector(JSONVector&& other) noexcept {
+  if ((other.flags_ & detail::kJSONReachesChunks) != 0) {
+    assign(other.begin(), other.end());
+  } else {
+    steal(other);
+  }
+}
+
+template <class T>
+JSONVector<T>& JSONVector<T>::operator=(const JSONVector& other) {
+  if (this != &other) {
+    JSONVector copy(other);
+    destroy();
+    steal(copy);
+  }
+  return *this;
+}
+
+template <class T>
+JSONVector<T>& JSONVector<T>::operator=(JSONVector&& other) noexcept {
+  if (this != &other) {
+    JSONVector taken(std::move(other));
+    destroy();
+    steal(taken);
+  }
+  return *this;
+}
+
+template <class T>
+JSONVector<T>& JSONVector<T>::operator=(std::initializer_list<T> values) {
+  assign(values.begin(), values.end());
+  return *this;
+}
+
+template <class T>
+template <std::input_iterator Iterator>
+void JSONVector<T>::assign(Iterator first, Iterator last) {
+  // The source may be this vector's own elements: the new sequence is built apart.
+  JSONVector built;
+  if constexpr (std::forward_iterator<Iterator>) {
+    built.reserve(static_cast<size_type>(std::distance(first, last)));
+  }
+  for (; first != last; ++first) built.emplace_back(*first);
+  destroy();
+  steal(built);
+}
+
+template <class T>
+void JSONVector<T>::assign(size_type count, const T& value) {
+  JSONVector built;
+  built.reserve(count);
+  for (size_type i = 0; i < count; ++i) built.emplace_back(value);
+  destroy();
+  steal(built);
+}
+
+template <class T>
+typename JSONVector<T>::size_type JSONVector<T>::capacity() const noexcept {
+  if (data_ == nullptr) return 0;
+  if ((flags_ & detail::kJSONInChunks) != 0) return size_;
+  return size_type{1} << capacityLog_;
+}
+
+template <class T>
+void JSONVector<T>::reallocate(size_type count) {
+  if (count > max_size()) throw std::length_error("JSON array is too long");
+  const auto log = static_cast<std::uint8_t>(std::bit_width(std::max<size_type>(count, 4) - 1));
+  T* block = static_cast<T*>(detail::allocateJSONBlock((size_type{1} << log) * sizeof(T)));
+  for (std::uint32_t i = 0; i < size_; ++i) relocate(block + i, data_[i]);
+  if (data_ != nullptr && (flags_ & detail::kJSONInChunks) == 0) {
+    detail::releaseJSONBlock(data_, capacity() * sizeof(T));
+  }
+  data_ = block;
+  capacityLog_ = log;
+  flags_ = static_cast<std::uint8_t>(flags_ & ~detail::kJSONInChunks);
+}
+
+template <class T>
+void JSONVector<T>::reserve(size_type count) {
+  if (count > capacity()) reallocate(count);
+}
+
+template <class T>
+void JSONVector<T>::clear() noexcept {
+  for (std::uint32_t i = size_; i-- > 0;) data_[i].~T();
+  size_ = 0;
+}
+
+template <class T>
+void JSONVector<T>::destroy() noexcept {
+  clear();
+  if (data_ != nullptr && (flags_ & detail::kJSONInChunks) == 0) {
+    detail::releaseJSONBlock(data_, capacity() * sizeof(T));
+  }
+  data_ = nullptr;
+  capacityLog_ = 0;
+  flags_ = 0;
+}
+
+template <class T>
+T& JSONVector<T>::at(size_type index) {
+  if (index >= size_) throw std::out_of_range("JSON array has no such element");
+  return data_[index];
+}
+
+template <class T>
+const T& JSONVector<T>::at(size_type index) const {
+  if (index >= size_) throw std::out_of_range("JSON array has no such element");
+  return data_[index];
+}
+
+template <class T>
+template <class... Arguments>
+T& JSONVector<T>::emplace_back(Arguments&&... arguments) {
+  if (size_ == capacity()) {
+    // The arguments may name an element: the new one is made before the old block is left.
+    T made(std::forward<Arguments>(arguments)...);
+    reserve(size_type{size_} + 1);
+    relocate(data_ + size_, made);
+  } else {
+    ::new (data_ + size_) T(std::forward<Arguments>(arguments)...);
+  }
+  return data_[size_++];
+}
+
+template <class T>
+void JSONVector<T>::pop_back() noexcept {
+  data_[--size_].~T();
+}
+
+template <class T>
+template <class... Arguments>
+typename JSONVector<T>::iterator JSONVector<T>::emplace(const_iterator position,
+                                                        Arguments&&... arguments) {
+  const auto index = static_cast<size_type>(position - data_);
+  T made(std::forward<Arguments>(arguments)...);
+  reserve(size_type{size_} + 1);
+  for (size_type i = size_; i > index; --i) relocate(data_ + i, data_[i - 1]);
+  relocate(data_ + index, made);
+  ++size_;
+  return data_ + index;
+}
+
+template <class T>
+template <std::input_iterator Iterator>
+typename JSONVector<T>::iterator JSONVector<T>::insert(const_iterator position, Iterator first,
+                                                       Iterator last) {
+  const auto index = static_cast<size_type>(position - data_);
+  JSONVector made(first, last);
+  const size_type count = made.size_;
+  reserve(size_type{size_} + count);
+  for (size_type i = size_; i > index; --i) relocate(data_ + i - 1 + count, data_[i - 1]);
+  for (size_type i = 0; i < count; ++i) relocate(data_ + index + i, made.data_[i]);
+  made.size_ = 0;
+  size_ += static_cast<std::uint32_t>(count);
+  return data_ + index;
+}
+
+template <class T>
+typename JSONVector<T>::iterator JSONVector<T>::erase(const_iterator first, const_iterator last) {
+  const auto index = static_cast<size_type>(first - data_);
+  const auto count = static_cast<size_type>(last - first);
+  if (count == 0) return data_ + index;
+  for (size_type i = index; i < index + count; ++i) data_[i].~T();
+  for (size_type i = index + count; i < size_; ++i) relocate(data_ + i - count, data_[i]);
+  size_ -= static_cast<std::uint32_t>(count);
+  return data_ + index;
+}
+
+template <class T>
+void JSONVector<T>::resize(size_type count) {
+  if (count < size_) {
+    erase(begin() + count, end());
+    return;
+  }
+  reserve(count);
+  while (size_ < count) emplace_back();
+}
+
+template <class T>
+void JSONVector<T>::resize(size_type count, const T& value) {
+  if (count < size_) {
+    erase(begin() + count, end());
+    return;
+  }
+  const T copy(value);
+  reserve(count);
+  while (size_ < count) emplace_back(copy);
+}
+
+template <class T>
+void JSONVector<T>::swap(JSONVector& other) noexcept {
+  JSONVector taken;
+  taken.steal(other);
+  other.steal(*this);
+  steal(taken);
+}
+
+// MARK: JSONObject
 
 template <class... Arguments>
 std::pair<JSONObject::iterator, bool> JSONObject::emplace(std::string key,
