@@ -494,7 +494,7 @@ namespace {
 
 std::string keys(const JSONValue::Object& object) {
   std::string joined;
-  for (const auto& [key, value] : object) joined += key + ",";
+  for (const auto& [key, value] : object) joined += std::string(key) + ",";
   return joined;
 }
 

@@ -306,7 +306,7 @@ PaletteUsage PaletteUsage::decode(const JSONValue& value) {
                                   [](const JSONValue& v) {
                                     PaletteTextMap<PaletteTextMap<std::int64_t>> choices;
                                     for (const auto& [key, counts] : decoding::object(v)) {
-                                      PaletteTextMap<std::int64_t>& picks = choices[key];
+                                      PaletteTextMap<std::int64_t>& picks = choices[std::string(key)];
                                       for (const auto& [text, count] : decoding::object(counts)) {
                                         picks.emplace(text, decoding::integer(count));
                                       }

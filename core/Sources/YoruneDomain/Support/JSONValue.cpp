@@ -812,7 +812,7 @@ bool keyBefore(const JSONObject::value_type& member, std::string_view key) {
 
 JSONObject::JSONObject(std::initializer_list<value_type> members) {
   members_.reserve(members.size());
-  for (const value_type& member : members) try_emplace(member.first, member.second);
+  for (const value_type& member : members) try_emplace(member.first.view(), member.second);
 }
 
 JSONObject::iterator JSONObject::lower_bound(std::string_view key) {
@@ -851,12 +851,12 @@ const JSONValue& JSONObject::at(std::string_view key) const {
   return position->second;
 }
 
-JSONValue& JSONObject::operator[](std::string key) {
-  return try_emplace(std::move(key)).first->second;
+JSONValue& JSONObject::operator[](std::string_view key) {
+  return try_emplace(key).first->second;
 }
 
 std::pair<JSONObject::iterator, bool> JSONObject::insert(value_type member) {
-  return try_emplace(std::move(member.first), std::move(member.second));
+  return try_emplace(member.first.view(), std::move(member.second));
 }
 
 std::size_t JSONObject::erase(std::string_view key) {

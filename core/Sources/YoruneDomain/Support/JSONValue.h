@@ -64,7 +64,11 @@ class JSONString {
  public:
   JSONString() noexcept = default;
   /// Throws `std::length_error` for texts of 4 GiB or more.
-  explicit JSONString(std::string_view text);
+  JSONString(std::string_view text);  // NOLINT(google-explicit-constructor)
+  template <class Text>
+  requires(std::convertible_to<const Text&, std::string_view> &&
+           !std::same_as<Text, JSONString>) JSONString(const Text& text)  // NOLINT
+      : JSONString(std::string_view(text)) {}
   JSONString(const JSONString& other) : JSONString(other.view()) {}
   JSONString(JSONString&& other) noexcept;
   JSONString& operator=(const JSONString& other);
@@ -81,14 +85,20 @@ class JSONString {
   friend bool operator==(const JSONString& a, const JSONString& b) noexcept {
     return a.view() == b.view();
   }
-  friend bool operator==(const JSONString& a, std::string_view b) noexcept {
-    return a.view() == b;
+  template <class Text>
+  requires(std::convertible_to<const Text&, std::string_view> &&
+           !std::same_as<Text, JSONString>) friend bool
+  operator==(const JSONString& a, const Text& b) noexcept {
+    return a.view() == std::string_view(b);
   }
   friend std::strong_ordering operator<=>(const JSONString& a, const JSONString& b) noexcept {
     return a.view() <=> b.view();
   }
-  friend std::strong_ordering operator<=>(const JSONString& a, std::string_view b) noexcept {
-    return a.view() <=> b;
+  template <class Text>
+  requires(std::convertible_to<const Text&, std::string_view> &&
+           !std::same_as<Text, JSONString>) friend std::strong_ordering
+  operator<=>(const JSONString& a, const Text& b) noexcept {
+    return a.view() <=> std::string_view(b);
   }
   friend std::ostream& operator<<(std::ostream& out, const JSONString& text) {
     return out << text.view();
@@ -97,6 +107,8 @@ class JSONString {
  private:
   friend struct detail::JSONAccess;
   friend class JSONValue;
+  template <class>
+  friend class JSONVector;
 
   void release() noexcept {
     if (size_ != 0 && (flags_ & detail::kJSONInChunks) == 0) {
@@ -257,7 +269,7 @@ class JSONObject {
  public:
   using key_type = std::string;
   using mapped_type = JSONValue;
-  using value_type = std::pair<std::string, JSONValue>;
+  using value_type = std::pair<JSONString, JSONValue>;
   using Members = JSONVector<value_type>;
   using iterator = Members::iterator;
   using const_iterator = Members::const_iterator;
@@ -289,17 +301,17 @@ class JSONObject {
   JSONValue& at(std::string_view key);
   const JSONValue& at(std::string_view key) const;
   /// The member's value, inserted as null when missing.
-  JSONValue& operator[](std::string key);
+  JSONValue& operator[](std::string_view key);
 
   /// Inserts the member unless the key is present; the iterator names the member either way.
   std::pair<iterator, bool> insert(value_type member);
   template <class... Arguments>
-  std::pair<iterator, bool> emplace(std::string key, Arguments&&... arguments);
+  std::pair<iterator, bool> emplace(std::string_view key, Arguments&&... arguments);
   template <class... Arguments>
-  std::pair<iterator, bool> try_emplace(std::string key, Arguments&&... arguments);
+  std::pair<iterator, bool> try_emplace(std::string_view key, Arguments&&... arguments);
   /// Inserts the member, or replaces the value of the present key (keeping its spelling).
   template <class Value>
-  std::pair<iterator, bool> insert_or_assign(std::string key, Value&& value);
+  std::pair<iterator, bool> insert_or_assign(std::string_view key, Value&& value);
 
   iterator erase(const_iterator position) { return members_.erase(position); }
   std::size_t erase(std::string_view key);
@@ -582,8 +594,8 @@ void JSONVector<T>::stealInto(T* to, T& from) noexcept {
     ::new (to) JSONValue();
     to->steal(from);
   } else {
-    ::new (to) T(std::piecewise_construct, std::forward_as_tuple(std::move(from.first)),
-                 std::tuple<>());
+    ::new (to) T();
+    to->first.steal(from.first);
     to->second.steal(from.second);
   }
 }
@@ -790,13 +802,13 @@ void JSONVector<T>::swap(JSONVector& other) noexcept {
 // MARK: JSONObject
 
 template <class... Arguments>
-std::pair<JSONObject::iterator, bool> JSONObject::emplace(std::string key,
+std::pair<JSONObject::iterator, bool> JSONObject::emplace(std::string_view key,
                                                           Arguments&&... arguments) {
-  return try_emplace(std::move(key), std::forward<Arguments>(arguments)...);
+  return try_emplace(key, std::forward<Arguments>(arguments)...);
 }
 
 template <class... Arguments>
-std::pair<JSONObject::iterator, bool> JSONObject::try_emplace(std::string key,
+std::pair<JSONObject::iterator, bool> JSONObject::try_emplace(std::string_view key,
                                                               Arguments&&... arguments) {
   // Members written in ascending order go to the end without a search.
   auto position = members_.empty() || text::canonicalCompare(members_.back().first, key) < 0
@@ -806,7 +818,8 @@ std::pair<JSONObject::iterator, bool> JSONObject::try_emplace(std::string key,
     return {position, false};
   }
   position =
-      members_.emplace(position, std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+      members_.emplace(position, std::piecewise_construct,
+                       std::forward_as_tuple(key),
                        std::forward_as_tuple(std::forward<Arguments>(arguments)...));
   return {position, true};
 }
@@ -815,14 +828,16 @@ template <class Key>
 requires std::constructible_from<std::string, Key&&> JSONValue& JSONObject::appendReadMember(
     Key&& key) {
   return members_
-      .emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<Key>(key)),
+      .emplace_back(std::piecewise_construct,
+                    std::forward_as_tuple(std::string_view(std::forward<Key>(key))),
                     std::tuple<>())
       .second;
 }
 
 template <class Value>
-std::pair<JSONObject::iterator, bool> JSONObject::insert_or_assign(std::string key, Value&& value) {
-  auto [position, inserted] = try_emplace(std::move(key));
+std::pair<JSONObject::iterator, bool> JSONObject::insert_or_assign(std::string_view key,
+                                                                   Value&& value) {
+  auto [position, inserted] = try_emplace(key);
   position->second = std::forward<Value>(value);
   return {position, inserted};
 }

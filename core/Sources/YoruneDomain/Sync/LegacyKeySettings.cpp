@@ -144,7 +144,7 @@ struct OldStroke {
   /// non-whitespace character.
   std::optional<KeyStroke> stroke() const {
     if (key.size() != 1) return std::nullopt;
-    const std::string& kind = key.begin()->first;
+    const std::string_view kind = key.begin()->first;
     const JSONValue& payload = key.begin()->second;
     KeyEvent::Modifiers modifiers;
     if (shift) modifiers = KeyEvent::Modifiers({modifiers, KeyEvent::Modifiers::shift});
