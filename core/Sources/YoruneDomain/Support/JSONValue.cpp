@@ -171,7 +171,7 @@ class ChunkCarver {
 
 void releaseDocument(JSONDocument* document) noexcept {
   auto* chunk = static_cast<ChunkHeader*>(document->chunks);
-  document->~JSONDocument();
+  if (document->reachedForChange) document->~JSONDocument();
   while (chunk != nullptr) {
     ChunkHeader* next = chunk->next;
     releaseChunk(chunk);
@@ -297,6 +297,8 @@ struct detail::JSONAccess {
 
     const std::uint64_t* tape;
     const std::uint8_t* strings;
+    // The document's copy of the parser's strings, which its texts and keys point into.
+    const char* copiedStrings;
     detail::ChunkCarver& carver;
     // The members of every open object read out of order, innermost last.
     std::vector<PendingMember> pending{};
@@ -391,11 +393,55 @@ struct detail::JSONAccess {
     std::size_t readArray(std::size_t index, std::size_t end, JSONValue& out, std::size_t depth);
     std::size_t readObject(std::size_t index, std::size_t end, JSONValue& out, std::size_t depth);
 
+    // Points `string`, a fresh empty string, at the document's copy of `text`.
+    void setText(JSONString& string, std::string_view text) const {
+      if (text.empty()) return;
+      string.data_ = copiedStrings + (text.data() - reinterpret_cast<const char*>(strings));
+      string.size_ = static_cast<std::uint32_t>(text.size());
+      string.flags_ = kChunkFlags;
+    }
+
     // A member whose value is yet to be read, at the raw place `place`.
-    static JSONValue& startMember(Member* place, std::string_view key) {
-      Member* member = ::new (place)
-          Member(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>());
+    JSONValue& startMember(Member* place, std::string_view key) const {
+      Member* member = ::new (place) Member();
+      setText(member->first, key);
       return member->second;
+    }
+
+    // Whether `a` sorts before `b` byte by byte, as `std::string_view` compares them.
+    static bool bytesBefore(std::string_view a, std::string_view b) {
+      const std::size_t common = std::min(a.size(), b.size());
+      std::size_t i = 0;
+      for (; i + 8 <= common; i += 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) return byteswapped(x) < byteswapped(y);
+      }
+      for (; i < common; ++i) {
+        if (a[i] != b[i]) {
+          return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+        }
+      }
+      return a.size() < b.size();
+    }
+
+    static std::uint64_t byteswapped(std::uint64_t word) {
+      if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word);
+      return word;
+    }
+
+    static bool isASCII(std::string_view key) {
+      std::uint64_t bits = 0;
+      std::size_t i = 0;
+      for (; i + 8 <= key.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, key.data() + i, 8);
+        bits |= word;
+      }
+      for (; i < key.size(); ++i) bits |= static_cast<unsigned char>(key[i]);
+      return (bits & 0x8080808080808080) == 0;
     }
   };
 
@@ -413,16 +459,8 @@ std::size_t detail::JSONAccess::Reader::read(std::size_t index, JSONValue& out,
     case tape_type::START_OBJECT:
       return readObject(index, end, out, depth);
     case tape_type::STRING: {
-      const std::string_view text = stringAt(word);
-      JSONString& string = *::new (&out.payload_.string) JSONString();
+      setText(*::new (&out.payload_.string) JSONString(), stringAt(word));
       out.tag_ = Tag::kString;
-      if (!text.empty()) {
-        char* block = carver.bytes(text.size());
-        std::memcpy(block, text.data(), text.size());
-        string.data_ = block;
-        string.size_ = static_cast<std::uint32_t>(text.size());
-        string.flags_ = kChunkFlags;
-      }
       return index + 1;
     }
     case tape_type::INT64:
@@ -485,8 +523,8 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, std::size_
   std::string_view previous;
   for (std::size_t next = index + 1; next < end; next = after(next + 1), ++count) {
     const std::string_view key = stringAt(tape[next]);
-    ascii = ascii && ascii::isASCII(key);
-    ordered = ordered && ascii && (count == 0 || previous < key);
+    ascii = ascii && isASCII(key);
+    ordered = ordered && ascii && (count == 0 || bytesBefore(previous, key));
     previous = key;
   }
   if (count == 0) return end + 1;
@@ -554,7 +592,30 @@ bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
   value.payload_.document =
       carver.start(std::max(text.size() * kTreeBytesPerTextByte, kSmallestTree));
   value.tag_ = Tag::kDocument;
-  Reader reader{parser.doc.tape.get(), parser.doc.string_buf.get(), carver};
+  // The texts are copied at once, in the parser's layout (each text after its length): the
+  // tape's last string ends where the parser stopped writing.
+  const std::uint64_t* tape = parser.doc.tape.get();
+  const std::size_t tapeEnd = tape[0] & simdjson::internal::JSON_VALUE_MASK;
+  std::size_t lastString = 0;
+  for (std::size_t i = 1; i < tapeEnd;) {
+    const auto type = static_cast<simdjson::internal::tape_type>(tape[i] >> 56);
+    if (type == simdjson::internal::tape_type::STRING) lastString = i;
+    const bool number = type == simdjson::internal::tape_type::INT64 ||
+                        type == simdjson::internal::tape_type::UINT64 ||
+                        type == simdjson::internal::tape_type::DOUBLE;
+    i += number ? 2 : 1;
+  }
+  const std::uint8_t* strings = parser.doc.string_buf.get();
+  char* copiedStrings = nullptr;
+  if (lastString != 0) {
+    const std::size_t offset = tape[lastString] & simdjson::internal::JSON_VALUE_MASK;
+    std::uint32_t length;
+    std::memcpy(&length, strings + offset, sizeof length);
+    const std::size_t used = offset + sizeof length + length;
+    copiedStrings = carver.bytes(used);
+    std::memcpy(copiedStrings, strings, used);
+  }
+  Reader reader{tape, strings, copiedStrings, carver};
   // The root word comes first; the value follows it.
   return reader.read(1, value.payload_.document->root, 0) != 0;
 }

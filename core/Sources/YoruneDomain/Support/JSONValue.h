@@ -468,8 +468,11 @@ namespace detail {
 
 struct JSONDocument {
   JSONValue root;
-  // The chunks, newest first; the first chunk also holds this record.
+  // The chunks; the first also holds this record.
   void* chunks = nullptr;
+  // Set once the root is reached for a change. Until then every part of it lies in the chunks,
+  // and releasing the chunks releases the whole value.
+  bool reachedForChange = false;
 };
 
 }  // namespace detail
@@ -478,7 +481,11 @@ inline const JSONValue& JSONValue::self() const {
   return tag_ == kDocument ? payload_.document->root : *this;
 }
 
-inline JSONValue& JSONValue::self() { return tag_ == kDocument ? payload_.document->root : *this; }
+inline JSONValue& JSONValue::self() {
+  if (tag_ != kDocument) return *this;
+  payload_.document->reachedForChange = true;
+  return payload_.document->root;
+}
 
 inline bool JSONValue::reachesChunks() const noexcept {
   switch (tag_) {
