@@ -131,8 +131,8 @@ class ChunkCarver {
   template <class T>
   T* blocks(std::size_t count) {
     static_assert(alignof(T) <= kAlignment);
-    next_ = reinterpret_cast<char*>(
-        (reinterpret_cast<std::uintptr_t>(next_) + kAlignment - 1) & ~(kAlignment - 1));
+    next_ = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(next_) + kAlignment - 1) &
+                                    ~(kAlignment - 1));
     if (next_ > end_) next_ = end_;
     return reinterpret_cast<T*>(bytes(count * sizeof(T)));
   }
@@ -289,19 +289,13 @@ struct detail::JSONAccess {
   // The tape is simdjson's documented layout: one word a scalar (two for a number), a
   // container's first word holding the index past its end and its element count.
   struct Reader {
-    // A member of an object whose keys come out of order: its key and where its value begins.
-    struct PendingMember {
-      std::string_view key;
-      std::size_t value;
-    };
-
     const std::uint64_t* tape;
     const std::uint8_t* strings;
     // The document's copy of the parser's strings, which its texts and keys point into.
     const char* copiedStrings;
     detail::ChunkCarver& carver;
-    // The members of every open object read out of order, innermost last.
-    std::vector<PendingMember> pending{};
+    // Where the elements of the arrays searched for the last string begin, innermost last.
+    std::vector<std::size_t> elementStarts{};
 
     std::string_view stringAt(std::uint64_t word) const {
       const std::uint8_t* start = strings + (word & simdjson::internal::JSON_VALUE_MASK);
@@ -346,38 +340,6 @@ struct detail::JSONAccess {
       return counted;
     }
 
-    // Sorts the members from `base` on by key, keeping equal keys in reading order, and keeps
-    // only the last of each run of equal keys, as a later repeat replaces an earlier one;
-    // answers how many remain.
-    std::size_t sortPending(std::size_t base, bool ascii) {
-      const auto compare = [ascii](std::string_view a, std::string_view b) {
-        return ascii ? a.compare(b) : text::canonicalCompare(a, b);
-      };
-      const auto first = pending.begin() + static_cast<std::ptrdiff_t>(base);
-      // Small objects are sorted by insertion; larger ones through the reading position, which
-      // makes the order total.
-      constexpr std::size_t kInsertionLimit = 16;
-      if (pending.size() - base <= kInsertionLimit) {
-        for (auto i = first + 1; i < pending.end(); ++i) {
-          const PendingMember moving = *i;
-          auto j = i;
-          for (; j > first && compare(moving.key, (j - 1)->key) < 0; --j) *j = *(j - 1);
-          *j = moving;
-        }
-      } else {
-        std::sort(first, pending.end(), [&](const PendingMember& a, const PendingMember& b) {
-          const int comparison = compare(a.key, b.key);
-          return comparison < 0 || (comparison == 0 && a.value < b.value);
-        });
-      }
-      auto kept = first;
-      for (auto run = first; run != pending.end(); ++run) {
-        if (run + 1 != pending.end() && compare(run->key, (run + 1)->key) == 0) continue;
-        *kept++ = *run;
-      }
-      return static_cast<std::size_t>(kept - first);
-    }
-
     template <class Number>
     Number numberAt(std::size_t index) const {
       Number value;
@@ -390,8 +352,10 @@ struct detail::JSONAccess {
     // The value at `index` read into `out`, a fresh null; the index after it, or 0 when it is
     // not read.
     std::size_t read(std::size_t index, JSONValue& out, std::size_t depth);
-    std::size_t readArray(std::size_t index, std::size_t end, JSONValue& out, std::size_t depth);
-    std::size_t readObject(std::size_t index, std::size_t end, JSONValue& out, std::size_t depth);
+    std::size_t readArray(std::size_t index, JSONValue& out, std::size_t depth);
+    std::size_t readObject(std::size_t index, JSONValue& out, std::size_t depth);
+    // Sorts members read out of order and keeps the last of each run of equal keys.
+    static void restoreOrder(JSONObject::Members& members, bool ascii);
 
     // Points `string`, a fresh empty string, at the document's copy of `text`.
     void setText(JSONString& string, std::string_view text) const {
@@ -408,39 +372,60 @@ struct detail::JSONAccess {
       return member->second;
     }
 
+    // The index of the last string on the tape within the value at `index`, or 0 when it holds
+    // none: the last member's key or a string within its value, for an object; for an array,
+    // the last string within its last element that holds one.
+    std::size_t lastStringIn(std::size_t index) {
+      using simdjson::internal::tape_type;
+      const std::uint64_t word = tape[index];
+      const auto type = static_cast<tape_type>(word >> 56);
+      if (type == tape_type::STRING) return index;
+      if (type != tape_type::START_OBJECT && type != tape_type::START_ARRAY) return 0;
+      const auto end = static_cast<std::size_t>(static_cast<std::uint32_t>(word)) - 1;
+      if (type == tape_type::START_OBJECT) {
+        std::size_t lastKey = 0;
+        for (std::size_t next = index + 1; next < end; next = after(next + 1)) lastKey = next;
+        if (lastKey == 0) return 0;
+        const std::size_t inValue = lastStringIn(lastKey + 1);
+        return inValue != 0 ? inValue : lastKey;
+      }
+      const std::size_t base = elementStarts.size();
+      for (std::size_t next = index + 1; next < end; next = after(next)) {
+        elementStarts.push_back(next);
+      }
+      std::size_t found = 0;
+      for (std::size_t i = elementStarts.size(); found == 0 && i-- > base;) {
+        found = lastStringIn(elementStarts[i]);
+      }
+      elementStarts.resize(base);
+      return found;
+    }
+
+    // The parser's texts are followed by at least 8 readable bytes (a NUL, the next text's
+    // length, or the buffer's padding), so a text's bytes are read 8 at a time in the key tests
+    // below, the bytes past its end masked off. In the order of the text, first byte highest.
+    static std::uint64_t wordAt(const char* bytes, std::size_t count) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes, sizeof word);
+      if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+      return count >= 8 ? word : word & ~(~std::uint64_t{0} >> (8 * count));
+    }
+
     // Whether `a` sorts before `b` byte by byte, as `std::string_view` compares them.
     static bool bytesBefore(std::string_view a, std::string_view b) {
       const std::size_t common = std::min(a.size(), b.size());
-      std::size_t i = 0;
-      for (; i + 8 <= common; i += 8) {
-        std::uint64_t x;
-        std::uint64_t y;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y) return byteswapped(x) < byteswapped(y);
-      }
-      for (; i < common; ++i) {
-        if (a[i] != b[i]) {
-          return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
-        }
+      for (std::size_t i = 0; i < common; i += 8) {
+        const std::uint64_t x = wordAt(a.data() + i, common - i);
+        const std::uint64_t y = wordAt(b.data() + i, common - i);
+        if (x != y) return x < y;
       }
       return a.size() < b.size();
     }
 
-    static std::uint64_t byteswapped(std::uint64_t word) {
-      if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word);
-      return word;
-    }
-
     static bool isASCII(std::string_view key) {
       std::uint64_t bits = 0;
-      std::size_t i = 0;
-      for (; i + 8 <= key.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, key.data() + i, 8);
-        bits |= word;
-      }
-      for (; i < key.size(); ++i) bits |= static_cast<unsigned char>(key[i]);
+      for (std::size_t i = 0; i < key.size(); i += 8)
+        bits |= wordAt(key.data() + i, key.size() - i);
       return (bits & 0x8080808080808080) == 0;
     }
   };
@@ -448,31 +433,24 @@ struct detail::JSONAccess {
   static bool parseFast(std::string_view text, JSONValue& value);
 };
 
-std::size_t detail::JSONAccess::Reader::read(std::size_t index, JSONValue& out,
-                                             std::size_t depth) {
+std::size_t detail::JSONAccess::Reader::read(std::size_t index, JSONValue& out, std::size_t depth) {
   using simdjson::internal::tape_type;
   const std::uint64_t word = tape[index];
-  const auto end = static_cast<std::size_t>(static_cast<std::uint32_t>(word)) - 1;
   switch (static_cast<tape_type>(word >> 56)) {
-    case tape_type::START_ARRAY:
-      return readArray(index, end, out, depth);
-    case tape_type::START_OBJECT:
-      return readObject(index, end, out, depth);
-    case tape_type::STRING: {
+    case tape_type::STRING:
       setText(*::new (&out.payload_.string) JSONString(), stringAt(word));
       out.tag_ = Tag::kString;
       return index + 1;
-    }
+    case tape_type::DOUBLE:
+      out.payload_.number = numberAt<double>(index + 1);
+      out.tag_ = Tag::kNumber;
+      return index + 2;
     case tape_type::INT64:
       out.payload_.number = static_cast<double>(numberAt<std::int64_t>(index + 1));
       out.tag_ = Tag::kNumber;
       return index + 2;
     case tape_type::UINT64:
       out.payload_.number = static_cast<double>(numberAt<std::uint64_t>(index + 1));
-      out.tag_ = Tag::kNumber;
-      return index + 2;
-    case tape_type::DOUBLE:
-      out.payload_.number = numberAt<double>(index + 1);
       out.tag_ = Tag::kNumber;
       return index + 2;
     case tape_type::TRUE_VALUE:
@@ -482,6 +460,10 @@ std::size_t detail::JSONAccess::Reader::read(std::size_t index, JSONValue& out,
       return index + 1;
     case tape_type::NULL_VALUE:
       return index + 1;
+    case tape_type::START_ARRAY:
+      return readArray(index, out, depth);
+    case tape_type::START_OBJECT:
+      return readObject(index, out, depth);
     case tape_type::ROOT:
     case tape_type::END_ARRAY:
     case tape_type::END_OBJECT:
@@ -490,81 +472,113 @@ std::size_t detail::JSONAccess::Reader::read(std::size_t index, JSONValue& out,
   return 0;
 }
 
-std::size_t detail::JSONAccess::Reader::readArray(std::size_t index, std::size_t end,
-                                                  JSONValue& out, std::size_t depth) {
+std::size_t detail::JSONAccess::Reader::readArray(std::size_t index, JSONValue& out,
+                                                  std::size_t depth) {
   if (depth == kMaximumDepth) return 0;
   JSONValue::Array& elements = *::new (&out.payload_.array) JSONValue::Array();
   out.tag_ = Tag::kArray;
+  const auto end = static_cast<std::size_t>(static_cast<std::uint32_t>(tape[index])) - 1;
   const std::size_t count = elementCount(index, end, false);
   if (count == 0) return end + 1;
   elements.data_ = carver.blocks<JSONValue>(count);
   elements.flags_ = kChunkFlags;
   std::size_t next = index + 1;
-  for (std::size_t i = 0; i < count && next < end; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (next >= end) return 0;
     JSONValue& element = *::new (elements.data_ + i) JSONValue();
     elements.size_ = static_cast<std::uint32_t>(i + 1);
     next = read(next, element, depth + 1);
     if (next == 0) return 0;
   }
-  return next == end && elements.size_ == count ? end + 1 : 0;
+  return next == end ? end + 1 : 0;
 }
 
-std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, std::size_t end,
-                                                   JSONValue& out, std::size_t depth) {
+std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue& out,
+                                                   std::size_t depth) {
   if (depth == kMaximumDepth) return 0;
   JSONObject::Members& members = (::new (&out.payload_.object) JSONObject())->members_;
   out.tag_ = Tag::kObject;
-  // The keys are all on the tape before any value is read, so the members are put in order
-  // there and each value is then read straight into its place. ASCII keys in ascending byte
-  // order (what writers give) are in canonical order already and cost one pass.
-  bool ordered = true;
-  bool ascii = true;
-  std::size_t count = 0;
-  std::string_view previous;
-  for (std::size_t next = index + 1; next < end; next = after(next + 1), ++count) {
-    const std::string_view key = stringAt(tape[next]);
-    ascii = ascii && isASCII(key);
-    ordered = ordered && ascii && (count == 0 || bytesBefore(previous, key));
-    previous = key;
-  }
+  const auto end = static_cast<std::size_t>(static_cast<std::uint32_t>(tape[index])) - 1;
+  const std::size_t count = elementCount(index, end, true);
   if (count == 0) return end + 1;
-  if (!ordered && !ascii) {
-    // Other keys may still be in canonical order, as this library writes them.
-    ordered = true;
-    for (std::size_t next = index + 1, before = 0; ordered && next < end;
-         before = next, next = after(next + 1)) {
-      ordered =
-          before == 0 || text::canonicalCompare(stringAt(tape[before]), stringAt(tape[next])) < 0;
-    }
-  }
-  if (ordered) {
-    members.data_ = carver.blocks<Member>(count);
-    members.flags_ = kChunkFlags;
-    std::size_t next = index + 1;
-    for (std::size_t i = 0; i < count; ++i) {
-      JSONValue& value = startMember(members.data_ + i, stringAt(tape[next]));
-      members.size_ = static_cast<std::uint32_t>(i + 1);
-      next = read(next + 1, value, depth + 1);
-      if (next == 0) return 0;
-    }
-    return end + 1;
-  }
-  // The members of this object go on the shared stack above those of the objects around it.
-  const std::size_t base = pending.size();
-  for (std::size_t next = index + 1; next < end; next = after(next + 1)) {
-    pending.push_back({stringAt(tape[next]), next + 1});
-  }
-  const std::size_t unique = sortPending(base, ascii);
-  members.data_ = carver.blocks<Member>(unique);
+  members.data_ = carver.blocks<Member>(count);
   members.flags_ = kChunkFlags;
-  for (std::size_t i = 0; i < unique; ++i) {
-    const PendingMember& member = pending[base + i];
-    JSONValue& value = startMember(members.data_ + i, member.key);
+  // Members are read in the order of the text, and put in order afterwards when their keys were
+  // not ascending. ASCII keys in ascending byte order (what writers give) are in canonical order
+  // already. Keys of up to 16 bytes (nearly all) are compared as two words, first byte highest,
+  // the bytes past their end zero; of two keys equal so far the shorter sorts first.
+  bool ordered = true;
+  std::uint64_t bits = 0;
+  std::uint64_t previousHigh = 0;
+  std::uint64_t previousLow = 0;
+  std::string_view previous;
+  std::size_t next = index + 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (next >= end) return 0;
+    const std::string_view key = stringAt(tape[next]);
+    if (key.size() <= 16 && previous.size() <= 16) {
+      const std::uint64_t high = key.empty() ? 0 : wordAt(key.data(), key.size());
+      const std::uint64_t low = key.size() <= 8 ? 0 : wordAt(key.data() + 8, key.size() - 8);
+      bits |= high | low;
+      ordered = ordered &&
+                (i == 0 || previousHigh < high ||
+                 (previousHigh == high &&
+                  (previousLow < low || (previousLow == low && previous.size() < key.size()))));
+      previousHigh = high;
+      previousLow = low;
+    } else {
+      if (!isASCII(key)) bits |= 0x80;
+      ordered = ordered && bytesBefore(previous, key);
+      previousHigh = key.size() <= 16 && !key.empty() ? wordAt(key.data(), key.size()) : 0;
+      previousLow = key.size() <= 16 && key.size() > 8 ? wordAt(key.data() + 8, key.size() - 8) : 0;
+    }
+    previous = key;
+    JSONValue& value = startMember(members.data_ + i, key);
     members.size_ = static_cast<std::uint32_t>(i + 1);
-    if (read(member.value, value, depth + 1) == 0) return 0;
+    next = read(next + 1, value, depth + 1);
+    if (next == 0) return 0;
   }
-  pending.resize(base);
+  if (next != end) return 0;
+  const bool ascii = (bits & 0x8080808080808080) == 0;
+  if (!ordered || !ascii) restoreOrder(members, ascii);
   return end + 1;
+}
+
+void detail::JSONAccess::Reader::restoreOrder(JSONObject::Members& members, bool ascii) {
+  const auto compare = [ascii](std::string_view a, std::string_view b) {
+    return ascii ? a.compare(b) : text::canonicalCompare(a, b);
+  };
+  const std::size_t count = members.size_;
+  Member* data = members.data_;
+  if (!ascii) {
+    // Other keys may still be in canonical order, as this library writes them.
+    bool ordered = true;
+    for (std::size_t i = 1; ordered && i < count; ++i) {
+      ordered = compare(data[i - 1].first, data[i].first) < 0;
+    }
+    if (ordered) return;
+  }
+  // Positions are sorted with equal keys in reading order, so the last of each run of equal keys
+  // is the one read last, which replaces the earlier ones.
+  std::vector<std::uint32_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const int comparison = compare(data[a].first, data[b].first);
+    return comparison < 0 || (comparison == 0 && a < b);
+  });
+  auto* sorted = static_cast<Member*>(::operator new(count * sizeof(Member)));
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    Member& member = data[order[k]];
+    if (k + 1 < count && compare(member.first, data[order[k + 1]].first) == 0) {
+      member.~Member();
+      continue;
+    }
+    JSONObject::Members::relocate(sorted + kept++, member);
+  }
+  for (std::size_t k = 0; k < kept; ++k) JSONObject::Members::relocate(data + k, sorted[k]);
+  ::operator delete(sorted, count * sizeof(Member));
+  members.size_ = static_cast<std::uint32_t>(kept);
 }
 
 namespace {
@@ -595,17 +609,9 @@ bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
   // The texts are copied at once, in the parser's layout (each text after its length): the
   // tape's last string ends where the parser stopped writing.
   const std::uint64_t* tape = parser.doc.tape.get();
-  const std::size_t tapeEnd = tape[0] & simdjson::internal::JSON_VALUE_MASK;
-  std::size_t lastString = 0;
-  for (std::size_t i = 1; i < tapeEnd;) {
-    const auto type = static_cast<simdjson::internal::tape_type>(tape[i] >> 56);
-    if (type == simdjson::internal::tape_type::STRING) lastString = i;
-    const bool number = type == simdjson::internal::tape_type::INT64 ||
-                        type == simdjson::internal::tape_type::UINT64 ||
-                        type == simdjson::internal::tape_type::DOUBLE;
-    i += number ? 2 : 1;
-  }
   const std::uint8_t* strings = parser.doc.string_buf.get();
+  Reader reader{tape, strings, nullptr, carver};
+  const std::size_t lastString = reader.lastStringIn(1);
   char* copiedStrings = nullptr;
   if (lastString != 0) {
     const std::size_t offset = tape[lastString] & simdjson::internal::JSON_VALUE_MASK;
@@ -615,7 +621,7 @@ bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
     copiedStrings = carver.bytes(used);
     std::memcpy(copiedStrings, strings, used);
   }
-  Reader reader{tape, strings, copiedStrings, carver};
+  reader.copiedStrings = copiedStrings;
   // The root word comes first; the value follows it.
   return reader.read(1, value.payload_.document->root, 0) != 0;
 }
@@ -912,9 +918,7 @@ const JSONValue& JSONObject::at(std::string_view key) const {
   return position->second;
 }
 
-JSONValue& JSONObject::operator[](std::string_view key) {
-  return try_emplace(key).first->second;
-}
+JSONValue& JSONObject::operator[](std::string_view key) { return try_emplace(key).first->second; }
 
 std::pair<JSONObject::iterator, bool> JSONObject::insert(value_type member) {
   return try_emplace(member.first.view(), std::move(member.second));
@@ -1088,7 +1092,9 @@ JSONValue JSONValue::parse(std::string_view text) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   {
     JSONValue value;
-    if (detail::JSONAccess::parseFast(text.starts_with(kByteOrderMark) ? text.substr(3) : text, value)) return value;
+    if (detail::JSONAccess::parseFast(text.starts_with(kByteOrderMark) ? text.substr(3) : text,
+                                      value))
+      return value;
   }
   if (!text::isValidUTF8(text)) throw DecodingError("JSON text is not valid UTF-8");
   // A NUL byte is malformed wherever it stands (outside a string, or unescaped inside one); as

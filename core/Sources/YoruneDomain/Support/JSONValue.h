@@ -66,8 +66,8 @@ class JSONString {
   /// Throws `std::length_error` for texts of 4 GiB or more.
   JSONString(std::string_view text);  // NOLINT(google-explicit-constructor)
   template <class Text>
-  requires(std::convertible_to<const Text&, std::string_view> &&
-           !std::same_as<Text, JSONString>) JSONString(const Text& text)  // NOLINT
+  requires(std::convertible_to<const Text&, std::string_view> && !std::same_as<Text, JSONString>)
+      JSONString(const Text& text)  // NOLINT
       : JSONString(std::string_view(text)) {}
   JSONString(const JSONString& other) : JSONString(other.view()) {}
   JSONString(JSONString&& other) noexcept;
@@ -824,10 +824,8 @@ std::pair<JSONObject::iterator, bool> JSONObject::try_emplace(std::string_view k
   if (position != members_.end() && text::canonicalCompare(position->first, key) == 0) {
     return {position, false};
   }
-  position =
-      members_.emplace(position, std::piecewise_construct,
-                       std::forward_as_tuple(key),
-                       std::forward_as_tuple(std::forward<Arguments>(arguments)...));
+  position = members_.emplace(position, std::piecewise_construct, std::forward_as_tuple(key),
+                              std::forward_as_tuple(std::forward<Arguments>(arguments)...));
   return {position, true};
 }
 
@@ -836,8 +834,7 @@ requires std::constructible_from<std::string, Key&&> JSONValue& JSONObject::appe
     Key&& key) {
   return members_
       .emplace_back(std::piecewise_construct,
-                    std::forward_as_tuple(std::string_view(std::forward<Key>(key))),
-                    std::tuple<>())
+                    std::forward_as_tuple(std::string_view(std::forward<Key>(key))), std::tuple<>())
       .second;
 }
 
