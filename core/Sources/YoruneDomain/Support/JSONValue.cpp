@@ -402,8 +402,10 @@ struct detail::JSONAccess {
     }
 
     // The parser's texts are followed by at least 8 readable bytes (a NUL, the next text's
-    // length, or the buffer's padding), so a text's bytes are read 8 at a time in the key tests
-    // below, the bytes past its end masked off. In the order of the text, first byte highest.
+    // length, or the buffer's padding), and so is the document's copy of them, so a text's bytes
+    // are read 8 at a time in the key tests below, the bytes past its end masked off. In the
+    // order of the text, first byte highest.
+    static constexpr std::size_t kReadableAfterText = 8;
     static std::uint64_t wordAt(const char* bytes, std::size_t count) {
       std::uint64_t word;
       std::memcpy(&word, bytes, sizeof word);
@@ -420,6 +422,17 @@ struct detail::JSONAccess {
         if (x != y) return x < y;
       }
       return a.size() < b.size();
+    }
+
+    // Negative, zero or positive as `a` sorts before, with or after `b` byte by byte.
+    static int bytesCompared(std::string_view a, std::string_view b) {
+      const std::size_t common = std::min(a.size(), b.size());
+      for (std::size_t i = 0; i < common; i += 8) {
+        const std::uint64_t x = wordAt(a.data() + i, common - i);
+        const std::uint64_t y = wordAt(b.data() + i, common - i);
+        if (x != y) return x < y ? -1 : 1;
+      }
+      return a.size() < b.size() ? -1 : a.size() == b.size() ? 0 : 1;
     }
 
     static bool isASCII(std::string_view key) {
@@ -546,7 +559,7 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
 
 void detail::JSONAccess::Reader::restoreOrder(JSONObject::Members& members, bool ascii) {
   const auto compare = [ascii](std::string_view a, std::string_view b) {
-    return ascii ? a.compare(b) : text::canonicalCompare(a, b);
+    return ascii ? bytesCompared(a, b) : text::canonicalCompare(a, b);
   };
   const std::size_t count = members.size_;
   Member* data = members.data_;
@@ -560,13 +573,34 @@ void detail::JSONAccess::Reader::restoreOrder(JSONObject::Members& members, bool
   }
   // Positions are sorted with equal keys in reading order, so the last of each run of equal keys
   // is the one read last, which replaces the earlier ones.
-  std::vector<std::uint32_t> order(count);
+  // Small objects (nearly all) are sorted by insertion, on the stack.
+  constexpr std::size_t kSmall = 16;
+  std::array<std::uint32_t, kSmall> smallOrder;
+  alignas(Member) std::array<std::byte, kSmall * sizeof(Member)> smallSorted;
+  std::vector<std::uint32_t> largeOrder;
+  std::uint32_t* order = smallOrder.data();
+  if (count > kSmall) {
+    largeOrder.resize(count);
+    order = largeOrder.data();
+  }
   for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const int comparison = compare(data[a].first, data[b].first);
-    return comparison < 0 || (comparison == 0 && a < b);
-  });
-  auto* sorted = static_cast<Member*>(::operator new(count * sizeof(Member)));
+  if (count <= kSmall) {
+    for (std::size_t i = 1; i < count; ++i) {
+      const std::uint32_t moving = order[i];
+      std::size_t j = i;
+      for (; j > 0 && compare(data[moving].first, data[order[j - 1]].first) < 0; --j) {
+        order[j] = order[j - 1];
+      }
+      order[j] = moving;
+    }
+  } else {
+    std::sort(order, order + count, [&](std::uint32_t a, std::uint32_t b) {
+      const int comparison = compare(data[a].first, data[b].first);
+      return comparison < 0 || (comparison == 0 && a < b);
+    });
+  }
+  auto* sorted = count <= kSmall ? reinterpret_cast<Member*>(smallSorted.data())
+                                 : static_cast<Member*>(::operator new(count * sizeof(Member)));
   std::size_t kept = 0;
   for (std::size_t k = 0; k < count; ++k) {
     Member& member = data[order[k]];
@@ -574,10 +608,12 @@ void detail::JSONAccess::Reader::restoreOrder(JSONObject::Members& members, bool
       member.~Member();
       continue;
     }
-    JSONObject::Members::relocate(sorted + kept++, member);
+    // A member holds no address of its own parts, so it moves as its bytes.
+    std::memcpy(static_cast<void*>(sorted + kept++), static_cast<const void*>(&member),
+                sizeof(Member));
   }
-  for (std::size_t k = 0; k < kept; ++k) JSONObject::Members::relocate(data + k, sorted[k]);
-  ::operator delete(sorted, count * sizeof(Member));
+  std::memcpy(static_cast<void*>(data), static_cast<const void*>(sorted), kept * sizeof(Member));
+  if (count > kSmall) ::operator delete(sorted, count * sizeof(Member));
   members.size_ = static_cast<std::uint32_t>(kept);
 }
 
@@ -618,8 +654,10 @@ bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
     std::uint32_t length;
     std::memcpy(&length, strings + offset, sizeof length);
     const std::size_t used = offset + sizeof length + length;
-    copiedStrings = carver.bytes(used);
+    // The copy, too, is followed by 8 readable bytes, for the key tests.
+    copiedStrings = carver.bytes(used + Reader::kReadableAfterText);
     std::memcpy(copiedStrings, strings, used);
+    std::memset(copiedStrings + used, 0, Reader::kReadableAfterText);
   }
   reader.copiedStrings = copiedStrings;
   // The root word comes first; the value follows it.
