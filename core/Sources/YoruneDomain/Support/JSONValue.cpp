@@ -109,9 +109,9 @@ void releaseChunk(ChunkHeader* chunk) noexcept {
 // Hands out the blocks of one document, in its chunks.
 class ChunkCarver {
  public:
-  // A new document whose first chunk has room for about `bytes` of values.
+  // A new document whose first chunk has room for `bytes` of values, or else the largest chunk.
   JSONDocument* start(std::size_t bytes) {
-    chunkBytes_ = sizeof(ChunkHeader) + sizeof(JSONDocument) + bytes;
+    chunkBytes_ = std::min(sizeof(ChunkHeader) + sizeof(JSONDocument) + bytes, kLargestChunk);
     ChunkHeader* chunk = newChunk(chunkBytes_);
     char* memory = reinterpret_cast<char*>(chunk + 1);
     document_ = ::new (memory) JSONDocument{};
@@ -139,6 +139,7 @@ class ChunkCarver {
 
  private:
   static constexpr std::size_t kAlignment = alignof(std::max_align_t) / 2;
+  // Larger blocks would come straight from the system, and fault in afresh for every document.
   static constexpr std::size_t kLargestChunk = std::size_t{4} << 20;
 
   char* refill(std::size_t count) {
@@ -635,25 +636,31 @@ bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
   simdjson::dom::parser& parser = threadParser();
   simdjson::dom::element root;
   if (parser.parse(text.data(), text.size(), true).get(root)) return false;
-  // A tree takes about twice its text; the first chunk is sized for that, and later ones double.
-  constexpr std::size_t kTreeBytesPerTextByte = 2;
-  constexpr std::size_t kSmallestTree = 256;
-  detail::ChunkCarver carver;
-  value.payload_.document =
-      carver.start(std::max(text.size() * kTreeBytesPerTextByte, kSmallestTree));
-  value.tag_ = Tag::kDocument;
   // The texts are copied at once, in the parser's layout (each text after its length): the
   // tape's last string ends where the parser stopped writing.
   const std::uint64_t* tape = parser.doc.tape.get();
   const std::uint8_t* strings = parser.doc.string_buf.get();
+  detail::ChunkCarver carver;
   Reader reader{tape, strings, nullptr, carver};
   const std::size_t lastString = reader.lastStringIn(1);
-  char* copiedStrings = nullptr;
+  std::size_t used = 0;
   if (lastString != 0) {
     const std::size_t offset = tape[lastString] & simdjson::internal::JSON_VALUE_MASK;
     std::uint32_t length;
     std::memcpy(&length, strings + offset, sizeof length);
-    const std::size_t used = offset + sizeof length + length;
+    used = offset + sizeof length + length;
+  }
+  // One chunk holds the whole value, up to the largest chunk: an element (24 bytes) takes at
+  // least one word of the tape and a member (40 bytes) at least two, and each block is aligned
+  // to 8 bytes.
+  const std::size_t tapeWords = (tape[0] & simdjson::internal::JSON_VALUE_MASK) + 1;
+  constexpr std::size_t kMostBytesPerWord = sizeof(JSONValue) + 4;
+  static_assert(sizeof(Member) <= 2 * sizeof(JSONValue));
+  value.payload_.document =
+      carver.start(tapeWords * kMostBytesPerWord + used + Reader::kReadableAfterText);
+  value.tag_ = Tag::kDocument;
+  char* copiedStrings = nullptr;
+  if (used != 0) {
     // The copy, too, is followed by 8 readable bytes, for the key tests.
     copiedStrings = carver.bytes(used + Reader::kReadableAfterText);
     std::memcpy(copiedStrings, strings, used);
