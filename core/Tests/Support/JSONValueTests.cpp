@@ -345,6 +345,29 @@ TEST(JSONValueTests, ReadsNestingOf512LevelsAndRefusesDeeper) {
   EXPECT_TRUE(refuses(nested(100000, "[", "", "]"), "JSON nesting is deeper than 512 levels"));
 }
 
+// A parsed document keeps one copy of its texts, which must reach its last text wherever that
+// stands: before numbers, empty containers, or a last element or member holding none.
+TEST(JSONValueTests, ReadsEveryTextWhereverTheLastOneStands) {
+  const char* const texts[] = {
+      R"("only")",
+      R"("")",
+      R"([])",
+      R"([1,2.5,true,null])",
+      R"(["a",1,2.5,true,null])",
+      R"({"a":"x","b":[1,2,{"c":3}]})",
+      R"([["s"],[],{},[[[]]],[1,[2]]])",
+      R"({"k":{"m":[true,false]}})",
+      R"(["",""])",
+      R"({"":""})",
+      R"([{"a":"é\u0000x"},[],[[1]]])",
+      R"({"a":[],"b":{},"c":[[],{}]})",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(JSONValue::parse(text).compactText(), text);
+  }
+}
+
 // Values built in code are not limited to what the reader accepts; writing, comparing and
 // releasing them must not exhaust the call stack.
 TEST(JSONValueTests, HandlesVeryDeepValuesWithoutDeepRecursion) {
@@ -527,13 +550,23 @@ TEST(JSONObjectTests, ReadsMembersInAnyOrderIntoSortedOrderWithTheLastRepeatWinn
   EXPECT_EQ(keys(*value.objectValue()), "a,m,z,é,");
 }
 
+// A key that is a prefix of another sorts first, also when the other goes on with a NUL byte.
+TEST(JSONObjectTests, OrdersKeysThatArePrefixesOfOneAnother) {
+  const std::string sorted = R"({"ab":1,"ab\u0000":2,"ab\u0000c":3,"abc":4})";
+  EXPECT_EQ(JSONValue::parse(sorted).compactText(), sorted);
+  EXPECT_EQ(JSONValue::parse(R"({"abc":4,"ab\u0000c":3,"ab":1,"ab\u0000":2})").compactText(),
+            sorted);
+}
+
 // Objects of every size up to 40 members, keys drawn from a small pool (ASCII, kana, and "é" in
 // both spellings) so that they come out of order and repeat: both readers give the members in
 // canonical order with the last repeat winning, spelling included. A number beyond 64-bit
 // integers sends the same members through the careful reader.
 TEST(JSONObjectTests, BothReadersSortObjectsOfAnySizeKeepingTheLastRepeat) {
-  const std::string pool[] = {"b",      "a",      "z",  "\u00e9", "e\u0301", "あ",
-                              "option", "keymap", "a1", "Z",      "が",      "か"};
+  // Keys of 8, 9, 16 and 17 bytes sit either side of the widths the fast reader compares at once.
+  const std::string pool[] = {
+      "b",  "a", "z",  "\u00e9", "e\u0301",  "あ",        "option",           "keymap",
+      "a1", "Z", "が", "か",     "aaaaaaaa", "aaaaaaaab", "aaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaa"};
   std::uint32_t seed = 99;
   for (std::size_t size = 0; size <= 40; ++size) {
     std::string text = "{";

@@ -109,10 +109,12 @@ void releaseChunk(ChunkHeader* chunk) noexcept {
 // Hands out the blocks of one document, in its chunks.
 class ChunkCarver {
  public:
-  // A new document whose first chunk has room for `bytes` of values, or else the largest chunk.
+  // A new document that needs at most `bytes` of blocks.
   JSONDocument* start(std::size_t bytes) {
-    chunkBytes_ = std::min(sizeof(ChunkHeader) + sizeof(JSONDocument) + bytes, kLargestChunk);
-    ChunkHeader* chunk = newChunk(chunkBytes_);
+    const std::size_t needed = sizeof(ChunkHeader) + sizeof(JSONDocument) + bytes;
+    const std::size_t chunkBytes = std::min(needed, kLargestChunk);
+    remaining_ = needed - chunkBytes;
+    ChunkHeader* chunk = newChunk(chunkBytes);
     char* memory = reinterpret_cast<char*>(chunk + 1);
     document_ = ::new (memory) JSONDocument{};
     document_->chunks = chunk;
@@ -139,18 +141,23 @@ class ChunkCarver {
 
  private:
   static constexpr std::size_t kAlignment = alignof(std::max_align_t) / 2;
-  // Larger blocks would come straight from the system, and fault in afresh for every document.
-  static constexpr std::size_t kLargestChunk = std::size_t{4} << 20;
+  // The heap serves blocks up to 32 MB again once they are released (larger ones come straight
+  // from the system, and fault in afresh for every document), so a document takes as few
+  // chunks as it can of at most that size.
+  static constexpr std::size_t kLargestChunk = std::size_t{32} << 20;
+  static constexpr std::size_t kSmallestRefill = std::size_t{64} << 10;
 
   char* refill(std::size_t count) {
+    const std::size_t bytes = std::clamp(remaining_, kSmallestRefill, kLargestChunk);
     // A block too large for a chunk's tail would waste it: it gets a chunk of its own.
-    if (count > chunkBytes_ / 4) {
+    if (count > bytes / 4) {
       ChunkHeader* own = newChunk(sizeof(ChunkHeader) + count);
       link(own);
+      remaining_ -= std::min(remaining_, count);
       return reinterpret_cast<char*>(own + 1);
     }
-    chunkBytes_ = std::min(chunkBytes_ * 2, kLargestChunk);
-    ChunkHeader* chunk = newChunk(chunkBytes_);
+    remaining_ -= std::min(remaining_, bytes);
+    ChunkHeader* chunk = newChunk(bytes);
     link(chunk);
     next_ = reinterpret_cast<char*>(chunk + 1) + count;
     end_ = reinterpret_cast<char*>(chunk) + chunk->bytes;
@@ -165,7 +172,8 @@ class ChunkCarver {
   }
 
   JSONDocument* document_ = nullptr;
-  std::size_t chunkBytes_ = 0;
+  // What the document may still need beyond its chunks so far.
+  std::size_t remaining_ = 0;
   char* next_ = nullptr;
   char* end_ = nullptr;
 };
@@ -189,14 +197,19 @@ void releaseKeptJSONChunks() noexcept { freeKeptChunks(); }
 // MARK: Strings
 
 JSONString::JSONString(std::string_view text) {
-  if (text.empty()) return;
+  if (text.size() <= kInlineCapacity) {
+    if (!text.empty()) std::memcpy(bytes_.data(), text.data(), text.size());
+    bytes_[kFlagsByte] = static_cast<std::uint8_t>(kInline | text.size() << kSizeShift);
+    return;
+  }
   if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
     throw std::length_error("JSON string is too long");
   }
   auto* block = static_cast<char*>(detail::allocateJSONBlock(text.size()));
   std::memcpy(block, text.data(), text.size());
-  data_ = block;
-  size_ = static_cast<std::uint32_t>(text.size());
+  const auto size = static_cast<std::uint32_t>(text.size());
+  std::memcpy(bytes_.data(), &block, sizeof block);
+  std::memcpy(bytes_.data() + sizeof block, &size, sizeof size);
 }
 
 // MARK: Release and copy
@@ -356,14 +369,13 @@ struct detail::JSONAccess {
     std::size_t readArray(std::size_t index, JSONValue& out, std::size_t depth);
     std::size_t readObject(std::size_t index, JSONValue& out, std::size_t depth);
     // Sorts members read out of order and keeps the last of each run of equal keys.
-    static void restoreOrder(JSONObject::Members& members, bool ascii);
+    static void restoreOrder(JSONObject::Members& members, bool ascii, bool bytesAscending);
 
     // Points `string`, a fresh empty string, at the document's copy of `text`.
     void setText(JSONString& string, std::string_view text) const {
       if (text.empty()) return;
-      string.data_ = copiedStrings + (text.data() - reinterpret_cast<const char*>(strings));
-      string.size_ = static_cast<std::uint32_t>(text.size());
-      string.flags_ = kChunkFlags;
+      string.setChunkText(copiedStrings + (text.data() - reinterpret_cast<const char*>(strings)),
+                          static_cast<std::uint32_t>(text.size()));
     }
 
     // A member whose value is yet to be read, at the raw place `place`.
@@ -554,18 +566,25 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
   }
   if (next != end) return 0;
   const bool ascii = (bits & 0x8080808080808080) == 0;
-  if (!ordered || !ascii) restoreOrder(members, ascii);
+  if (!ordered || !ascii) restoreOrder(members, ascii, ordered);
   return end + 1;
 }
 
-void detail::JSONAccess::Reader::restoreOrder(JSONObject::Members& members, bool ascii) {
+void detail::JSONAccess::Reader::restoreOrder(JSONObject::Members& members, bool ascii,
+                                              bool bytesAscending) {
   const auto compare = [ascii](std::string_view a, std::string_view b) {
     return ascii ? bytesCompared(a, b) : text::canonicalCompare(a, b);
   };
   const std::size_t count = members.size_;
   Member* data = members.data_;
   if (!ascii) {
-    // Other keys may still be in canonical order, as this library writes them.
+    // Other keys may still be in canonical order, as this library writes them. Keys in NFC are
+    // in canonical order when their bytes are.
+    if (bytesAscending && std::all_of(data, data + count, [](const Member& member) {
+          return isASCII(member.first) || text::isNFC(member.first);
+        })) {
+      return;
+    }
     bool ordered = true;
     for (std::size_t i = 1; ordered && i < count; ++i) {
       ordered = compare(data[i - 1].first, data[i].first) < 0;
@@ -650,9 +669,8 @@ bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
     std::memcpy(&length, strings + offset, sizeof length);
     used = offset + sizeof length + length;
   }
-  // One chunk holds the whole value, up to the largest chunk: an element (24 bytes) takes at
-  // least one word of the tape and a member (40 bytes) at least two, and each block is aligned
-  // to 8 bytes.
+  // The blocks of the value need at most this: an element (24 bytes) takes at least one word
+  // of the tape and a member (40 bytes) at least two, and each block is aligned to 8 bytes.
   const std::size_t tapeWords = (tape[0] & simdjson::internal::JSON_VALUE_MASK) + 1;
   constexpr std::size_t kMostBytesPerWord = sizeof(JSONValue) + 4;
   static_assert(sizeof(Member) <= 2 * sizeof(JSONValue));

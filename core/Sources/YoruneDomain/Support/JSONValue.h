@@ -9,6 +9,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -59,10 +60,11 @@ void releaseKeptJSONChunks() noexcept;
 
 }  // namespace detail
 
-/// A JSON string's text: UTF-8, immutable, convertible to `std::string_view`.
+/// A JSON string's text: UTF-8, immutable, convertible to `std::string_view`. Texts of up to 15
+/// bytes are held within; a text of a parsed document is copied when moved out of it.
 class JSONString {
  public:
-  JSONString() noexcept = default;
+  JSONString() noexcept { bytes_[kFlagsByte] = kInline; }
   /// Throws `std::length_error` for texts of 4 GiB or more.
   JSONString(std::string_view text);  // NOLINT(google-explicit-constructor)
   template <class Text>
@@ -75,12 +77,22 @@ class JSONString {
   JSONString& operator=(JSONString&& other) noexcept;
   ~JSONString() { release(); }
 
-  std::string_view view() const noexcept { return {data_, size_}; }
+  std::string_view view() const noexcept {
+    const std::uint8_t flags = bytes_[kFlagsByte];
+    if ((flags & kInline) != 0) {
+      return {reinterpret_cast<const char*>(bytes_.data()), std::size_t{flags} >> kSizeShift};
+    }
+    const char* data;
+    std::uint32_t size;
+    std::memcpy(&data, bytes_.data(), sizeof data);
+    std::memcpy(&size, bytes_.data() + sizeof data, sizeof size);
+    return {data, size};
+  }
   operator std::string_view() const noexcept { return view(); }  // NOLINT
-  const char* data() const noexcept { return data_; }
-  std::size_t size() const noexcept { return size_; }
-  std::size_t length() const noexcept { return size_; }
-  bool empty() const noexcept { return size_ == 0; }
+  const char* data() const noexcept { return view().data(); }
+  std::size_t size() const noexcept { return view().size(); }
+  std::size_t length() const noexcept { return size(); }
+  bool empty() const noexcept { return size() == 0; }
 
   friend bool operator==(const JSONString& a, const JSONString& b) noexcept {
     return a.view() == b.view();
@@ -110,24 +122,35 @@ class JSONString {
   template <class>
   friend class JSONVector;
 
+  // The last byte holds the flags of a text's block, and whether the text is held within (in
+  // the bytes before it, its size in the flags' high bits). A text held elsewhere has its
+  // address in the first 8 bytes and its size in the next 4.
+  static constexpr std::size_t kFlagsByte = 15;
+  static constexpr std::size_t kInlineCapacity = 15;
+  static constexpr std::uint8_t kInline = 4;
+  static constexpr unsigned kSizeShift = 4;
+
+  std::uint8_t flags() const noexcept { return bytes_[kFlagsByte]; }
+  // Points at `size` bytes of a document's chunks.
+  void setChunkText(const char* data, std::uint32_t size) noexcept {
+    std::memcpy(bytes_.data(), &data, sizeof data);
+    std::memcpy(bytes_.data() + sizeof data, &size, sizeof size);
+    bytes_[kFlagsByte] = detail::kJSONInChunks | detail::kJSONReachesChunks;
+  }
   void release() noexcept {
-    if (size_ != 0 && (flags_ & detail::kJSONInChunks) == 0) {
-      detail::releaseJSONBlock(const_cast<char*>(data_), size_);
+    if ((flags() & (kInline | detail::kJSONInChunks)) == 0) {
+      const std::string_view text = view();
+      detail::releaseJSONBlock(const_cast<char*>(text.data()), text.size());
     }
   }
   // Takes the text of `other`, leaving it empty, wherever its block lies.
   void steal(JSONString& other) noexcept {
-    data_ = other.data_;
-    size_ = other.size_;
-    flags_ = other.flags_;
-    other.data_ = "";
-    other.size_ = 0;
-    other.flags_ = 0;
+    bytes_ = other.bytes_;
+    other.bytes_ = {};
+    other.bytes_[kFlagsByte] = kInline;
   }
 
-  const char* data_ = "";
-  std::uint32_t size_ = 0;
-  std::uint8_t flags_ = 0;
+  alignas(8) std::array<std::uint8_t, 16> bytes_{};
 };
 
 /// The sequence of a JSON array, and of an object's members: contiguous, with the operations of
@@ -490,7 +513,7 @@ inline JSONValue& JSONValue::self() {
 inline bool JSONValue::reachesChunks() const noexcept {
   switch (tag_) {
     case kString:
-      return (payload_.string.flags_ & detail::kJSONReachesChunks) != 0;
+      return (payload_.string.flags() & detail::kJSONReachesChunks) != 0;
     case kArray:
       return (payload_.array.flags_ & detail::kJSONReachesChunks) != 0;
     case kObject:
@@ -567,7 +590,7 @@ inline JSONValue& JSONValue::operator=(JSONValue&& other) noexcept {
 }
 
 inline JSONString::JSONString(JSONString&& other) noexcept {
-  if ((other.flags_ & detail::kJSONReachesChunks) != 0) {
+  if ((other.flags() & detail::kJSONReachesChunks) != 0) {
     JSONString copy(other.view());
     steal(copy);
   } else {
