@@ -141,10 +141,10 @@ class ChunkCarver {
 
  private:
   static constexpr std::size_t kAlignment = alignof(std::max_align_t) / 2;
-  // The heap serves blocks up to 32 MB again once they are released (larger ones come straight
-  // from the system, and fault in afresh for every document), so a document takes as few
-  // chunks as it can of at most that size.
-  static constexpr std::size_t kLargestChunk = std::size_t{32} << 20;
+  // The heap serves blocks of up to 32 MB (its own bookkeeping included) again once they are
+  // released, while larger ones come straight from the system and fault in afresh for every
+  // document; so a document takes as few chunks as it can, each somewhat below that size.
+  static constexpr std::size_t kLargestChunk = (std::size_t{32} << 20) - (std::size_t{64} << 10);
   static constexpr std::size_t kSmallestRefill = std::size_t{64} << 10;
 
   char* refill(std::size_t count) {
@@ -368,8 +368,21 @@ struct detail::JSONAccess {
     std::size_t read(std::size_t index, JSONValue& out, std::size_t depth);
     std::size_t readArray(std::size_t index, JSONValue& out, std::size_t depth);
     std::size_t readObject(std::size_t index, JSONValue& out, std::size_t depth);
+    // A key of up to 16 bytes as two words, first byte highest, the bytes past its end zero;
+    // of two keys equal so far the shorter sorts first, as with byte strings.
+    struct PackedKey {
+      std::uint64_t high;
+      std::uint64_t low;
+      std::uint32_t size;
+      friend auto operator<=>(const PackedKey&, const PackedKey&) = default;
+    };
+    static constexpr std::size_t kPackedKeys = 16;
+
     // Sorts members read out of order and keeps the last of each run of equal keys.
     static void restoreOrder(JSONObject::Members& members, bool ascii, bool bytesAscending);
+    // The same for at most 16 members with ASCII keys of up to 16 bytes, given packed.
+    static void restoreSmallOrder(JSONObject::Members& members,
+                                  const std::array<PackedKey, kPackedKeys>& keys);
 
     // Points `string`, a fresh empty string, at the document's copy of `text`.
     void setText(JSONString& string, std::string_view text) const {
@@ -531,33 +544,35 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
   members.flags_ = kChunkFlags;
   // Members are read in the order of the text, and put in order afterwards when their keys were
   // not ascending. ASCII keys in ascending byte order (what writers give) are in canonical order
-  // already. Keys of up to 16 bytes (nearly all) are compared as two words, first byte highest,
-  // the bytes past their end zero; of two keys equal so far the shorter sorts first.
+  // already; keys of up to 16 bytes (nearly all) are compared packed.
   bool ordered = true;
   std::uint64_t bits = 0;
-  std::uint64_t previousHigh = 0;
-  std::uint64_t previousLow = 0;
+  bool allShort = true;
+  // The keys of small objects, for putting them in order when they are not.
+  std::array<PackedKey, kPackedKeys> packed;
+  PackedKey previousPacked{};
   std::string_view previous;
   std::size_t next = index + 1;
   for (std::size_t i = 0; i < count; ++i) {
     if (next >= end) return 0;
     const std::string_view key = stringAt(tape[next]);
-    if (key.size() <= 16 && previous.size() <= 16) {
-      const std::uint64_t high = key.empty() ? 0 : wordAt(key.data(), key.size());
-      const std::uint64_t low = key.size() <= 8 ? 0 : wordAt(key.data() + 8, key.size() - 8);
-      bits |= high | low;
-      ordered = ordered &&
-                (i == 0 || previousHigh < high ||
-                 (previousHigh == high &&
-                  (previousLow < low || (previousLow == low && previous.size() < key.size()))));
-      previousHigh = high;
-      previousLow = low;
+    PackedKey current{};
+    if (key.size() <= 16) {
+      current = {key.empty() ? 0 : wordAt(key.data(), key.size()),
+                 key.size() <= 8 ? 0 : wordAt(key.data() + 8, key.size() - 8),
+                 static_cast<std::uint32_t>(key.size())};
+      bits |= current.high | current.low;
+      if (i > 0) {
+        ordered = ordered &&
+                  (previous.size() <= 16 ? previousPacked < current : bytesBefore(previous, key));
+      }
     } else {
+      allShort = false;
       if (!isASCII(key)) bits |= 0x80;
       ordered = ordered && bytesBefore(previous, key);
-      previousHigh = key.size() <= 16 && !key.empty() ? wordAt(key.data(), key.size()) : 0;
-      previousLow = key.size() <= 16 && key.size() > 8 ? wordAt(key.data() + 8, key.size() - 8) : 0;
     }
+    if (i < kPackedKeys) packed[i] = current;
+    previousPacked = current;
     previous = key;
     JSONValue& value = startMember(members.data_ + i, key);
     members.size_ = static_cast<std::uint32_t>(i + 1);
@@ -566,8 +581,43 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
   }
   if (next != end) return 0;
   const bool ascii = (bits & 0x8080808080808080) == 0;
-  if (!ordered || !ascii) restoreOrder(members, ascii, ordered);
+  if (ordered && ascii) return end + 1;
+  if (ascii && allShort && count <= kPackedKeys) {
+    restoreSmallOrder(members, packed);
+  } else {
+    restoreOrder(members, ascii, ordered);
+  }
   return end + 1;
+}
+
+void detail::JSONAccess::Reader::restoreSmallOrder(JSONObject::Members& members,
+                                                   const std::array<PackedKey, kPackedKeys>& keys) {
+  const std::size_t count = members.size_;
+  Member* data = members.data_;
+  std::array<std::uint8_t, kPackedKeys> order;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto moving = static_cast<std::uint8_t>(i);
+    std::size_t j = i;
+    for (; j > 0 && keys[moving] < keys[order[j - 1]]; --j) order[j] = order[j - 1];
+    order[j] = moving;
+  }
+  // Of equal keys, in reading order after the sort, the last read replaces the others. A member
+  // holds no address of its own parts, so it moves as its bytes.
+  alignas(Member) std::array<std::byte, kPackedKeys * sizeof(Member)> buffer;
+  auto* sorted = reinterpret_cast<Member*>(buffer.data());
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k + 1 < count && keys[order[k]] == keys[order[k + 1]]) {
+      data[order[k]].~Member();
+      continue;
+    }
+    std::memcpy(static_cast<void*>(sorted + kept++), static_cast<const void*>(data + order[k]),
+                sizeof(Member));
+  }
+  for (std::size_t k = 0; k < kept; ++k) {
+    std::memcpy(static_cast<void*>(data + k), static_cast<const void*>(sorted + k), sizeof(Member));
+  }
+  members.size_ = static_cast<std::uint32_t>(kept);
 }
 
 void detail::JSONAccess::Reader::restoreOrder(JSONObject::Members& members, bool ascii,
