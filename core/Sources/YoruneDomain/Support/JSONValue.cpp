@@ -29,7 +29,8 @@ namespace detail {
 
 void* allocateJSONBlock(std::size_t bytes) { return ::operator new(bytes); }
 
-void releaseJSONBlock(void* block, std::size_t bytes) noexcept { ::operator delete(block, bytes); }
+// The size is not handed on: not every compiler enables sized release by default.
+void releaseJSONBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
 
 namespace {
 
@@ -57,7 +58,7 @@ thread_local bool keptChunksClosed = false;
 
 void freeKeptChunks() noexcept {
   for (std::size_t i = 0; i < keptChunks.count; ++i) {
-    ::operator delete(keptChunks.memory[i], keptChunks.bytes[i]);
+    ::operator delete(keptChunks.memory[i]);
   }
   keptChunks = {};
 }
@@ -103,7 +104,7 @@ void releaseChunk(ChunkHeader* chunk) noexcept {
     kept.totalBytes += bytes;
     return;
   }
-  ::operator delete(static_cast<void*>(chunk), bytes);
+  ::operator delete(static_cast<void*>(chunk));
 }
 
 // Hands out the blocks of one document, in its chunks.
@@ -683,7 +684,7 @@ void detail::JSONAccess::Reader::restoreOrder(JSONObject::Members& members, bool
                 sizeof(Member));
   }
   std::memcpy(static_cast<void*>(data), static_cast<const void*>(sorted), kept * sizeof(Member));
-  if (count > kSmall) ::operator delete(sorted, count * sizeof(Member));
+  if (count > kSmall) ::operator delete(sorted);
   members.size_ = static_cast<std::uint32_t>(kept);
 }
 
