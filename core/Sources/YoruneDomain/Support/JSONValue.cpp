@@ -304,10 +304,13 @@ struct detail::JSONAccess {
   // The tape is simdjson's documented layout: one word a scalar (two for a number), a
   // container's first word holding the index past its end and its element count.
   struct Reader {
+    Reader(const std::uint64_t* tape, const std::uint8_t* strings, detail::ChunkCarver& carver)
+        : tape(tape), strings(strings), carver(carver) {}
+
     const std::uint64_t* tape;
     const std::uint8_t* strings;
     // The document's copy of the parser's strings, which its texts and keys point into.
-    const char* copiedStrings;
+    const char* copiedStrings = nullptr;
     detail::ChunkCarver& carver;
     // Where the elements of the arrays searched for the last string begin, innermost last.
     std::vector<std::size_t> elementStarts{};
@@ -382,8 +385,20 @@ struct detail::JSONAccess {
     // Sorts members read out of order and keeps the last of each run of equal keys.
     static void restoreOrder(JSONObject::Members& members, bool ascii, bool bytesAscending);
     // The same for at most 16 members with ASCII keys of up to 16 bytes, given packed.
-    static void restoreSmallOrder(JSONObject::Members& members,
-                                  const std::array<PackedKey, kPackedKeys>& keys);
+    void restoreSmallOrder(JSONObject::Members& members,
+                           const std::array<PackedKey, kPackedKeys>& keys, std::size_t depth);
+
+    // The keys, in reading order, of the last small object put in order at a depth, and where
+    // each of its members went. Records of one kind in a row share it, so their members can be
+    // read straight into their places while their keys match. Objects deeper than the shapes
+    // kept are put in order afterwards.
+    struct Shape {
+      std::size_t count = 0;
+      std::array<PackedKey, kPackedKeys> keys;
+      std::array<std::uint8_t, kPackedKeys> places;
+    };
+    static constexpr std::size_t kShapedDepths = 8;
+    std::array<Shape, kShapedDepths> shapes;
 
     // Points `string`, a fresh empty string, at the document's copy of `text`.
     void setText(JSONString& string, std::string_view text) const {
@@ -553,6 +568,9 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
   std::array<PackedKey, kPackedKeys> packed;
   PackedKey previousPacked{};
   std::string_view previous;
+  // While the keys match the last shape at this depth, each member goes straight to its place.
+  Shape* shape = depth < kShapedDepths ? &shapes[depth] : nullptr;
+  bool shaped = shape != nullptr && count == shape->count;
   std::size_t next = index + 1;
   for (std::size_t i = 0; i < count; ++i) {
     if (next >= end) return 0;
@@ -575,16 +593,36 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
     if (i < kPackedKeys) packed[i] = current;
     previousPacked = current;
     previous = key;
-    JSONValue& value = startMember(members.data_ + i, key);
+    std::size_t place = i;
+    if (shaped) {
+      if (key.size() <= 16 && current == shape->keys[i]) {
+        place = shape->places[i];
+      } else {
+        // The members read so far go back to reading order.
+        shaped = false;
+        alignas(Member) std::array<std::byte, kPackedKeys * sizeof(Member)> buffer;
+        auto* moved = reinterpret_cast<Member*>(buffer.data());
+        for (std::size_t k = 0; k < i; ++k) {
+          std::memcpy(static_cast<void*>(moved + k),
+                      static_cast<const void*>(members.data_ + shape->places[k]), sizeof(Member));
+        }
+        for (std::size_t k = 0; k < i; ++k) {
+          std::memcpy(static_cast<void*>(members.data_ + k), static_cast<const void*>(moved + k),
+                      sizeof(Member));
+        }
+      }
+    }
+    JSONValue& value = startMember(members.data_ + place, key);
     members.size_ = static_cast<std::uint32_t>(i + 1);
     next = read(next + 1, value, depth + 1);
     if (next == 0) return 0;
   }
   if (next != end) return 0;
+  if (shaped) return end + 1;
   const bool ascii = (bits & 0x8080808080808080) == 0;
   if (ordered && ascii) return end + 1;
   if (ascii && allShort && count <= kPackedKeys) {
-    restoreSmallOrder(members, packed);
+    restoreSmallOrder(members, packed, depth);
   } else {
     restoreOrder(members, ascii, ordered);
   }
@@ -592,7 +630,8 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
 }
 
 void detail::JSONAccess::Reader::restoreSmallOrder(JSONObject::Members& members,
-                                                   const std::array<PackedKey, kPackedKeys>& keys) {
+                                                   const std::array<PackedKey, kPackedKeys>& keys,
+                                                   std::size_t depth) {
   const std::size_t count = members.size_;
   Member* data = members.data_;
   std::array<std::uint8_t, kPackedKeys> order;
@@ -619,6 +658,14 @@ void detail::JSONAccess::Reader::restoreSmallOrder(JSONObject::Members& members,
     std::memcpy(static_cast<void*>(data + k), static_cast<const void*>(sorted + k), sizeof(Member));
   }
   members.size_ = static_cast<std::uint32_t>(kept);
+  if (depth >= kShapedDepths) return;
+  // A shape with repeated keys would leave places empty; only others are kept.
+  Shape& shape = shapes[depth];
+  shape.count = kept == count ? count : 0;
+  for (std::size_t k = 0; k < shape.count; ++k) {
+    shape.keys[k] = keys[k];
+    shape.places[order[k]] = static_cast<std::uint8_t>(k);
+  }
 }
 
 void detail::JSONAccess::Reader::restoreOrder(JSONObject::Members& members, bool ascii,
@@ -711,7 +758,7 @@ bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
   const std::uint64_t* tape = parser.doc.tape.get();
   const std::uint8_t* strings = parser.doc.string_buf.get();
   detail::ChunkCarver carver;
-  Reader reader{tape, strings, nullptr, carver};
+  Reader reader(tape, strings, carver);
   const std::size_t lastString = reader.lastStringIn(1);
   std::size_t used = 0;
   if (lastString != 0) {
