@@ -51,6 +51,58 @@ std::int64_t bonusAfter(char32_t previous) {
 // Rows for candidates up to this length live on the stack.
 constexpr std::size_t kInlineLength = 64;
 
+// The largest bonus of the positions in `cells`.
+std::int64_t largestBonus(std::uint64_t cells, const WordStarts& starts) {
+  // Position 0 earns the bonus after whitespace.
+  if ((cells & (starts.afterWhitespace | 1)) != 0) return kScores.boundaryWhite;
+  return (cells & starts.afterDelimiter) != 0 ? kScores.boundary : 0;
+}
+
+// An upper bound on the best alignment from the cells of each row (the positions each query
+// scalar may take) without aligning: each scalar takes the best its row allows on its own, a run
+// where some cell follows one of the row before, else the shortest gap between the two rows. With
+// no run through every row, at least one scalar follows a gap: the one losing least by it.
+std::int64_t cellBound(const std::uint64_t* rows, std::size_t n, const WordStarts& starts) {
+  static_assert(kScores.gapExtension <= 0 && kScores.gapStart <= 0);
+  constexpr std::size_t kFarthest = 8;
+  std::int64_t run = largestBonus(rows[0], starts);
+  std::int64_t total = kScores.match + kScores.firstCharacterMultiplier * run;
+  std::uint64_t contiguous = rows[0];
+  std::int64_t leastLoss = std::numeric_limits<std::int64_t>::max();
+  for (std::size_t k = 1; k < n; ++k) {
+    const std::uint64_t previous = rows[k - 1];
+    const std::uint64_t following = rows[k] & (previous << 1);
+    contiguous = (contiguous << 1) & rows[k];
+    const std::int64_t b = largestBonus(rows[k], starts);
+    // Cells at least two past the earliest cell of the row before can follow a gap.
+    const auto earliest = static_cast<unsigned>(std::countr_zero(previous));
+    const bool mayGap = earliest < 62 && (rows[k] >> (earliest + 2)) != 0;
+    std::int64_t afterGap = std::numeric_limits<std::int64_t>::min();
+    if (mayGap) {
+      std::size_t distance = 2;
+      while (distance < kFarthest && (rows[k] & (previous << distance)) == 0) ++distance;
+      afterGap = kScores.match + kScores.gapStart +
+                 static_cast<std::int64_t>(distance - 2) * kScores.gapExtension + b;
+    }
+    if (following != 0) {
+      const std::int64_t extended =
+          kScores.match + std::max({kScores.consecutive, largestBonus(following, starts), run});
+      const std::int64_t best = std::max(extended, afterGap);
+      total += best;
+      if (mayGap) leastLoss = std::min(leastLoss, best - afterGap);
+      run = std::max(b, run);
+    } else {
+      total += afterGap;
+      leastLoss = 0;
+      run = b;
+    }
+  }
+  if (contiguous == 0 && leastLoss != std::numeric_limits<std::int64_t>::max()) {
+    total -= leastLoss;
+  }
+  return total;
+}
+
 }  // namespace
 
 bool isWordSeparator(char32_t scalar) { return isWhitespace(scalar) || isDelimiter(scalar); }
@@ -258,29 +310,86 @@ WordStarts wordStarts(std::span<const char32_t> candidate) {
 std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
                                            std::span<const char32_t> candidate,
                                            const WordStarts& starts) {
-  const std::size_t n = query.size();
-  if (candidate.size() > 64) return alignmentScore(query, candidate);
-  if (n == 0 || n > candidate.size()) return std::nullopt;
-  // The same alignment as above on rows of at most 64 cells: 32-bit cells, and a cell without an
-  // alignment is a number so far below every real score that the few sums a row adds to it keep
-  // it below half of it; the choice between the two ways into a cell is made without branches.
-  std::size_t lo = 0;
-  const std::size_t m0 = candidate.size();
-  while (lo < m0 && candidate[lo] != query[0]) ++lo;
-  if (lo == m0) return std::nullopt;
-  if (!isSubsequence(query.subspan(1), candidate.subspan(lo + 1))) return std::nullopt;
-  std::size_t hi = m0;
-  while (candidate[hi - 1] != query[n - 1]) --hi;
+  if (candidate.size() > 64 || query.size() > AlignmentQuery::kMaximumLength) {
+    return alignmentScore(query, candidate);
+  }
+  return AlignmentQuery(query).score(candidate, starts);
+}
+
+AlignmentQuery::AlignmentQuery(std::span<const char32_t> query) : query_(query) {
+  if (query.size() > kMaximumLength) return;
+  for (std::size_t k = 0; k < query.size(); ++k) {
+    const char32_t c = query[k];
+    const std::uint32_t bit = std::uint32_t{1} << k;
+    if (c < 128) {
+      ascii_[c] |= bit;
+      continue;
+    }
+    std::size_t o = 0;
+    while (o < otherCount_ && others_[o].scalar != c) ++o;
+    if (o == otherCount_) others_[otherCount_++].scalar = c;
+    others_[o].positions |= bit;
+  }
+}
+
+std::optional<std::int64_t> AlignmentQuery::score(std::span<const char32_t> candidate,
+                                                  const WordStarts& starts,
+                                                  std::int64_t floor) const {
+  const std::size_t n = query_.size();
+  const std::size_t m = candidate.size();
+  if (m > 64 || n > kMaximumLength) return alignmentScore(query_, candidate);
+  if (n == 0 || n > m) return std::nullopt;
+
+  // Where each query scalar lies, from one pass: most candidate scalars are in no query position.
+  std::uint64_t rows[kMaximumLength];
+  std::fill_n(rows, n, std::uint64_t{0});
+  for (std::size_t j = 0; j < m; ++j) {
+    const char32_t c = candidate[j];
+    std::uint32_t positions = 0;
+    if (c < 128) {
+      positions = ascii_[c];
+    } else {
+      for (std::size_t o = 0; o < otherCount_; ++o) {
+        if (others_[o].scalar == c) positions = others_[o].positions;
+      }
+    }
+    for (; positions != 0; positions &= positions - 1) {
+      rows[std::countr_zero(positions)] |= std::uint64_t{1} << j;
+    }
+  }
+  // Row k's cells lie between the earliest place its scalar can follow the ones before it and
+  // the latest place that leaves room for the ones after: no other cell is part of a whole
+  // alignment. With no earliest place the query is no subsequence.
+  std::uint64_t after = 0;  // positions past the previous row's earliest cell
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::uint64_t open = k == 0 ? rows[0] : rows[k] & after;
+    if (open == 0) return std::nullopt;
+    const auto earliest = static_cast<unsigned>(std::countr_zero(open));
+    rows[k] = open;
+    after = earliest == 63 ? 0 : ~std::uint64_t{0} << (earliest + 1);
+  }
+  std::uint64_t before = ~std::uint64_t{0};  // positions before the next row's latest cell
+  for (std::size_t k = n; k-- > 0;) {
+    rows[k] &= before;
+    const auto latest = static_cast<unsigned>(63 - std::countl_zero(rows[k]));
+    before = (std::uint64_t{1} << latest) - 1;
+  }
+
   const auto bonusAt = [&](std::size_t j) -> std::int32_t {
     if (j == 0 || ((starts.afterWhitespace >> j) & 1) != 0) return kScores.boundaryWhite;
     return ((starts.afterDelimiter >> j) & 1) != 0 ? kScores.boundary : 0;
   };
   constexpr std::int32_t kMatch = kScores.match;
   constexpr std::int32_t kFirst = kScores.firstCharacterMultiplier;
+  if (n > 1 && floor > std::numeric_limits<std::int64_t>::min() &&
+      cellBound(rows, n, starts) < floor) {
+    return std::nullopt;
+  }
   if (n == 1) {
     std::int32_t best = std::numeric_limits<std::int32_t>::min();
-    for (std::size_t j = lo; j < hi; ++j) {
-      if (candidate[j] == query[0]) best = std::max(best, kMatch + kFirst * bonusAt(j));
+    for (std::uint64_t at = rows[0]; at != 0; at &= at - 1) {
+      best =
+          std::max(best, kMatch + kFirst * bonusAt(static_cast<std::size_t>(std::countr_zero(at))));
     }
     return best;
   }
@@ -288,33 +397,21 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
   // Row by row over the cells whose scalar matches the row's, which are few: a cell follows the
   // previous row's cell right before it (a run) or any of its cells at least two before (a gap,
   // costing one more for each scalar past the first skipped), so the best gap into a cell is a
-  // running maximum over the previous row swept in position order.
+  // running maximum over the previous row swept in position order. Cells are 32-bit: no sum
+  // over at most 64 positions comes near their range.
   constexpr std::int32_t kGapStart = kScores.gapStart;
   constexpr std::int32_t kGapExtension = kScores.gapExtension;
   constexpr std::int32_t kConsecutive = kScores.consecutive;
-  const char32_t* c = candidate.data() + lo;
-  const std::size_t m = hi - lo;
-  // Row k's cells lie past the first cell of the row before, leaving room for the n - 1 - k
-  // scalars after it.
-  const auto positionsOf = [&](std::size_t k, std::size_t from) {
-    const char32_t scalar = query[k];
-    std::uint64_t positions = 0;
-    for (std::size_t j = from, end = m - (n - 1 - k); j < end; ++j) {
-      positions |= static_cast<std::uint64_t>(c[j] == scalar) << j;
-    }
-    return positions;
-  };
   std::int32_t scores[2][64];
   std::int32_t runs[2][64];
   std::int32_t* score = scores[0];
   std::int32_t* run = runs[0];
   std::int32_t* nextScore = scores[1];
   std::int32_t* nextRun = runs[1];
-  const auto bonus = [&](std::size_t j) { return bonusAt(lo + j); };
-  std::uint64_t cells = positionsOf(0, 0);
+  std::uint64_t cells = rows[0];
   for (std::uint64_t at = cells; at != 0; at &= at - 1) {
     const auto j = static_cast<std::size_t>(std::countr_zero(at));
-    run[j] = bonus(j);
+    run[j] = bonusAt(j);
     score[j] = kMatch + kFirst * run[j];
   }
   for (std::size_t k = 1; k < n; ++k) {
@@ -323,8 +420,7 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
     bool hasGap = false;
     // The best of score[i] + kGapStart + (j - 2 - i) * kGapExtension, less the part from j.
     std::int32_t gapBase = 0;
-    const auto from = static_cast<std::size_t>(std::countr_zero(cells)) + 1;
-    for (std::uint64_t at = positionsOf(k, from); at != 0; at &= at - 1) {
+    for (std::uint64_t at = rows[k]; at != 0; at &= at - 1) {
       const auto j = static_cast<std::size_t>(std::countr_zero(at));
       for (; pending != 0 && static_cast<std::size_t>(std::countr_zero(pending)) + 2 <= j;
            pending &= pending - 1) {
@@ -335,7 +431,7 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
       }
       const bool follows = ((cells >> (j - 1)) & 1) != 0;
       if (!follows && !hasGap) continue;
-      const std::int32_t bonusHere = bonus(j);
+      const std::int32_t bonusHere = bonusAt(j);
       std::int32_t cell = 0;
       if (follows) {
         cell = score[j - 1] + kMatch + std::max({kConsecutive, bonusHere, run[j - 1]});

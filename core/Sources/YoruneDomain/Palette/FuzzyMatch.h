@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -87,5 +88,38 @@ WordStarts wordStarts(std::span<const char32_t> candidate);
 std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
                                            std::span<const char32_t> candidate,
                                            const WordStarts& starts);
+
+/// A query read once for aligning it in many candidates: for each ASCII scalar, the query
+/// positions holding it, so that one pass over a candidate finds where every query scalar lies.
+/// It refers to the query's scalars, which must outlive it.
+class AlignmentQuery {
+ public:
+  /// The longest query read this way; a longer one is aligned as `alignmentScore` does.
+  static constexpr std::size_t kMaximumLength = 32;
+
+  explicit AlignmentQuery(std::span<const char32_t> query);
+
+  std::span<const char32_t> scalars() const { return query_; }
+
+  /// `alignmentScore(query, candidate, starts)`: none when the query is empty, longer than the
+  /// candidate or no subsequence of it, which needs no test beforehand. With a `floor`, none as
+  /// well where the places of the query scalars alone show that no alignment reaches it; a score
+  /// below the floor may still be returned.
+  std::optional<std::int64_t> score(
+      std::span<const char32_t> candidate, const WordStarts& starts,
+      std::int64_t floor = std::numeric_limits<std::int64_t>::min()) const;
+
+ private:
+  std::span<const char32_t> query_;
+  // Bit k of entry c is set when query scalar k is c.
+  std::array<std::uint32_t, 128> ascii_{};
+  // The same for the query's scalars beyond ASCII, few or none.
+  struct Other {
+    char32_t scalar = 0;
+    std::uint32_t positions = 0;
+  };
+  std::array<Other, kMaximumLength> others_{};
+  std::size_t otherCount_ = 0;
+};
 
 }  // namespace yorune::FuzzyMatch

@@ -135,6 +135,7 @@ struct QueryForm {
   // `pairMask`.
   std::vector<std::uint64_t> scalarBits;
   std::vector<std::uint64_t> pairBits;
+  FuzzyMatch::AlignmentQuery alignment;
 
   QueryForm(std::span<const char32_t> q, bool scattered)
       : scalars(q),
@@ -143,7 +144,8 @@ struct QueryForm {
         pairMask(pairMaskOf(q)),
         allowsScattered(scattered),
         minimumScatteredScore(DefaultSettings::minimumScatteredMatchScorePerCharacter *
-                              static_cast<std::int64_t>(q.size())) {
+                              static_cast<std::int64_t>(q.size())),
+        alignment(q) {
     scalarBits.reserve(q.size());
     for (const char32_t c : q) scalarBits.push_back(scalarBit(c));
     for (std::size_t k = 1; k < q.size(); ++k) pairBits.push_back(pairBit(q[k - 1], q[k]));
@@ -627,7 +629,8 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
           // Every item here lacks a contiguous occurrence in every key, which bounds the score
           // from the key's masks alone: a bound below the least scattered score allowed is as good
           // as no alignment, and one below the cutoff only for this item, so neither reads the
-          // text. Most keys left hold the query scalars out of order, which a scan finds at once.
+          // text. Many keys left hold the query scalars out of order, which the alignment's one
+          // pass over the text finds before aligning.
           score = kNoAlignment;
           const std::int64_t bound = scatteredBound(form, key.startMask, key.pairMask);
           if (bound >= form.minimumScatteredScore) {
@@ -636,15 +639,13 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
                         boundPreferred, boundIndex) < cutoff) {
               return false;
             }
-            if (FuzzyMatch::isSubsequence(q, candidate)) {
-              score =
-                  FuzzyMatch::alignmentScore(q, candidate, startsOf(key)).value_or(kNoAlignment);
-            }
+            score = form.alignment.score(candidate, startsOf(key), form.minimumScatteredScore)
+                        .value_or(kNoAlignment);
           }
           if (known != nullptr) *known = score;
         }
       } else {
-        score = FuzzyMatch::alignmentScore(q, candidate, startsOf(key)).value_or(kNoAlignment);
+        score = form.alignment.score(candidate, startsOf(key)).value_or(kNoAlignment);
       }
       if (score == kNoAlignment || score < form.minimumScatteredScore) return false;
       tier = Tier::scattered;
