@@ -117,9 +117,9 @@ struct Best {
 };
 
 // How far a pass looks into a key: only at its start and word starts (where every tier from
-// keyword prefix up lies), at every contiguous occurrence, or also at scattered alignments; the
-// last pass aligns only, over items known to hold no contiguous occurrence.
-enum class Depth { wordStarts, contiguous, aligned, alignedOnly };
+// keyword prefix up lies), at every contiguous occurrence, or also at scattered alignments. The
+// last pass aligns only, over the keys the contiguous pass set aside.
+enum class Depth { wordStarts, contiguous, aligned };
 template <Depth depth>
 using DepthTag = std::integral_constant<Depth, depth>;
 
@@ -189,6 +189,15 @@ std::int64_t scatteredBound(const QueryForm& form, std::uint64_t startMask,
 // The whole order of a listed item packed into one number, larger first: the tier, the score,
 // whether it is of the preferred kind, then the catalog index reversed (earlier first).
 __extension__ typedef unsigned __int128 RankKey;
+
+// The score of a rank key.
+double scoreOf(RankKey key) {
+  std::uint64_t bits = static_cast<std::uint64_t>(key >> 33);
+  bits = (bits >> 63) != 0 ? bits & ~(std::uint64_t{1} << 63) : ~bits;
+  double score;
+  std::memcpy(&score, &bits, sizeof score);
+  return score;
+}
 
 RankKey rankKey(Tier tier, double score, bool preferred, std::size_t index) {
   // A double's bits ordered as unsigned numbers: negative values flipped whole, others by sign.
@@ -547,18 +556,10 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     resolve(text, [&](std::size_t i) { pinned[i] = 1; });
   }
 
-  // Each key text's alignment score, made in the last pass (only the typed form aligns).
-  constexpr std::int64_t kUnaligned = std::numeric_limits<std::int64_t>::min();
-  constexpr std::int64_t kNoAlignment = kUnaligned + 1;
-  std::vector<std::int64_t> alignments;
-  // In the last pass, once `limit` items are listed, the least of them: an item whose every key
-  // is bounded below it is never aligned. With the parts of the item's score besides the match.
-  bool hasCutoff = false;
-  RankKey cutoff = 0;
-  double boundBase = 0;
-  double boundPin = 0;
-  bool boundPreferred = false;
-  std::size_t boundIndex = 0;
+  // The keys that only a scattered alignment can match, set aside by the contiguous pass for the
+  // last one: each waiting item's run of them starts at its `waitingKeys` entry.
+  std::vector<const Key*> scatteredKeys;
+  std::vector<std::uint32_t> waitingKeys;
 
   // Returns true once the key is an exact name match, which no other key can beat.
   // `depth` is a `DepthTag`, so that each pass compiles to its own loop.
@@ -607,49 +608,20 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
       return tier == Tier::exact && key.field == Field::name;
     }
     std::optional<FuzzyMatch::Kind> kind;
-    if constexpr (depth() != Depth::alignedOnly) {
-      if (mayBeContiguous) kind = contiguousKind(q, candidate, startsOf(key));
-    }
+    if (mayBeContiguous) kind = contiguousKind(q, candidate, startsOf(key));
     Tier tier;
     double points;
     if (!kind) {
       if (!form.allowsScattered || (best.found && best.tier > Tier::scattered)) return false;
       if constexpr (depth() == Depth::contiguous) {
         best.deferred = true;
+        scatteredKeys.push_back(&key);
         return false;
       }
-      // A text's alignment depends on nothing else, and many items share their words; the
-      // learned items, aligned in the first pass, are too few to keep.
-      std::int64_t score;
-      if constexpr (depth() == Depth::alignedOnly) {
-        std::int64_t* known = key.shared == kNotShared ? nullptr : &alignments[key.shared];
-        if (known != nullptr && *known != kUnaligned) {
-          score = *known;
-        } else {
-          // Every item here lacks a contiguous occurrence in every key, which bounds the score
-          // from the key's masks alone: a bound below the least scattered score allowed is as good
-          // as no alignment, and one below the cutoff only for this item, so neither reads the
-          // text. Many keys left hold the query scalars out of order, which the alignment's one
-          // pass over the text finds before aligning.
-          score = kNoAlignment;
-          const std::int64_t bound = scatteredBound(form, key.startMask, key.pairMask);
-          if (bound >= form.minimumScatteredScore) {
-            if (hasCutoff &&
-                rankKey(Tier::scattered, boundBase + static_cast<double>(bound) + boundPin,
-                        boundPreferred, boundIndex) < cutoff) {
-              return false;
-            }
-            score = form.alignment.score(candidate, startsOf(key), form.minimumScatteredScore)
-                        .value_or(kNoAlignment);
-          }
-          if (known != nullptr) *known = score;
-        }
-      } else {
-        score = form.alignment.score(candidate, startsOf(key)).value_or(kNoAlignment);
-      }
-      if (score == kNoAlignment || score < form.minimumScatteredScore) return false;
+      const std::optional<std::int64_t> score = form.alignment.score(candidate, startsOf(key));
+      if (!score || *score < form.minimumScatteredScore) return false;
       tier = Tier::scattered;
-      points = static_cast<double>(score);
+      points = static_cast<double>(*score);
     } else {
       tier = tierOf(*kind, key.field);
       points = static_cast<double>(static_cast<std::int64_t>(q.size()) -
@@ -680,9 +652,7 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     } else {
       const bool done =
           !typed.empty() && considerRange(typedKeys_, entry.typedKeys, typedForm, best, depth);
-      // The last pass only aligns, which the kana form never does.
-      const bool kanaAligns = depth() != Depth::alignedOnly || kanaForm.allowsScattered;
-      if (!done && !kana.empty() && kanaAligns) {
+      if (!done && !kana.empty()) {
         considerRange(kanaKeys_, entry.kanaKeys, kanaForm, best, depth);
       }
     }
@@ -707,7 +677,6 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // full at once.
   const bool shortQuery = std::max(typed.size(), kana.size()) <= 2;
   std::vector<std::uint32_t> waiting;
-  waiting.reserve(count);
   ranked.reserve(count);
   // An item none of whose searched forms holds every query scalar can only be listed as learned.
   // With `starts`, the same of the scalars at the keys' starts.
@@ -724,74 +693,141 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // A one-letter query that lies at no key's start in an item that holds it leaves the item
   // waiting, as looking at each key would.
   const bool oneLetter = typed.size() <= 1 && kana.size() <= 1;
+  // An item waits with the keys its pass set aside, if any; an item listed or not matched drops
+  // them.
+  const auto settle = [&](std::uint32_t i, const Best& best, std::size_t keysBefore,
+                          std::size_t& waitingCount) {
+    if (!best.found && best.deferred) {
+      waiting[waitingCount] = i;
+      waitingKeys[waitingCount] = static_cast<std::uint32_t>(keysBefore);
+      ++waitingCount;
+      return;
+    }
+    scatteredKeys.resize(keysBefore);
+    list(i, best);
+  };
   const auto firstPass = [&](auto depth) {
+    waiting.resize(count);
+    waitingKeys.resize(count);
+    std::size_t waitingCount = 0;
     for (std::size_t i = 0; i < count; ++i) {
       if (!learned[i] && !mayMatch(i, false)) continue;
       if (shape && cellShape(entries[i].kind) != *shape) continue;
       if constexpr (depth() == Depth::wordStarts) {
         if (oneLetter && !learned[i] && !mayMatch(i, true)) {
-          waiting.push_back(static_cast<std::uint32_t>(i));
+          waiting[waitingCount++] = static_cast<std::uint32_t>(i);
           continue;
         }
       }
+      const std::size_t keysBefore = scatteredKeys.size();
       const Best best = learned[i] ? evaluate(i, DepthTag<Depth::aligned>{}) : evaluate(i, depth);
-      if (!best.found && best.deferred) {
-        waiting.push_back(static_cast<std::uint32_t>(i));
-      } else {
-        list(i, best);
-      }
+      settle(static_cast<std::uint32_t>(i), best, keysBefore, waitingCount);
     }
+    waiting.resize(waitingCount);
+    waitingKeys.resize(waitingCount);
   };
-  const auto laterPass = [&](auto depth) {
+  const auto contiguousPass = [&] {
     if (ranked.size() >= static_cast<std::size_t>(limit)) return;
-    // Every item the last pass lists is scattered, below all listed before it; so only the best
-    // `room` of them count, kept in a heap whose least one bounds the rest.
+    waitingKeys.resize(waiting.size());
+    std::size_t waitingCount = 0;
+    for (std::size_t w = 0; w < waiting.size(); ++w) {
+      const std::size_t keysBefore = scatteredKeys.size();
+      const std::uint32_t i = waiting[w];
+      settle(i, evaluate(i, DepthTag<Depth::contiguous>{}), keysBefore, waitingCount);
+    }
+    waiting.resize(waitingCount);
+    waitingKeys.resize(waitingCount);
+  };
+  // The items left after the contiguous pass hold no contiguous occurrence in any key, so the
+  // last pass only aligns the keys set aside for them. Every item it lists is scattered, below
+  // all listed before it; so only the best `room` of them count, kept in a heap whose least one
+  // bounds the rest.
+  const auto alignPass = [&] {
     const std::size_t room = static_cast<std::size_t>(limit) - ranked.size();
+    // Each key text's alignment score (only the typed form aligns): a text's alignment depends
+    // on nothing else, and many items share their words.
+    constexpr std::int64_t kUnaligned = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kNoAlignment = kUnaligned + 1;
+    std::vector<std::int64_t> alignments(sharedTextCount_, kUnaligned);
     std::vector<RankKey> least;
+    least.reserve(room + 1);
     const auto greater = [](RankKey a, RankKey b) { return a > b; };
-    std::size_t kept = 0;
-    for (const std::uint32_t i : waiting) {
-      if constexpr (depth() == Depth::alignedOnly) {
-        boundBase = usage[i];
-        boundPin = pinned[i] ? DefaultSettings::palettePinnedBonus : 0;
-        boundPreferred = ranking.preferredKind && *ranking.preferredKind == entries[i].kind;
-        boundIndex = i;
+    bool hasCutoff = false;
+    RankKey cutoff = 0;
+    const QueryForm& form = typedForm;
+    const std::int64_t minimum = form.minimumScatteredScore;
+    for (std::size_t w = 0; w < waiting.size(); ++w) {
+      const std::uint32_t i = waiting[w];
+      const std::size_t keysEnd =
+          w + 1 < waiting.size() ? waitingKeys[w + 1] : scatteredKeys.size();
+      const double base = usage[i];
+      const double pin = pinned[i] ? DefaultSettings::palettePinnedBonus : 0;
+      const bool preferred = ranking.preferredKind && *ranking.preferredKind == entries[i].kind;
+      // Once `room` items are listed, the least alignment score that would list this item above
+      // the least of them: a key bounded below it cannot list the item.
+      std::int64_t floor = minimum;
+      if (hasCutoff) {
+        const auto beats = [&](std::int64_t score) {
+          return rankKey(Tier::scattered, base + static_cast<double>(score) + pin, preferred, i) >
+                 cutoff;
+        };
+        std::int64_t atLeast = static_cast<std::int64_t>(std::floor(scoreOf(cutoff) - base - pin));
+        while (beats(atLeast)) --atLeast;
+        while (!beats(atLeast)) ++atLeast;
+        floor = std::max(floor, atLeast);
       }
-      const Best best = evaluate(i, depth);
-      if (!best.found && best.deferred) {
-        waiting[kept++] = i;
-        continue;
+      std::int64_t best = kNoAlignment;
+      for (std::size_t k = waitingKeys[w]; k < keysEnd; ++k) {
+        const Key& key = *scatteredKeys[k];
+        std::int64_t* known = key.shared == kNotShared ? nullptr : &alignments[key.shared];
+        std::int64_t score;
+        if (known != nullptr && *known != kUnaligned) {
+          score = *known;
+        } else {
+          // The item lacks a contiguous occurrence in every key, which bounds the score from the
+          // key's masks alone: a bound below the least scattered score allowed is as good as no
+          // alignment, and one below the floor only for this item, so neither reads the text.
+          // Many keys left hold the query scalars out of order, which the alignment's one pass
+          // over the text finds before aligning.
+          const std::int64_t bound = scatteredBound(form, key.startMask, key.pairMask);
+          if (bound < minimum) {
+            score = kNoAlignment;
+          } else if (bound < floor) {
+            continue;
+          } else {
+            const std::span<const char32_t> candidate(scalars_.data() + key.text + kTextHeader,
+                                                      key.length);
+            const std::optional<std::int64_t> aligned =
+                form.alignment.score(candidate, startsOf(key), floor);
+            // Below a floor above the least allowed, the text may still list another item.
+            if (!aligned && floor > minimum) continue;
+            score = aligned.value_or(kNoAlignment);
+          }
+          if (known != nullptr) *known = score;
+        }
+        if (score != kNoAlignment && score >= minimum) best = std::max(best, score);
       }
-      const std::size_t before = ranked.size();
-      list(i, best);
-      if constexpr (depth() == Depth::alignedOnly) {
-        if (ranked.size() == before) continue;
-        least.push_back(ranked.back());
-        std::push_heap(least.begin(), least.end(), greater);
-        if (least.size() > room) {
-          std::pop_heap(least.begin(), least.end(), greater);
-          least.pop_back();
-        }
-        if (least.size() == room) {
-          hasCutoff = true;
-          cutoff = least.front();
-        }
+      if (best == kNoAlignment) continue;
+      list(i, {true, Tier::scattered, static_cast<double>(best)});
+      least.push_back(ranked.back());
+      std::push_heap(least.begin(), least.end(), greater);
+      if (least.size() > room) {
+        std::pop_heap(least.begin(), least.end(), greater);
+        least.pop_back();
+      }
+      if (least.size() == room) {
+        hasCutoff = true;
+        cutoff = least.front();
       }
     }
-    waiting.resize(kept);
   };
   if (shortQuery) {
     firstPass(DepthTag<Depth::wordStarts>{});
-    laterPass(DepthTag<Depth::contiguous>{});
+    contiguousPass();
   } else {
     firstPass(DepthTag<Depth::contiguous>{});
   }
-  // The items left after the contiguous pass hold no contiguous occurrence in any key, so the
-  // last pass only aligns.
-  if (ranked.size() < static_cast<std::size_t>(limit) && !waiting.empty()) {
-    alignments.assign(sharedTextCount_, kUnaligned);
-    laterPass(DepthTag<Depth::alignedOnly>{});
-  }
+  if (ranked.size() < static_cast<std::size_t>(limit) && !scatteredKeys.empty()) alignPass();
 
   // The catalog index breaks every tie, so the order is total and selecting the first `limit`
   // before sorting them gives exactly what a stable sort of the whole list would.
