@@ -5,6 +5,10 @@
 #include <limits>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/Text.h"
@@ -319,16 +323,10 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
 AlignmentQuery::AlignmentQuery(std::span<const char32_t> query) : query_(query) {
   if (query.size() > kMaximumLength) return;
   for (std::size_t k = 0; k < query.size(); ++k) {
-    const char32_t c = query[k];
-    const std::uint32_t bit = std::uint32_t{1} << k;
-    if (c < 128) {
-      ascii_[c] |= bit;
-      continue;
-    }
-    std::size_t o = 0;
-    while (o < otherCount_ && others_[o].scalar != c) ++o;
-    if (o == otherCount_) others_[otherCount_++].scalar = c;
-    others_[o].positions |= bit;
+    std::size_t d = 0;
+    while (d < distinctCount_ && distinct_[d] != query[k]) ++d;
+    if (d == distinctCount_) distinct_[distinctCount_++] = query[k];
+    positions_[d] |= std::uint32_t{1} << k;
   }
 }
 
@@ -340,21 +338,49 @@ std::optional<std::int64_t> AlignmentQuery::score(std::span<const char32_t> cand
   if (m > 64 || n > kMaximumLength) return alignmentScore(query_, candidate);
   if (n == 0 || n > m) return std::nullopt;
 
-  // Where each query scalar lies, from one pass: most candidate scalars are in no query position.
-  std::uint64_t rows[kMaximumLength];
-  std::fill_n(rows, n, std::uint64_t{0});
-  for (std::size_t j = 0; j < m; ++j) {
-    const char32_t c = candidate[j];
-    std::uint32_t positions = 0;
-    if (c < 128) {
-      positions = ascii_[c];
-    } else {
-      for (std::size_t o = 0; o < otherCount_; ++o) {
-        if (others_[o].scalar == c) positions = others_[o].positions;
-      }
+  // Where each distinct query scalar lies, from one pass over the candidate: four or sixteen
+  // scalars at a time where the processor compares four at once, the rest one by one.
+  std::uint64_t places[kMaximumLength];
+  std::fill_n(places, distinctCount_, std::uint64_t{0});
+  std::size_t j = 0;
+#if defined(__SSE2__)
+  __m128i wanted[kMaximumLength];
+  for (std::size_t d = 0; d < distinctCount_; ++d) {
+    wanted[d] = _mm_set1_epi32(static_cast<int>(distinct_[d]));
+  }
+  const auto load = [&](std::size_t at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(candidate.data() + at));
+  };
+  for (; j + 16 <= m; j += 16) {
+    const __m128i c0 = load(j), c1 = load(j + 4), c2 = load(j + 8), c3 = load(j + 12);
+    for (std::size_t d = 0; d < distinctCount_; ++d) {
+      // Lanes of all ones or zeros, narrowed to one byte each and gathered, one bit a scalar.
+      const __m128i low =
+          _mm_packs_epi32(_mm_cmpeq_epi32(c0, wanted[d]), _mm_cmpeq_epi32(c1, wanted[d]));
+      const __m128i high =
+          _mm_packs_epi32(_mm_cmpeq_epi32(c2, wanted[d]), _mm_cmpeq_epi32(c3, wanted[d]));
+      const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+      places[d] |= static_cast<std::uint64_t>(bits) << j;
     }
-    for (; positions != 0; positions &= positions - 1) {
-      rows[std::countr_zero(positions)] |= std::uint64_t{1} << j;
+  }
+  for (; j + 4 <= m; j += 4) {
+    const __m128i c = load(j);
+    for (std::size_t d = 0; d < distinctCount_; ++d) {
+      const auto bits = static_cast<std::uint32_t>(
+          _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(c, wanted[d]))));
+      places[d] |= static_cast<std::uint64_t>(bits) << j;
+    }
+  }
+#endif
+  for (; j < m; ++j) {
+    for (std::size_t d = 0; d < distinctCount_; ++d) {
+      places[d] |= static_cast<std::uint64_t>(candidate[j] == distinct_[d]) << j;
+    }
+  }
+  std::uint64_t rows[kMaximumLength];
+  for (std::size_t d = 0; d < distinctCount_; ++d) {
+    for (std::uint32_t at = positions_[d]; at != 0; at &= at - 1) {
+      rows[std::countr_zero(at)] = places[d];
     }
   }
   // Row k's cells lie between the earliest place its scalar can follow the ones before it and

@@ -89,9 +89,9 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
                                            std::span<const char32_t> candidate,
                                            const WordStarts& starts);
 
-/// A query read once for aligning it in many candidates: for each ASCII scalar, the query
-/// positions holding it, so that one pass over a candidate finds where every query scalar lies.
-/// It refers to the query's scalars, which must outlive it.
+/// A query read once for aligning it in many candidates: its distinct scalars, each with the
+/// query positions holding it, so that one pass over a candidate finds where every query scalar
+/// lies. It refers to the query's scalars, which must outlive it.
 class AlignmentQuery {
  public:
   /// The longest query read this way; a longer one is aligned as `alignmentScore` does.
@@ -111,15 +111,10 @@ class AlignmentQuery {
 
  private:
   std::span<const char32_t> query_;
-  // Bit k of entry c is set when query scalar k is c.
-  std::array<std::uint32_t, 128> ascii_{};
-  // The same for the query's scalars beyond ASCII, few or none.
-  struct Other {
-    char32_t scalar = 0;
-    std::uint32_t positions = 0;
-  };
-  std::array<Other, kMaximumLength> others_{};
-  std::size_t otherCount_ = 0;
+  // Each distinct query scalar, with bit k of its positions set when query scalar k is it.
+  std::array<char32_t, kMaximumLength> distinct_{};
+  std::array<std::uint32_t, kMaximumLength> positions_{};
+  std::size_t distinctCount_ = 0;
 };
 
 }  // namespace yorune::FuzzyMatch
