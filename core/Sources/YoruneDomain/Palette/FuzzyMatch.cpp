@@ -111,6 +111,10 @@ std::int64_t cellBound(const std::uint64_t* rows, std::size_t n, const WordStart
 
 bool isWordSeparator(char32_t scalar) { return isWhitespace(scalar) || isDelimiter(scalar); }
 
+std::int64_t positionBonus(std::span<const char32_t> candidate, std::size_t position) {
+  return position == 0 ? kScores.boundaryWhite : bonusAfter(candidate[position - 1]);
+}
+
 std::optional<Kind> kindFromRawValue(std::int64_t rawValue) {
   if (rawValue < 0 || rawValue > 4) return std::nullopt;
   return static_cast<Kind>(rawValue);
@@ -123,6 +127,11 @@ std::ostream& operator<<(std::ostream& out, const Match& match) {
 std::vector<char32_t> normalized(std::string_view text) {
   std::vector<char32_t> result;
   result.reserve(text.size());
+  appendNormalized(text, result);
+  return result;
+}
+
+void appendNormalized(std::string_view text, std::vector<char32_t>& result) {
   for (std::size_t offset = 0; offset < text.size();) {
     const auto byte = static_cast<unsigned char>(text[offset]);
     if (byte < 0x80) {
@@ -156,7 +165,6 @@ std::vector<char32_t> normalized(std::string_view text) {
       }
     }
   }
-  return result;
 }
 
 bool isSubsequence(std::span<const char32_t> query, std::span<const char32_t> candidate) {

@@ -42,6 +42,9 @@ std::ostream& operator<<(std::ostream& out, const Match& match);
 /// stay. Ill-formed bytes become U+FFFD.
 std::vector<char32_t> normalized(std::string_view text);
 
+/// `normalized(text)` appended to `scalars`.
+void appendNormalized(std::string_view text, std::vector<char32_t>& scalars);
+
 /// How `query` matches `candidate`, both normalized; none when the query is empty, longer than
 /// the candidate, or not a subsequence of it. A contiguous occurrence right after whitespace or
 /// one of "-_:./(),&'+" is a word prefix; the start of the candidate is a prefix.
@@ -68,6 +71,10 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
 
 /// True for a whitespace scalar or one of the delimiters "-_:./(),&'+".
 bool isWordSeparator(char32_t scalar);
+
+/// The bonus an alignment earns at `position` of `candidate`, below its size: the most at the
+/// start and after whitespace, less after a delimiter, none elsewhere.
+std::int64_t positionBonus(std::span<const char32_t> candidate, std::size_t position);
 
 /// The positions below 64 of a candidate that follow a word separator, one bit each, so that an
 /// alignment can read its bonuses without testing scalars.

@@ -278,11 +278,16 @@ void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>&
   const auto [found, isNew] = known.try_emplace(text);
   Key& key = found->second;
   if (isNew) {
-    const std::vector<char32_t> scalars = FuzzyMatch::normalized(text);
+    // Normalized in place after room for the header, which the word starts then fill.
+    const std::size_t at = scalars_.size();
+    scalars_.resize(at + kTextHeader);
+    FuzzyMatch::appendNormalized(text, scalars_);
+    const std::span<const char32_t> scalars(scalars_.data() + at + kTextHeader,
+                                            scalars_.size() - at - kTextHeader);
     const FuzzyMatch::WordStarts starts = FuzzyMatch::wordStarts(scalars);
     key.startMask = scalarBit(scalars.front());
-    for (std::uint64_t at = starts.afterWhitespace | starts.afterDelimiter; at != 0; at &= at - 1) {
-      key.startMask |= scalarBit(scalars[std::countr_zero(at)]);
+    for (std::uint64_t s = starts.afterWhitespace | starts.afterDelimiter; s != 0; s &= s - 1) {
+      key.startMask |= scalarBit(scalars[std::countr_zero(s)]);
     }
     for (std::size_t p = 64; p < scalars.size(); ++p) {
       if (FuzzyMatch::isWordSeparator(scalars[p - 1])) {
@@ -292,15 +297,15 @@ void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>&
     key.mask = maskOf(scalars);
     key.repeatMask = repeatMaskOf(scalars);
     key.pairMask = pairMaskOf(scalars);
-    key.text = static_cast<std::uint32_t>(scalars_.size());
+    key.text = static_cast<std::uint32_t>(at);
     key.length = static_cast<std::uint32_t>(scalars.size());
     // The text's number until the index is built, when it becomes its cache slot.
     key.shared = sharedTextCount_++;
+    std::size_t header = at;
     for (const std::uint64_t half : {starts.afterWhitespace, starts.afterDelimiter}) {
-      scalars_.push_back(static_cast<char32_t>(half & 0xFFFFFFFFu));
-      scalars_.push_back(static_cast<char32_t>(half >> 32));
+      scalars_[header++] = static_cast<char32_t>(half & 0xFFFFFFFFu);
+      scalars_[header++] = static_cast<char32_t>(half >> 32);
     }
-    scalars_.insert(scalars_.end(), scalars.begin(), scalars.end());
   }
   keys.push_back(key);
   keys.back().field = field;
@@ -334,6 +339,7 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
     entry.typedKeys.first = static_cast<std::uint32_t>(typedKeys_.size());
     addKeys(item.shortcodes, Field::name, typedKeys_, entry.typedKeys, known);
     addKey(item.text, Field::name, typedKeys_, entry.typedKeys, known);
+    const std::size_t nameKey = typedKeys_.size();
     addKey(item.englishName, Field::name, typedKeys_, entry.typedKeys, known);
     addKey(item.japaneseName, Field::name, typedKeys_, entry.typedKeys, known);
     for (const std::string& keyword : item.keywords) {
@@ -346,6 +352,18 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
     addKeys(item.readings, Field::reading, kanaKeys_, entry.kanaKeys, known);
     for (const std::string& keyword : item.keywords) {
       if (!isASCII(keyword)) addKey(keyword, Field::keyword, kanaKeys_, entry.kanaKeys, known);
+    }
+
+    // Shortcodes are mostly the name's words joined, whose alignments the name's own beat.
+    typedCovers_.resize(typedKeys_.size(), kCoversNothing);
+    if (typedKeys_.size() > nameKey) {
+      const std::uint32_t shortcodeCount = static_cast<std::uint32_t>(
+          item.shortcodes.size() -
+          std::count(item.shortcodes.begin(), item.shortcodes.end(), std::string()));
+      for (std::uint32_t k = entry.typedKeys.first; k < entry.typedKeys.first + shortcodeCount;
+           ++k) {
+        typedCovers_[k] = coverOf(typedKeys_[nameKey], typedKeys_[k]);
+      }
     }
 
     // The shortcodes are the typed list's first keys; shortcode mode reads them from a list of
@@ -434,6 +452,30 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
       if (spelling.hash == hash && spellingOf(spelling) == text) break;
     }
   }
+}
+
+std::uint64_t PaletteSearch::coverOf(const Key& covering, const Key& covered) const {
+  if (covered.length > covering.length || covered.text == covering.text) return kCoversNothing;
+  // Every position of the covered text must earn at most the bonus of the same position of the
+  // covering one.
+  const FuzzyMatch::WordStarts a = startsOf(covering);
+  const FuzzyMatch::WordStarts b = startsOf(covered);
+  const std::uint64_t within =
+      covered.length >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << covered.length) - 1;
+  if ((b.afterWhitespace & ~a.afterWhitespace & within) != 0 ||
+      (b.afterDelimiter & ~(a.afterWhitespace | a.afterDelimiter) & within) != 0) {
+    return kCoversNothing;
+  }
+  const std::span<const char32_t> x(scalars_.data() + covering.text + kTextHeader, covering.length);
+  const std::span<const char32_t> y(scalars_.data() + covered.text + kTextHeader, covered.length);
+  for (std::size_t p = 64; p < y.size(); ++p) {
+    if (FuzzyMatch::positionBonus(y, p) > FuzzyMatch::positionBonus(x, p)) return kCoversNothing;
+  }
+  std::uint64_t differing = 0;
+  for (std::size_t p = 0; p < y.size(); ++p) {
+    if (y[p] != x[p]) differing |= scalarBit(y[p]);
+  }
+  return differing;
 }
 
 std::string_view PaletteSearch::spellingOf(const Spelling& spelling) const {
@@ -563,7 +605,9 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
 
   // Returns true once the key is an exact name match, which no other key can beat.
   // `depth` is a `DepthTag`, so that each pass compiles to its own loop.
-  const auto consider = [&](const Key& key, const QueryForm& form, Best& best, auto depth) {
+  // `cover`, when given, is the key's entry in `typedCovers_`.
+  const auto consider = [&](const Key& key, const std::uint64_t* cover, const QueryForm& form,
+                            Best& best, auto depth) {
     const std::span<const char32_t> q = form.scalars;
     if (key.length < q.size() || (key.mask & form.mask) != form.mask ||
         (key.repeatMask & form.repeatMask) != form.repeatMask) {
@@ -615,7 +659,8 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
       if (!form.allowsScattered || (best.found && best.tier > Tier::scattered)) return false;
       if constexpr (depth() == Depth::contiguous) {
         best.deferred = true;
-        scatteredKeys.push_back(&key);
+        // A key that another key of the item covers for this query can add nothing.
+        if (cover == nullptr || (form.mask & *cover) != 0) scatteredKeys.push_back(&key);
         return false;
       }
       const std::optional<std::int64_t> score = form.alignment.score(candidate, startsOf(key));
@@ -633,14 +678,16 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     }
     return tier == Tier::exact && key.field == Field::name;
   };
-  const auto considerRange = [&](const std::vector<Key>& keys, KeyRange range,
-                                 const QueryForm& form, Best& best, auto depth) {
+  const auto considerRange = [&](const std::vector<Key>& keys, const std::uint64_t* covers,
+                                 KeyRange range, const QueryForm& form, Best& best, auto depth) {
     if ((range.mask & form.mask) != form.mask ||
         (range.repeatMask & form.repeatMask) != form.repeatMask) {
       return false;
     }
     for (std::uint32_t k = range.first; k < range.first + range.count; ++k) {
-      if (consider(keys[k], form, best, depth)) return true;
+      if (consider(keys[k], covers == nullptr ? nullptr : covers + k, form, best, depth)) {
+        return true;
+      }
     }
     return false;
   };
@@ -648,12 +695,12 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     const Entry& entry = entries[i];
     Best best;
     if (pattern) {
-      considerRange(shortcodeKeys_, entry.shortcodes, typedForm, best, depth);
+      considerRange(shortcodeKeys_, nullptr, entry.shortcodes, typedForm, best, depth);
     } else {
-      const bool done =
-          !typed.empty() && considerRange(typedKeys_, entry.typedKeys, typedForm, best, depth);
+      const bool done = !typed.empty() && considerRange(typedKeys_, typedCovers_.data(),
+                                                        entry.typedKeys, typedForm, best, depth);
       if (!done && !kana.empty()) {
-        considerRange(kanaKeys_, entry.kanaKeys, kanaForm, best, depth);
+        considerRange(kanaKeys_, nullptr, entry.kanaKeys, kanaForm, best, depth);
       }
     }
     return best;

@@ -227,11 +227,21 @@ class PaletteSearch {
   /// The word starts of a key's text, from its header.
   FuzzyMatch::WordStarts startsOf(const Key& key) const;
 
+  /// The scalars of `covered` that differ from those of `covering` at the same positions, as a
+  /// key's mask, when `covering` is at least as long and earns at each position at least the
+  /// bonus of `covered` there: for a query holding none of them, every alignment in `covered`
+  /// scores no more at the same positions of `covering`. Otherwise `kCoversNothing`.
+  std::uint64_t coverOf(const Key& covering, const Key& covered) const;
+  static constexpr std::uint64_t kCoversNothing = ~std::uint64_t{0};
+
   std::vector<char32_t> scalars_;
   // How many texts more than one typed key holds.
   std::uint32_t sharedTextCount_ = 0;
   // Each form's keys in catalog order, so that a search reads its list front to back.
   std::vector<Key> typedKeys_;
+  // For each typed key covered by the item's name (see `coverOf`), the scalars it must not
+  // share with a query for the name to stand for it among scattered matches.
+  std::vector<std::uint64_t> typedCovers_;
   std::vector<Key> kanaKeys_;
   std::vector<Key> shortcodeKeys_;
   // The catalog's items; entry i belongs to item i.
