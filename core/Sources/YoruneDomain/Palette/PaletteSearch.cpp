@@ -428,6 +428,12 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
     for (Key& key : kanaKeys_) key.shared = kNotShared;  // a kana form is never scattered
     sharedTextCount_ = sharedCount;
   }
+  for (auto [keys, masks] :
+       {std::pair{&typedKeys_, &typedKeyMasks_}, std::pair{&kanaKeys_, &kanaKeyMasks_},
+        std::pair{&shortcodeKeys_, &shortcodeKeyMasks_}}) {
+    masks->reserve(keys->size());
+    for (const Key& key : *keys) masks->push_back(key.mask);
+  }
 
   groups_.reserve(groupIndices.size());
   textIndices_.reserve(items.size());
@@ -678,13 +684,18 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     }
     return tier == Tier::exact && key.field == Field::name;
   };
-  const auto considerRange = [&](const std::vector<Key>& keys, const std::uint64_t* covers,
-                                 KeyRange range, const QueryForm& form, Best& best, auto depth) {
+  // The keys' masks are read from a compact copy first: most keys of an item lack a query
+  // scalar.
+  const auto considerRange = [&](const std::vector<Key>& keys,
+                                 const std::vector<std::uint64_t>& masks,
+                                 const std::uint64_t* covers, KeyRange range, const QueryForm& form,
+                                 Best& best, auto depth) {
     if ((range.mask & form.mask) != form.mask ||
         (range.repeatMask & form.repeatMask) != form.repeatMask) {
       return false;
     }
     for (std::uint32_t k = range.first; k < range.first + range.count; ++k) {
+      if ((masks[k] & form.mask) != form.mask) continue;
       if (consider(keys[k], covers == nullptr ? nullptr : covers + k, form, best, depth)) {
         return true;
       }
@@ -695,12 +706,14 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     const Entry& entry = entries[i];
     Best best;
     if (pattern) {
-      considerRange(shortcodeKeys_, nullptr, entry.shortcodes, typedForm, best, depth);
+      considerRange(shortcodeKeys_, shortcodeKeyMasks_, nullptr, entry.shortcodes, typedForm, best,
+                    depth);
     } else {
-      const bool done = !typed.empty() && considerRange(typedKeys_, typedCovers_.data(),
-                                                        entry.typedKeys, typedForm, best, depth);
+      const bool done =
+          !typed.empty() && considerRange(typedKeys_, typedKeyMasks_, typedCovers_.data(),
+                                          entry.typedKeys, typedForm, best, depth);
       if (!done && !kana.empty()) {
-        considerRange(kanaKeys_, nullptr, entry.kanaKeys, kanaForm, best, depth);
+        considerRange(kanaKeys_, kanaKeyMasks_, nullptr, entry.kanaKeys, kanaForm, best, depth);
       }
     }
     return best;

@@ -244,6 +244,11 @@ class PaletteSearch {
   std::vector<std::uint64_t> typedCovers_;
   std::vector<Key> kanaKeys_;
   std::vector<Key> shortcodeKeys_;
+  // Each key's `mask` again, side by side, so that a search passes over the keys lacking a query
+  // scalar reading eight bytes of each.
+  std::vector<std::uint64_t> typedKeyMasks_;
+  std::vector<std::uint64_t> kanaKeyMasks_;
+  std::vector<std::uint64_t> shortcodeKeyMasks_;
   // The catalog's items; entry i belongs to item i.
   std::vector<PaletteItem> items_;
   // Every catalog index of each item text (all canonically equal texts together), so that a
