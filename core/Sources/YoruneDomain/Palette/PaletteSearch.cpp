@@ -737,9 +737,12 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // full at once.
   const bool shortQuery = std::max(typed.size(), kana.size()) <= 2;
   std::vector<std::uint32_t> waiting;
-  ranked.reserve(count);
+  ranked.reserve(std::min(count, static_cast<std::size_t>(limit)));
   // An item none of whose searched forms holds every query scalar can only be listed as learned.
   // With `starts`, the same of the scalars at the keys' starts.
+  const bool searchesTyped = !typed.empty();
+  const bool searchesKana = !kana.empty();
+  const bool isPattern = pattern.has_value();
   const auto mayMatch = [&](std::size_t i, bool starts) {
     const std::array<std::uint64_t, 9>& masks = itemMasks_[i];
     const std::size_t at = starts ? 3 : 0;
@@ -747,56 +750,53 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
       return (masks[at + form] & query.mask) == query.mask &&
              (masks[6 + form] & query.repeatMask) == query.repeatMask;
     };
-    if (pattern) return holds(2, typedForm);
-    return (!typed.empty() && holds(0, typedForm)) || (!kana.empty() && holds(1, kanaForm));
+    if (isPattern) return holds(2, typedForm);
+    return (searchesTyped && holds(0, typedForm)) || (searchesKana && holds(1, kanaForm));
   };
   // A one-letter query that lies at no key's start in an item that holds it leaves the item
   // waiting, as looking at each key would.
   const bool oneLetter = typed.size() <= 1 && kana.size() <= 1;
   // An item waits with the keys its pass set aside, if any; an item listed or not matched drops
   // them.
-  const auto settle = [&](std::uint32_t i, const Best& best, std::size_t keysBefore,
-                          std::size_t& waitingCount) {
+  // An item waits with the keys its pass set aside, if any; an item listed or not matched drops
+  // them.
+  const auto waits = [&](std::uint32_t i, const Best& best, std::size_t keysBefore) {
     if (!best.found && best.deferred) {
-      waiting[waitingCount] = i;
-      waitingKeys[waitingCount] = static_cast<std::uint32_t>(keysBefore);
-      ++waitingCount;
-      return;
+      waitingKeys.push_back(static_cast<std::uint32_t>(keysBefore));
+      return true;
     }
     scatteredKeys.resize(keysBefore);
     list(i, best);
+    return false;
   };
   const auto firstPass = [&](auto depth) {
-    waiting.resize(count);
-    waitingKeys.resize(count);
-    std::size_t waitingCount = 0;
+    waiting.reserve(count);
+    waitingKeys.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
       if (!learned[i] && !mayMatch(i, false)) continue;
       if (shape && cellShape(entries[i].kind) != *shape) continue;
       if constexpr (depth() == Depth::wordStarts) {
         if (oneLetter && !learned[i] && !mayMatch(i, true)) {
-          waiting[waitingCount++] = static_cast<std::uint32_t>(i);
+          waiting.push_back(static_cast<std::uint32_t>(i));
           continue;
         }
       }
       const std::size_t keysBefore = scatteredKeys.size();
       const Best best = learned[i] ? evaluate(i, DepthTag<Depth::aligned>{}) : evaluate(i, depth);
-      settle(static_cast<std::uint32_t>(i), best, keysBefore, waitingCount);
+      if (waits(static_cast<std::uint32_t>(i), best, keysBefore)) {
+        waiting.push_back(static_cast<std::uint32_t>(i));
+      }
     }
-    waiting.resize(waitingCount);
-    waitingKeys.resize(waitingCount);
   };
   const auto contiguousPass = [&] {
     if (ranked.size() >= static_cast<std::size_t>(limit)) return;
-    waitingKeys.resize(waiting.size());
-    std::size_t waitingCount = 0;
-    for (std::size_t w = 0; w < waiting.size(); ++w) {
+    waitingKeys.clear();
+    std::size_t kept = 0;
+    for (const std::uint32_t i : waiting) {
       const std::size_t keysBefore = scatteredKeys.size();
-      const std::uint32_t i = waiting[w];
-      settle(i, evaluate(i, DepthTag<Depth::contiguous>{}), keysBefore, waitingCount);
+      if (waits(i, evaluate(i, DepthTag<Depth::contiguous>{}), keysBefore)) waiting[kept++] = i;
     }
-    waiting.resize(waitingCount);
-    waitingKeys.resize(waitingCount);
+    waiting.resize(kept);
   };
   // The items left after the contiguous pass hold no contiguous occurrence in any key, so the
   // last pass only aligns the keys set aside for them. Every item it lists is scattered, below
