@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -485,7 +486,8 @@ TEST(PaletteSearchOracle, EqualsThePlainSearchWithShortcodesFromNames) {
   for (std::size_t i = 0; i < catalog.items().size(); i += 5) {
     rich.usage[catalog.items()[i].text] = 1.0 + static_cast<double>(i % 4);
   }
-  expectPlainSearchResults(index, catalog, queries, rich, {400, 25, 3});
+  expectPlainSearchResults(index, catalog, queries, rich,
+                           {std::numeric_limits<std::int64_t>::max(), 25, 3});
 }
 
 }  // namespace

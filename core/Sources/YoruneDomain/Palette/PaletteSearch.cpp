@@ -810,7 +810,7 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     constexpr std::int64_t kNoAlignment = kUnaligned + 1;
     std::vector<std::int64_t> alignments(sharedTextCount_, kUnaligned);
     std::vector<RankKey> least;
-    least.reserve(room + 1);
+    least.reserve(std::min(room, waiting.size()) + 1);
     const auto greater = [](RankKey a, RankKey b) { return a > b; };
     bool hasCutoff = false;
     RankKey cutoff = 0;
