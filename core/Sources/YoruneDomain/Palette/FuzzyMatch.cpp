@@ -52,10 +52,6 @@ std::int64_t bonusAfter(char32_t previous) {
   return 0;
 }
 
-// Above this many distinct scalars, a query is tested for a subsequence before its places are
-// found.
-constexpr std::size_t kScannedDistinct = 4;
-
 // Rows for candidates up to this length live on the stack.
 constexpr std::size_t kInlineLength = 64;
 
@@ -349,9 +345,9 @@ std::optional<std::int64_t> AlignmentQuery::score(std::span<const char32_t> cand
   const std::size_t m = candidate.size();
   if (m > 64 || n > kMaximumLength) return alignmentScore(query_, candidate);
   if (n == 0 || n > m) return std::nullopt;
-  // With many distinct scalars, one pass finding them all costs more than a scan that gives up
-  // at the first missing one, which rejects most candidates of a long query.
-  if (distinctCount_ > kScannedDistinct && !isSubsequence(query_, candidate)) return std::nullopt;
+  // A scan that gives up at the first missing scalar rejects most candidates for less than the
+  // pass finding every query scalar's places.
+  if (!isSubsequence(query_, candidate)) return std::nullopt;
 
   // Where each distinct query scalar lies, from one pass over the candidate: four or sixteen
   // scalars at a time where the processor compares four at once, the rest one by one.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <type_traits>
 
 #include "YoruneDomain/Palette/EmojiRelevance.h"
@@ -607,7 +608,9 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // The keys that only a scattered alignment can match, set aside by the contiguous pass for the
   // last one: each waiting item's run of them starts at its `waitingKeys` entry.
   std::vector<const Key*> scatteredKeys;
-  std::vector<std::uint32_t> waitingKeys;
+  const auto waitingKeysStore =
+      std::make_unique_for_overwrite<std::uint32_t[]>(typedForm.allowsScattered ? count : 0);
+  std::uint32_t* const waitingKeys = waitingKeysStore.get();
 
   // Returns true once the key is an exact name match, which no other key can beat.
   // `depth` is a `DepthTag`, so that each pass compiles to its own loop.
@@ -736,7 +739,10 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // substrings wait as well. A learned item is listed whatever it matched, so it is looked at in
   // full at once.
   const bool shortQuery = std::max(typed.size(), kana.size()) <= 2;
-  std::vector<std::uint32_t> waiting;
+  // The items waiting for a later pass, in catalog order: the first `waitingCount`.
+  const auto waitingStore = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+  std::uint32_t* const waiting = waitingStore.get();
+  std::size_t waitingCount = 0;
   ranked.reserve(std::min(count, static_cast<std::size_t>(limit)));
   // An item none of whose searched forms holds every query scalar can only be listed as learned.
   // With `starts`, the same of the scalars at the keys' starts.
@@ -756,47 +762,44 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // A one-letter query that lies at no key's start in an item that holds it leaves the item
   // waiting, as looking at each key would.
   const bool oneLetter = typed.size() <= 1 && kana.size() <= 1;
-  // An item waits with the keys its pass set aside, if any; an item listed or not matched drops
-  // them.
-  // An item waits with the keys its pass set aside, if any; an item listed or not matched drops
-  // them.
-  const auto waits = [&](std::uint32_t i, const Best& best, std::size_t keysBefore) {
+  // An item waits with the keys its pass set aside, if any: only the contiguous pass of a form
+  // that may align sets keys aside. An item listed or not matched drops them.
+  const bool setsAside = typedForm.allowsScattered;
+  const auto waits = [&](std::uint32_t i, const Best& best, std::size_t keysBefore, auto depth) {
+    const bool keeps = setsAside && depth() == Depth::contiguous;
     if (!best.found && best.deferred) {
-      waitingKeys.push_back(static_cast<std::uint32_t>(keysBefore));
-      return true;
+      if (keeps) waitingKeys[waitingCount] = static_cast<std::uint32_t>(keysBefore);
+      waiting[waitingCount++] = i;
+      return;
     }
-    scatteredKeys.resize(keysBefore);
+    if (keeps) scatteredKeys.resize(keysBefore);
     list(i, best);
-    return false;
   };
   const auto firstPass = [&](auto depth) {
-    waiting.reserve(count);
-    waitingKeys.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
       if (!learned[i] && !mayMatch(i, false)) continue;
       if (shape && cellShape(entries[i].kind) != *shape) continue;
       if constexpr (depth() == Depth::wordStarts) {
         if (oneLetter && !learned[i] && !mayMatch(i, true)) {
-          waiting.push_back(static_cast<std::uint32_t>(i));
+          waiting[waitingCount++] = static_cast<std::uint32_t>(i);
           continue;
         }
       }
       const std::size_t keysBefore = scatteredKeys.size();
       const Best best = learned[i] ? evaluate(i, DepthTag<Depth::aligned>{}) : evaluate(i, depth);
-      if (waits(static_cast<std::uint32_t>(i), best, keysBefore)) {
-        waiting.push_back(static_cast<std::uint32_t>(i));
-      }
+      waits(static_cast<std::uint32_t>(i), best, keysBefore, depth);
     }
   };
+  // Waiting items are taken in order and put back in place.
   const auto contiguousPass = [&] {
     if (ranked.size() >= static_cast<std::size_t>(limit)) return;
-    waitingKeys.clear();
-    std::size_t kept = 0;
-    for (const std::uint32_t i : waiting) {
+    const std::size_t before = waitingCount;
+    waitingCount = 0;
+    for (std::size_t w = 0; w < before; ++w) {
       const std::size_t keysBefore = scatteredKeys.size();
-      if (waits(i, evaluate(i, DepthTag<Depth::contiguous>{}), keysBefore)) waiting[kept++] = i;
+      const DepthTag<Depth::contiguous> depth;
+      waits(waiting[w], evaluate(waiting[w], depth), keysBefore, depth);
     }
-    waiting.resize(kept);
   };
   // The items left after the contiguous pass hold no contiguous occurrence in any key, so the
   // last pass only aligns the keys set aside for them. Every item it lists is scattered, below
@@ -810,16 +813,15 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     constexpr std::int64_t kNoAlignment = kUnaligned + 1;
     std::vector<std::int64_t> alignments(sharedTextCount_, kUnaligned);
     std::vector<RankKey> least;
-    least.reserve(std::min(room, waiting.size()) + 1);
+    least.reserve(std::min(room, waitingCount) + 1);
     const auto greater = [](RankKey a, RankKey b) { return a > b; };
     bool hasCutoff = false;
     RankKey cutoff = 0;
     const QueryForm& form = typedForm;
     const std::int64_t minimum = form.minimumScatteredScore;
-    for (std::size_t w = 0; w < waiting.size(); ++w) {
+    for (std::size_t w = 0; w < waitingCount; ++w) {
       const std::uint32_t i = waiting[w];
-      const std::size_t keysEnd =
-          w + 1 < waiting.size() ? waitingKeys[w + 1] : scatteredKeys.size();
+      const std::size_t keysEnd = w + 1 < waitingCount ? waitingKeys[w + 1] : scatteredKeys.size();
       const double base = usage[i];
       const double pin = pinned[i] ? DefaultSettings::palettePinnedBonus : 0;
       const bool preferred = ranking.preferredKind && *ranking.preferredKind == entries[i].kind;
