@@ -434,9 +434,9 @@ TEST(PaletteSearchOracle, EqualsThePlainSearchOnRandomQueries) {
 }
 
 // Shortcodes made from the names, as catalogs make them: the words joined by "_", cut short, a
-// delimiter or letter swapped, a word and a digit, and some with a bonus the name lacks, against
-// queries with and without those scalars, so that a name standing for its shortcodes among
-// scattered matches changes no result.
+// delimiter or letter swapped, a word and a digit, some with a bonus the name lacks and some
+// with no name, against queries with and without those scalars, so that a name standing for its
+// shortcodes among scattered matches changes no result.
 TEST(PaletteSearchOracle, EqualsThePlainSearchWithShortcodesFromNames) {
   std::vector<PaletteItem> items = generatedCatalog().items();
   std::uint32_t seed = 5;
@@ -459,6 +459,8 @@ TEST(PaletteSearchOracle, EqualsThePlainSearchWithShortcodesFromNames) {
                        swapped,
                        name.substr(0, 3) + std::to_string(next(10)),
                        replaced(name, '-', ' ')};
+    // Some items keep the shortcodes without a name to stand for them.
+    if (next(9) == 0) item.englishName.clear();
   }
   const PaletteCatalog catalog(std::move(items));
   const PaletteSearch index(catalog, EmojiSynonyms());

@@ -64,8 +64,9 @@ std::int64_t largestBonus(std::uint64_t cells, const WordStarts& starts) {
 
 // An upper bound on the best alignment from the cells of each row (the positions each query
 // scalar may take) without aligning: each scalar takes the best its row allows on its own, a run
-// where some cell follows one of the row before, else the shortest gap between the two rows. With
-// no run through every row, at least one scalar follows a gap: the one losing least by it.
+// where some cell follows one of the row before, else the shortest gap between the two rows,
+// counted as at most a few scalars long. With no run through every row, at least one scalar
+// follows a gap: the one losing least by it.
 std::int64_t cellBound(const std::uint64_t* rows, std::size_t n, const WordStarts& starts) {
   static_assert(kScores.gapExtension <= 0 && kScores.gapStart <= 0);
   constexpr std::size_t kFarthest = 8;

@@ -106,8 +106,6 @@ class AlignmentQuery {
 
   explicit AlignmentQuery(std::span<const char32_t> query);
 
-  std::span<const char32_t> scalars() const { return query_; }
-
   /// `alignmentScore(query, candidate, starts)`: none when the query is empty, longer than the
   /// candidate or no subsequence of it, which needs no test beforehand. With a `floor`, none as
   /// well where the places of the query scalars alone show that no alignment reaches it; a score

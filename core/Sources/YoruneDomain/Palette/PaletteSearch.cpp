@@ -342,6 +342,7 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
     addKey(item.text, Field::name, typedKeys_, entry.typedKeys, known);
     const std::size_t nameKey = typedKeys_.size();
     addKey(item.englishName, Field::name, typedKeys_, entry.typedKeys, known);
+    const bool hasName = typedKeys_.size() > nameKey;
     addKey(item.japaneseName, Field::name, typedKeys_, entry.typedKeys, known);
     for (const std::string& keyword : item.keywords) {
       if (isASCII(keyword)) addKey(keyword, Field::keyword, typedKeys_, entry.typedKeys, known);
@@ -355,18 +356,6 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
       if (!isASCII(keyword)) addKey(keyword, Field::keyword, kanaKeys_, entry.kanaKeys, known);
     }
 
-    // Shortcodes are mostly the name's words joined, whose alignments the name's own beat.
-    typedCovers_.resize(typedKeys_.size(), kCoversNothing);
-    if (typedKeys_.size() > nameKey) {
-      const std::uint32_t shortcodeCount = static_cast<std::uint32_t>(
-          item.shortcodes.size() -
-          std::count(item.shortcodes.begin(), item.shortcodes.end(), std::string()));
-      for (std::uint32_t k = entry.typedKeys.first; k < entry.typedKeys.first + shortcodeCount;
-           ++k) {
-        typedCovers_[k] = coverOf(typedKeys_[nameKey], typedKeys_[k]);
-      }
-    }
-
     // The shortcodes are the typed list's first keys; shortcode mode reads them from a list of
     // their own, sharing the scalars.
     entry.shortcodes.first = static_cast<std::uint32_t>(shortcodeKeys_.size());
@@ -378,6 +367,14 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
     for (std::uint32_t k = 0; k < entry.shortcodes.count; ++k) {
       entry.shortcodes.mask |= shortcodeKeys_[entry.shortcodes.first + k].mask;
       entry.shortcodes.repeatMask |= shortcodeKeys_[entry.shortcodes.first + k].repeatMask;
+    }
+    // Shortcodes are mostly the name's words joined, whose alignments the name's own beat.
+    typedCovers_.resize(typedKeys_.size(), kCoversNothing);
+    if (hasName) {
+      for (std::uint32_t k = 0; k < entry.shortcodes.count; ++k) {
+        typedCovers_[entry.typedKeys.first + k] =
+            coverOf(typedKeys_[nameKey], typedKeys_[entry.typedKeys.first + k]);
+      }
     }
 
     const auto [group, isNewGroup] =
