@@ -369,12 +369,10 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
       entry.shortcodes.repeatMask |= shortcodeKeys_[entry.shortcodes.first + k].repeatMask;
     }
     // Shortcodes are mostly the name's words joined, whose alignments the name's own beat.
-    typedCovers_.resize(typedKeys_.size(), kCoversNothing);
-    if (hasName) {
-      for (std::uint32_t k = 0; k < entry.shortcodes.count; ++k) {
-        typedCovers_[entry.typedKeys.first + k] =
-            coverOf(typedKeys_[nameKey], typedKeys_[entry.typedKeys.first + k]);
-      }
+    for (std::uint32_t k = 0; k < entry.shortcodes.count; ++k) {
+      shortcodeCovers_.push_back(
+          hasName ? coverOf(typedKeys_[nameKey], typedKeys_[entry.typedKeys.first + k])
+                  : kCoversNothing);
     }
 
     const auto [group, isNewGroup] =
@@ -426,13 +424,6 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
     for (Key& key : kanaKeys_) key.shared = kNotShared;  // a kana form is never scattered
     sharedTextCount_ = sharedCount;
   }
-  for (auto [keys, masks] :
-       {std::pair{&typedKeys_, &typedKeyMasks_}, std::pair{&kanaKeys_, &kanaKeyMasks_},
-        std::pair{&shortcodeKeys_, &shortcodeKeyMasks_}}) {
-    masks->reserve(keys->size());
-    for (const Key& key : *keys) masks->push_back(key.mask);
-  }
-
   groups_.reserve(groupIndices.size());
   textIndices_.reserve(items.size());
   for (const std::vector<std::uint32_t>& indices : groupIndices) {
@@ -611,7 +602,7 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
 
   // Returns true once the key is an exact name match, which no other key can beat.
   // `depth` is a `DepthTag`, so that each pass compiles to its own loop.
-  // `cover`, when given, is the key's entry in `typedCovers_`.
+  // `cover`, when given, is the key's entry in `shortcodeCovers_`.
   const auto consider = [&](const Key& key, const std::uint64_t* cover, const QueryForm& form,
                             Best& best, auto depth) {
     const std::span<const char32_t> q = form.scalars;
@@ -684,19 +675,17 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     }
     return tier == Tier::exact && key.field == Field::name;
   };
-  // The keys' masks are read from a compact copy first: most keys of an item lack a query
-  // scalar.
-  const auto considerRange = [&](const std::vector<Key>& keys,
-                                 const std::vector<std::uint64_t>& masks,
-                                 const std::uint64_t* covers, KeyRange range, const QueryForm& form,
-                                 Best& best, auto depth) {
+  // `covers` holds the entries of the range's first `coverCount` keys, the typed list's shortcodes.
+  const auto considerRange = [&](const std::vector<Key>& keys, KeyRange range,
+                                 const std::uint64_t* covers, std::uint32_t coverCount,
+                                 const QueryForm& form, Best& best, auto depth) {
     if ((range.mask & form.mask) != form.mask ||
         (range.repeatMask & form.repeatMask) != form.repeatMask) {
       return false;
     }
-    for (std::uint32_t k = range.first; k < range.first + range.count; ++k) {
-      if ((masks[k] & form.mask) != form.mask) continue;
-      if (consider(keys[k], covers == nullptr ? nullptr : covers + k, form, best, depth)) {
+    for (std::uint32_t k = 0; k < range.count; ++k) {
+      if (consider(keys[range.first + k], k < coverCount ? covers + k : nullptr, form, best,
+                   depth)) {
         return true;
       }
     }
@@ -706,18 +695,19 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     const Entry& entry = entries[i];
     Best best;
     if (pattern) {
-      considerRange(shortcodeKeys_, shortcodeKeyMasks_, nullptr, entry.shortcodes, typedForm, best,
-                    depth);
+      considerRange(shortcodeKeys_, entry.shortcodes, nullptr, 0, typedForm, best, depth);
     } else {
       const bool done =
-          !typed.empty() && considerRange(typedKeys_, typedKeyMasks_, typedCovers_.data(),
-                                          entry.typedKeys, typedForm, best, depth);
+          !typed.empty() && considerRange(typedKeys_, entry.typedKeys,
+                                          shortcodeCovers_.data() + entry.shortcodes.first,
+                                          entry.shortcodes.count, typedForm, best, depth);
       if (!done && !kana.empty()) {
-        considerRange(kanaKeys_, kanaKeyMasks_, nullptr, entry.kanaKeys, kanaForm, best, depth);
+        considerRange(kanaKeys_, entry.kanaKeys, nullptr, 0, kanaForm, best, depth);
       }
     }
     return best;
   };
+
   std::vector<RankKey> ranked;
   const auto list = [&](std::size_t i, Best best) {
     if (learned[i]) best = {true, Tier::exact, best.found && best.points >= 1 ? best.points : 0};

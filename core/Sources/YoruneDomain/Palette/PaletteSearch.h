@@ -239,16 +239,11 @@ class PaletteSearch {
   std::uint32_t sharedTextCount_ = 0;
   // Each form's keys in catalog order, so that a search reads its list front to back.
   std::vector<Key> typedKeys_;
-  // For each typed key covered by the item's name (see `coverOf`), the scalars it must not
-  // share with a query for the name to stand for it among scattered matches.
-  std::vector<std::uint64_t> typedCovers_;
   std::vector<Key> kanaKeys_;
   std::vector<Key> shortcodeKeys_;
-  // Each key's `mask` again, side by side, so that a search passes over the keys lacking a query
-  // scalar reading eight bytes of each.
-  std::vector<std::uint64_t> typedKeyMasks_;
-  std::vector<std::uint64_t> kanaKeyMasks_;
-  std::vector<std::uint64_t> shortcodeKeyMasks_;
+  // For each shortcode, as far as the item's English name covers it (see `coverOf`), the scalars
+  // it must not share with a query for the name to stand for it among scattered matches.
+  std::vector<std::uint64_t> shortcodeCovers_;
   // The catalog's items; entry i belongs to item i.
   std::vector<PaletteItem> items_;
   // Every catalog index of each item text (all canonically equal texts together), so that a
