@@ -107,5 +107,41 @@ TEST(FuzzyMatch, AlignsFromWordStartsAsFromScalars) {
   }
 }
 
+// One prepared query over many candidates gives the plain alignment, and a floor hides only
+// scores below it: random letters with separators and kana, queries repeating scalars and some
+// longer than the prepared form reads.
+TEST(FuzzyMatch, AlignsAPreparedQueryAsThePlainAlignment) {
+  const Scalars alphabet{U'n', U'i', U'e', U'n', U'x', U' ', U'-', U'\u3000', U'あ', U'ア'};
+  std::uint32_t seed = 11;
+  const auto next = [&](std::uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  for (int round = 0; round < 400; ++round) {
+    Scalars query(round % 50 == 0 ? 33 + next(3) : 1 + next(6));
+    for (char32_t& c : query) c = alphabet[next(round % 4 == 0 ? 10 : 4)];
+    const FuzzyMatch::AlignmentQuery prepared(query);
+    for (int c = 0; c < 20; ++c) {
+      Scalars candidate(next(c % 5 == 0 ? 80 : 40));
+      for (char32_t& s : candidate) {
+        s = alphabet[next(static_cast<std::uint32_t>(alphabet.size()))];
+      }
+      const FuzzyMatch::WordStarts starts = FuzzyMatch::wordStarts(candidate);
+      const std::optional<std::int64_t> plain = FuzzyMatch::alignmentScore(query, candidate);
+      SCOPED_TRACE(std::to_string(round) + "/" + std::to_string(c));
+      EXPECT_EQ(prepared.score(candidate, starts), plain);
+      for (const std::int64_t floor :
+           {std::int64_t{0}, std::int64_t{40}, plain.value_or(50), plain.value_or(50) + 1}) {
+        const std::optional<std::int64_t> floored = prepared.score(candidate, starts, floor);
+        if (plain && *plain >= floor) {
+          EXPECT_EQ(floored, plain) << floor;
+        } else if (floored) {
+          EXPECT_EQ(floored, plain) << floor;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace yorune

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -430,6 +431,65 @@ TEST(PaletteSearchOracle, EqualsThePlainSearchOnRandomQueries) {
   }
   rich.pinned = {"下", "七"};
   expectPlainSearchResults(index, catalog, queries, rich, {400, 30, 3});
+}
+
+// Shortcodes made from the names, as catalogs make them: the words joined by "_", cut short, a
+// delimiter or letter swapped, a word and a digit, some with a bonus the name lacks and some
+// with no name, against queries with and without those scalars, so that a name standing for its
+// shortcodes among scattered matches changes no result.
+TEST(PaletteSearchOracle, EqualsThePlainSearchWithShortcodesFromNames) {
+  std::vector<PaletteItem> items = generatedCatalog().items();
+  std::uint32_t seed = 5;
+  const auto next = [&](std::uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  const auto replaced = [](std::string text, char from, char to) {
+    std::replace(text.begin(), text.end(), from, to);
+    return text;
+  };
+  for (PaletteItem& item : items) {
+    const std::string& name = item.englishName;
+    const std::string joined = replaced(name, ' ', '_');
+    std::string swapped = name;
+    if (!swapped.empty()) swapped[next(static_cast<std::uint32_t>(swapped.size()))] = 'x';
+    item.shortcodes = {joined,
+                       joined.substr(0, next(static_cast<std::uint32_t>(joined.size()) + 1)),
+                       replaced(joined, '-', '_'),
+                       swapped,
+                       name.substr(0, 3) + std::to_string(next(10)),
+                       replaced(name, '-', ' ')};
+    // Some items keep the shortcodes without a name to stand for them.
+    if (next(9) == 0) item.englishName.clear();
+  }
+  const PaletteCatalog catalog(std::move(items));
+  const PaletteSearch index(catalog, EmojiSynonyms());
+  const auto pick = [&](const Texts& parts, std::uint32_t length) {
+    std::string result;
+    for (std::uint32_t i = 0; i < length; ++i) result += parts[next(parts.size())];
+    return result;
+  };
+  const Texts letters = {"a", "b", "c", "a", "b", "c", "x"};
+  const Texts withSigns = {"a", "b", "c", "x", "_", " ", "-", "1"};
+  std::vector<Query> queries;
+  for (int round = 0; round < 10; ++round) {
+    queries.push_back({pick(letters, 3 + next(4)), ""});
+    queries.push_back({pick(withSigns, 3 + next(4)), ""});
+    queries.push_back({":" + pick(withSigns, 3 + next(3)), ""});
+    const std::vector<char32_t> name =
+        FuzzyMatch::normalized(catalog.items()[next(400)].englishName);
+    std::string scattered;
+    for (std::size_t i = 0; i < name.size() && i < 12; i += 2) {
+      text::appendScalar(scattered, name[i]);
+    }
+    queries.push_back({scattered, ""});
+  }
+  Ranking rich;
+  for (std::size_t i = 0; i < catalog.items().size(); i += 5) {
+    rich.usage[catalog.items()[i].text] = 1.0 + static_cast<double>(i % 4);
+  }
+  expectPlainSearchResults(index, catalog, queries, rich,
+                           {std::numeric_limits<std::int64_t>::max(), 25, 3});
 }
 
 }  // namespace

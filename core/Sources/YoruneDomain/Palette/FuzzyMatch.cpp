@@ -5,6 +5,10 @@
 #include <limits>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/Text.h"
@@ -51,9 +55,66 @@ std::int64_t bonusAfter(char32_t previous) {
 // Rows for candidates up to this length live on the stack.
 constexpr std::size_t kInlineLength = 64;
 
+// The largest bonus of the positions in `cells`.
+std::int64_t largestBonus(std::uint64_t cells, const WordStarts& starts) {
+  // Position 0 earns the bonus after whitespace.
+  if ((cells & (starts.afterWhitespace | 1)) != 0) return kScores.boundaryWhite;
+  return (cells & starts.afterDelimiter) != 0 ? kScores.boundary : 0;
+}
+
+// An upper bound on the best alignment from the cells of each row (the positions each query
+// scalar may take) without aligning: each scalar takes the best its row allows on its own, a run
+// where some cell follows one of the row before, else the shortest gap between the two rows,
+// counted as at most a few scalars long. With no run through every row, at least one scalar
+// follows a gap: the one losing least by it.
+std::int64_t cellBound(const std::uint64_t* rows, std::size_t n, const WordStarts& starts) {
+  static_assert(kScores.gapExtension <= 0 && kScores.gapStart <= 0);
+  constexpr std::size_t kFarthest = 8;
+  std::int64_t run = largestBonus(rows[0], starts);
+  std::int64_t total = kScores.match + kScores.firstCharacterMultiplier * run;
+  std::uint64_t contiguous = rows[0];
+  std::int64_t leastLoss = std::numeric_limits<std::int64_t>::max();
+  for (std::size_t k = 1; k < n; ++k) {
+    const std::uint64_t previous = rows[k - 1];
+    const std::uint64_t following = rows[k] & (previous << 1);
+    contiguous = (contiguous << 1) & rows[k];
+    const std::int64_t b = largestBonus(rows[k], starts);
+    // Cells at least two past the earliest cell of the row before can follow a gap.
+    const auto earliest = static_cast<unsigned>(std::countr_zero(previous));
+    const bool mayGap = earliest < 62 && (rows[k] >> (earliest + 2)) != 0;
+    std::int64_t afterGap = std::numeric_limits<std::int64_t>::min();
+    if (mayGap) {
+      std::size_t distance = 2;
+      while (distance < kFarthest && (rows[k] & (previous << distance)) == 0) ++distance;
+      afterGap = kScores.match + kScores.gapStart +
+                 static_cast<std::int64_t>(distance - 2) * kScores.gapExtension + b;
+    }
+    if (following != 0) {
+      const std::int64_t extended =
+          kScores.match + std::max({kScores.consecutive, largestBonus(following, starts), run});
+      const std::int64_t best = std::max(extended, afterGap);
+      total += best;
+      if (mayGap) leastLoss = std::min(leastLoss, best - afterGap);
+      run = std::max(b, run);
+    } else {
+      total += afterGap;
+      leastLoss = 0;
+      run = b;
+    }
+  }
+  if (contiguous == 0 && leastLoss != std::numeric_limits<std::int64_t>::max()) {
+    total -= leastLoss;
+  }
+  return total;
+}
+
 }  // namespace
 
 bool isWordSeparator(char32_t scalar) { return isWhitespace(scalar) || isDelimiter(scalar); }
+
+std::int64_t positionBonus(std::span<const char32_t> candidate, std::size_t position) {
+  return position == 0 ? kScores.boundaryWhite : bonusAfter(candidate[position - 1]);
+}
 
 std::optional<Kind> kindFromRawValue(std::int64_t rawValue) {
   if (rawValue < 0 || rawValue > 4) return std::nullopt;
@@ -67,6 +128,11 @@ std::ostream& operator<<(std::ostream& out, const Match& match) {
 std::vector<char32_t> normalized(std::string_view text) {
   std::vector<char32_t> result;
   result.reserve(text.size());
+  appendNormalized(text, result);
+  return result;
+}
+
+void appendNormalized(std::string_view text, std::vector<char32_t>& result) {
   for (std::size_t offset = 0; offset < text.size();) {
     const auto byte = static_cast<unsigned char>(text[offset]);
     if (byte < 0x80) {
@@ -100,7 +166,6 @@ std::vector<char32_t> normalized(std::string_view text) {
       }
     }
   }
-  return result;
 }
 
 bool isSubsequence(std::span<const char32_t> query, std::span<const char32_t> candidate) {
@@ -258,29 +323,111 @@ WordStarts wordStarts(std::span<const char32_t> candidate) {
 std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
                                            std::span<const char32_t> candidate,
                                            const WordStarts& starts) {
-  const std::size_t n = query.size();
-  if (candidate.size() > 64) return alignmentScore(query, candidate);
-  if (n == 0 || n > candidate.size()) return std::nullopt;
-  // The same alignment as above on rows of at most 64 cells: 32-bit cells, and a cell without an
-  // alignment is a number so far below every real score that the few sums a row adds to it keep
-  // it below half of it; the choice between the two ways into a cell is made without branches.
-  std::size_t lo = 0;
-  const std::size_t m0 = candidate.size();
-  while (lo < m0 && candidate[lo] != query[0]) ++lo;
-  if (lo == m0) return std::nullopt;
-  if (!isSubsequence(query.subspan(1), candidate.subspan(lo + 1))) return std::nullopt;
-  std::size_t hi = m0;
-  while (candidate[hi - 1] != query[n - 1]) --hi;
+  if (candidate.size() > 64 || query.size() > AlignmentQuery::kMaximumLength) {
+    return alignmentScore(query, candidate);
+  }
+  return AlignmentQuery(query).score(candidate, starts);
+}
+
+AlignmentQuery::AlignmentQuery(std::span<const char32_t> query) : query_(query) {
+  if (query.size() > kMaximumLength) return;
+  for (std::size_t k = 0; k < query.size(); ++k) {
+    std::size_t d = 0;
+    while (d < distinctCount_ && distinct_[d] != query[k]) ++d;
+    if (d == distinctCount_) distinct_[distinctCount_++] = query[k];
+    positions_[d] |= std::uint32_t{1} << k;
+  }
+}
+
+std::optional<std::int64_t> AlignmentQuery::score(std::span<const char32_t> candidate,
+                                                  const WordStarts& starts,
+                                                  std::int64_t floor) const {
+  const std::size_t n = query_.size();
+  const std::size_t m = candidate.size();
+  if (m > 64 || n > kMaximumLength) return alignmentScore(query_, candidate);
+  if (n == 0 || n > m) return std::nullopt;
+  // A scan that gives up at the first missing scalar rejects most candidates for less than the
+  // pass finding every query scalar's places.
+  if (!isSubsequence(query_, candidate)) return std::nullopt;
+
+  // Where each distinct query scalar lies, from one pass over the candidate: four or sixteen
+  // scalars at a time where the processor compares four at once, the rest one by one.
+  std::uint64_t places[kMaximumLength];
+  std::fill_n(places, distinctCount_, std::uint64_t{0});
+  std::size_t j = 0;
+#if defined(__SSE2__)
+  __m128i wanted[kMaximumLength];
+  for (std::size_t d = 0; d < distinctCount_; ++d) {
+    wanted[d] = _mm_set1_epi32(static_cast<int>(distinct_[d]));
+  }
+  const auto load = [&](std::size_t at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(candidate.data() + at));
+  };
+  for (; j + 16 <= m; j += 16) {
+    const __m128i c0 = load(j), c1 = load(j + 4), c2 = load(j + 8), c3 = load(j + 12);
+    for (std::size_t d = 0; d < distinctCount_; ++d) {
+      // Lanes of all ones or zeros, narrowed to one byte each and gathered, one bit a scalar.
+      const __m128i low =
+          _mm_packs_epi32(_mm_cmpeq_epi32(c0, wanted[d]), _mm_cmpeq_epi32(c1, wanted[d]));
+      const __m128i high =
+          _mm_packs_epi32(_mm_cmpeq_epi32(c2, wanted[d]), _mm_cmpeq_epi32(c3, wanted[d]));
+      const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+      places[d] |= static_cast<std::uint64_t>(bits) << j;
+    }
+  }
+  for (; j + 4 <= m; j += 4) {
+    const __m128i c = load(j);
+    for (std::size_t d = 0; d < distinctCount_; ++d) {
+      const auto bits = static_cast<std::uint32_t>(
+          _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(c, wanted[d]))));
+      places[d] |= static_cast<std::uint64_t>(bits) << j;
+    }
+  }
+#endif
+  for (; j < m; ++j) {
+    for (std::size_t d = 0; d < distinctCount_; ++d) {
+      places[d] |= static_cast<std::uint64_t>(candidate[j] == distinct_[d]) << j;
+    }
+  }
+  std::uint64_t rows[kMaximumLength];
+  for (std::size_t d = 0; d < distinctCount_; ++d) {
+    for (std::uint32_t at = positions_[d]; at != 0; at &= at - 1) {
+      rows[std::countr_zero(at)] = places[d];
+    }
+  }
+  // Row k's cells lie between the earliest place its scalar can follow the ones before it and
+  // the latest place that leaves room for the ones after: no other cell is part of a whole
+  // alignment. With no earliest place the query is no subsequence.
+  std::uint64_t after = 0;  // positions past the previous row's earliest cell
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::uint64_t open = k == 0 ? rows[0] : rows[k] & after;
+    if (open == 0) return std::nullopt;
+    const auto earliest = static_cast<unsigned>(std::countr_zero(open));
+    rows[k] = open;
+    after = earliest == 63 ? 0 : ~std::uint64_t{0} << (earliest + 1);
+  }
+  std::uint64_t before = ~std::uint64_t{0};  // positions before the next row's latest cell
+  for (std::size_t k = n; k-- > 0;) {
+    rows[k] &= before;
+    const auto latest = static_cast<unsigned>(63 - std::countl_zero(rows[k]));
+    before = (std::uint64_t{1} << latest) - 1;
+  }
+
   const auto bonusAt = [&](std::size_t j) -> std::int32_t {
     if (j == 0 || ((starts.afterWhitespace >> j) & 1) != 0) return kScores.boundaryWhite;
     return ((starts.afterDelimiter >> j) & 1) != 0 ? kScores.boundary : 0;
   };
   constexpr std::int32_t kMatch = kScores.match;
   constexpr std::int32_t kFirst = kScores.firstCharacterMultiplier;
+  if (n > 1 && floor > std::numeric_limits<std::int64_t>::min() &&
+      cellBound(rows, n, starts) < floor) {
+    return std::nullopt;
+  }
   if (n == 1) {
     std::int32_t best = std::numeric_limits<std::int32_t>::min();
-    for (std::size_t j = lo; j < hi; ++j) {
-      if (candidate[j] == query[0]) best = std::max(best, kMatch + kFirst * bonusAt(j));
+    for (std::uint64_t at = rows[0]; at != 0; at &= at - 1) {
+      best =
+          std::max(best, kMatch + kFirst * bonusAt(static_cast<std::size_t>(std::countr_zero(at))));
     }
     return best;
   }
@@ -288,33 +435,21 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
   // Row by row over the cells whose scalar matches the row's, which are few: a cell follows the
   // previous row's cell right before it (a run) or any of its cells at least two before (a gap,
   // costing one more for each scalar past the first skipped), so the best gap into a cell is a
-  // running maximum over the previous row swept in position order.
+  // running maximum over the previous row swept in position order. Cells are 32-bit: no sum
+  // over at most 64 positions comes near their range.
   constexpr std::int32_t kGapStart = kScores.gapStart;
   constexpr std::int32_t kGapExtension = kScores.gapExtension;
   constexpr std::int32_t kConsecutive = kScores.consecutive;
-  const char32_t* c = candidate.data() + lo;
-  const std::size_t m = hi - lo;
-  // Row k's cells lie past the first cell of the row before, leaving room for the n - 1 - k
-  // scalars after it.
-  const auto positionsOf = [&](std::size_t k, std::size_t from) {
-    const char32_t scalar = query[k];
-    std::uint64_t positions = 0;
-    for (std::size_t j = from, end = m - (n - 1 - k); j < end; ++j) {
-      positions |= static_cast<std::uint64_t>(c[j] == scalar) << j;
-    }
-    return positions;
-  };
   std::int32_t scores[2][64];
   std::int32_t runs[2][64];
   std::int32_t* score = scores[0];
   std::int32_t* run = runs[0];
   std::int32_t* nextScore = scores[1];
   std::int32_t* nextRun = runs[1];
-  const auto bonus = [&](std::size_t j) { return bonusAt(lo + j); };
-  std::uint64_t cells = positionsOf(0, 0);
+  std::uint64_t cells = rows[0];
   for (std::uint64_t at = cells; at != 0; at &= at - 1) {
     const auto j = static_cast<std::size_t>(std::countr_zero(at));
-    run[j] = bonus(j);
+    run[j] = bonusAt(j);
     score[j] = kMatch + kFirst * run[j];
   }
   for (std::size_t k = 1; k < n; ++k) {
@@ -323,8 +458,7 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
     bool hasGap = false;
     // The best of score[i] + kGapStart + (j - 2 - i) * kGapExtension, less the part from j.
     std::int32_t gapBase = 0;
-    const auto from = static_cast<std::size_t>(std::countr_zero(cells)) + 1;
-    for (std::uint64_t at = positionsOf(k, from); at != 0; at &= at - 1) {
+    for (std::uint64_t at = rows[k]; at != 0; at &= at - 1) {
       const auto j = static_cast<std::size_t>(std::countr_zero(at));
       for (; pending != 0 && static_cast<std::size_t>(std::countr_zero(pending)) + 2 <= j;
            pending &= pending - 1) {
@@ -335,7 +469,7 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
       }
       const bool follows = ((cells >> (j - 1)) & 1) != 0;
       if (!follows && !hasGap) continue;
-      const std::int32_t bonusHere = bonus(j);
+      const std::int32_t bonusHere = bonusAt(j);
       std::int32_t cell = 0;
       if (follows) {
         cell = score[j - 1] + kMatch + std::max({kConsecutive, bonusHere, run[j - 1]});

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -41,6 +42,9 @@ std::ostream& operator<<(std::ostream& out, const Match& match);
 /// stay. Ill-formed bytes become U+FFFD.
 std::vector<char32_t> normalized(std::string_view text);
 
+/// `normalized(text)` appended to `scalars`.
+void appendNormalized(std::string_view text, std::vector<char32_t>& scalars);
+
 /// How `query` matches `candidate`, both normalized; none when the query is empty, longer than
 /// the candidate, or not a subsequence of it. A contiguous occurrence right after whitespace or
 /// one of "-_:./(),&'+" is a word prefix; the start of the candidate is a prefix.
@@ -68,6 +72,10 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
 /// True for a whitespace scalar or one of the delimiters "-_:./(),&'+".
 bool isWordSeparator(char32_t scalar);
 
+/// The bonus an alignment earns at `position` of `candidate`, below its size: the most at the
+/// start and after whitespace, less after a delimiter, none elsewhere.
+std::int64_t positionBonus(std::span<const char32_t> candidate, std::size_t position);
+
 /// The positions below 64 of a candidate that follow a word separator, one bit each, so that an
 /// alignment can read its bonuses without testing scalars.
 struct WordStarts {
@@ -87,5 +95,31 @@ WordStarts wordStarts(std::span<const char32_t> candidate);
 std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
                                            std::span<const char32_t> candidate,
                                            const WordStarts& starts);
+
+/// A query read once for aligning it in many candidates: its distinct scalars, each with the
+/// query positions holding it, so that one pass over a candidate finds where every query scalar
+/// lies. It refers to the query's scalars, which must outlive it.
+class AlignmentQuery {
+ public:
+  /// The longest query read this way; a longer one is aligned as `alignmentScore` does.
+  static constexpr std::size_t kMaximumLength = 32;
+
+  explicit AlignmentQuery(std::span<const char32_t> query);
+
+  /// `alignmentScore(query, candidate, starts)`: none when the query is empty, longer than the
+  /// candidate or no subsequence of it, which needs no test beforehand. With a `floor`, none as
+  /// well where the places of the query scalars alone show that no alignment reaches it; a score
+  /// below the floor may still be returned.
+  std::optional<std::int64_t> score(
+      std::span<const char32_t> candidate, const WordStarts& starts,
+      std::int64_t floor = std::numeric_limits<std::int64_t>::min()) const;
+
+ private:
+  std::span<const char32_t> query_;
+  // Each distinct query scalar, with bit k of its positions set when query scalar k is it.
+  std::array<char32_t, kMaximumLength> distinct_{};
+  std::array<std::uint32_t, kMaximumLength> positions_{};
+  std::size_t distinctCount_ = 0;
+};
 
 }  // namespace yorune::FuzzyMatch

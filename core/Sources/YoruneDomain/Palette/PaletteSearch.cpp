@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <type_traits>
 
 #include "YoruneDomain/Palette/EmojiRelevance.h"
@@ -117,9 +118,9 @@ struct Best {
 };
 
 // How far a pass looks into a key: only at its start and word starts (where every tier from
-// keyword prefix up lies), at every contiguous occurrence, or also at scattered alignments; the
-// last pass aligns only, over items known to hold no contiguous occurrence.
-enum class Depth { wordStarts, contiguous, aligned, alignedOnly };
+// keyword prefix up lies), at every contiguous occurrence, or also at scattered alignments. The
+// last pass aligns only, over the keys the contiguous pass set aside.
+enum class Depth { wordStarts, contiguous, aligned };
 template <Depth depth>
 using DepthTag = std::integral_constant<Depth, depth>;
 
@@ -135,6 +136,7 @@ struct QueryForm {
   // `pairMask`.
   std::vector<std::uint64_t> scalarBits;
   std::vector<std::uint64_t> pairBits;
+  FuzzyMatch::AlignmentQuery alignment;
 
   QueryForm(std::span<const char32_t> q, bool scattered)
       : scalars(q),
@@ -143,7 +145,8 @@ struct QueryForm {
         pairMask(pairMaskOf(q)),
         allowsScattered(scattered),
         minimumScatteredScore(DefaultSettings::minimumScatteredMatchScorePerCharacter *
-                              static_cast<std::int64_t>(q.size())) {
+                              static_cast<std::int64_t>(q.size())),
+        alignment(q) {
     scalarBits.reserve(q.size());
     for (const char32_t c : q) scalarBits.push_back(scalarBit(c));
     for (std::size_t k = 1; k < q.size(); ++k) pairBits.push_back(pairBit(q[k - 1], q[k]));
@@ -187,6 +190,15 @@ std::int64_t scatteredBound(const QueryForm& form, std::uint64_t startMask,
 // The whole order of a listed item packed into one number, larger first: the tier, the score,
 // whether it is of the preferred kind, then the catalog index reversed (earlier first).
 __extension__ typedef unsigned __int128 RankKey;
+
+// The score of a rank key.
+double scoreOf(RankKey key) {
+  std::uint64_t bits = static_cast<std::uint64_t>(key >> 33);
+  bits = (bits >> 63) != 0 ? bits & ~(std::uint64_t{1} << 63) : ~bits;
+  double score;
+  std::memcpy(&score, &bits, sizeof score);
+  return score;
+}
 
 RankKey rankKey(Tier tier, double score, bool preferred, std::size_t index) {
   // A double's bits ordered as unsigned numbers: negative values flipped whole, others by sign.
@@ -267,11 +279,16 @@ void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>&
   const auto [found, isNew] = known.try_emplace(text);
   Key& key = found->second;
   if (isNew) {
-    const std::vector<char32_t> scalars = FuzzyMatch::normalized(text);
+    // Normalized in place after room for the header, which the word starts then fill.
+    const std::size_t at = scalars_.size();
+    scalars_.resize(at + kTextHeader);
+    FuzzyMatch::appendNormalized(text, scalars_);
+    const std::span<const char32_t> scalars(scalars_.data() + at + kTextHeader,
+                                            scalars_.size() - at - kTextHeader);
     const FuzzyMatch::WordStarts starts = FuzzyMatch::wordStarts(scalars);
     key.startMask = scalarBit(scalars.front());
-    for (std::uint64_t at = starts.afterWhitespace | starts.afterDelimiter; at != 0; at &= at - 1) {
-      key.startMask |= scalarBit(scalars[std::countr_zero(at)]);
+    for (std::uint64_t s = starts.afterWhitespace | starts.afterDelimiter; s != 0; s &= s - 1) {
+      key.startMask |= scalarBit(scalars[std::countr_zero(s)]);
     }
     for (std::size_t p = 64; p < scalars.size(); ++p) {
       if (FuzzyMatch::isWordSeparator(scalars[p - 1])) {
@@ -281,15 +298,15 @@ void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>&
     key.mask = maskOf(scalars);
     key.repeatMask = repeatMaskOf(scalars);
     key.pairMask = pairMaskOf(scalars);
-    key.text = static_cast<std::uint32_t>(scalars_.size());
+    key.text = static_cast<std::uint32_t>(at);
     key.length = static_cast<std::uint32_t>(scalars.size());
     // The text's number until the index is built, when it becomes its cache slot.
     key.shared = sharedTextCount_++;
+    std::size_t header = at;
     for (const std::uint64_t half : {starts.afterWhitespace, starts.afterDelimiter}) {
-      scalars_.push_back(static_cast<char32_t>(half & 0xFFFFFFFFu));
-      scalars_.push_back(static_cast<char32_t>(half >> 32));
+      scalars_[header++] = static_cast<char32_t>(half & 0xFFFFFFFFu);
+      scalars_[header++] = static_cast<char32_t>(half >> 32);
     }
-    scalars_.insert(scalars_.end(), scalars.begin(), scalars.end());
   }
   keys.push_back(key);
   keys.back().field = field;
@@ -323,7 +340,9 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
     entry.typedKeys.first = static_cast<std::uint32_t>(typedKeys_.size());
     addKeys(item.shortcodes, Field::name, typedKeys_, entry.typedKeys, known);
     addKey(item.text, Field::name, typedKeys_, entry.typedKeys, known);
+    const std::size_t nameKey = typedKeys_.size();
     addKey(item.englishName, Field::name, typedKeys_, entry.typedKeys, known);
+    const bool hasName = typedKeys_.size() > nameKey;
     addKey(item.japaneseName, Field::name, typedKeys_, entry.typedKeys, known);
     for (const std::string& keyword : item.keywords) {
       if (isASCII(keyword)) addKey(keyword, Field::keyword, typedKeys_, entry.typedKeys, known);
@@ -348,6 +367,12 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
     for (std::uint32_t k = 0; k < entry.shortcodes.count; ++k) {
       entry.shortcodes.mask |= shortcodeKeys_[entry.shortcodes.first + k].mask;
       entry.shortcodes.repeatMask |= shortcodeKeys_[entry.shortcodes.first + k].repeatMask;
+    }
+    // Shortcodes are mostly the name's words joined, whose alignments the name's own beat.
+    for (std::uint32_t k = 0; k < entry.shortcodes.count; ++k) {
+      shortcodeCovers_.push_back(
+          hasName ? coverOf(typedKeys_[nameKey], typedKeys_[entry.typedKeys.first + k])
+                  : kCoversNothing);
     }
 
     const auto [group, isNewGroup] =
@@ -399,7 +424,6 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
     for (Key& key : kanaKeys_) key.shared = kNotShared;  // a kana form is never scattered
     sharedTextCount_ = sharedCount;
   }
-
   groups_.reserve(groupIndices.size());
   textIndices_.reserve(items.size());
   for (const std::vector<std::uint32_t>& indices : groupIndices) {
@@ -423,6 +447,30 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
       if (spelling.hash == hash && spellingOf(spelling) == text) break;
     }
   }
+}
+
+std::uint64_t PaletteSearch::coverOf(const Key& covering, const Key& covered) const {
+  if (covered.length > covering.length || covered.text == covering.text) return kCoversNothing;
+  // Every position of the covered text must earn at most the bonus of the same position of the
+  // covering one.
+  const FuzzyMatch::WordStarts a = startsOf(covering);
+  const FuzzyMatch::WordStarts b = startsOf(covered);
+  const std::uint64_t within =
+      covered.length >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << covered.length) - 1;
+  if ((b.afterWhitespace & ~a.afterWhitespace & within) != 0 ||
+      (b.afterDelimiter & ~(a.afterWhitespace | a.afterDelimiter) & within) != 0) {
+    return kCoversNothing;
+  }
+  const std::span<const char32_t> x(scalars_.data() + covering.text + kTextHeader, covering.length);
+  const std::span<const char32_t> y(scalars_.data() + covered.text + kTextHeader, covered.length);
+  for (std::size_t p = 64; p < y.size(); ++p) {
+    if (FuzzyMatch::positionBonus(y, p) > FuzzyMatch::positionBonus(x, p)) return kCoversNothing;
+  }
+  std::uint64_t differing = 0;
+  for (std::size_t p = 0; p < y.size(); ++p) {
+    if (y[p] != x[p]) differing |= scalarBit(y[p]);
+  }
+  return differing;
 }
 
 std::string_view PaletteSearch::spellingOf(const Spelling& spelling) const {
@@ -545,22 +593,18 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     resolve(text, [&](std::size_t i) { pinned[i] = 1; });
   }
 
-  // Each key text's alignment score, made in the last pass (only the typed form aligns).
-  constexpr std::int64_t kUnaligned = std::numeric_limits<std::int64_t>::min();
-  constexpr std::int64_t kNoAlignment = kUnaligned + 1;
-  std::vector<std::int64_t> alignments;
-  // In the last pass, once `limit` items are listed, the least of them: an item whose every key
-  // is bounded below it is never aligned. With the parts of the item's score besides the match.
-  bool hasCutoff = false;
-  RankKey cutoff = 0;
-  double boundBase = 0;
-  double boundPin = 0;
-  bool boundPreferred = false;
-  std::size_t boundIndex = 0;
+  // The keys that only a scattered alignment can match, set aside by the contiguous pass for the
+  // last one: each waiting item's run of them starts at its `waitingKeys` entry.
+  std::vector<const Key*> scatteredKeys;
+  const auto waitingKeysStore =
+      std::make_unique_for_overwrite<std::uint32_t[]>(typedForm.allowsScattered ? count : 0);
+  std::uint32_t* const waitingKeys = waitingKeysStore.get();
 
   // Returns true once the key is an exact name match, which no other key can beat.
   // `depth` is a `DepthTag`, so that each pass compiles to its own loop.
-  const auto consider = [&](const Key& key, const QueryForm& form, Best& best, auto depth) {
+  // `cover`, when given, is the key's entry in `shortcodeCovers_`.
+  const auto consider = [&](const Key& key, const std::uint64_t* cover, const QueryForm& form,
+                            Best& best, auto depth) {
     const std::span<const char32_t> q = form.scalars;
     if (key.length < q.size() || (key.mask & form.mask) != form.mask ||
         (key.repeatMask & form.repeatMask) != form.repeatMask) {
@@ -605,50 +649,21 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
       return tier == Tier::exact && key.field == Field::name;
     }
     std::optional<FuzzyMatch::Kind> kind;
-    if constexpr (depth() != Depth::alignedOnly) {
-      if (mayBeContiguous) kind = contiguousKind(q, candidate, startsOf(key));
-    }
+    if (mayBeContiguous) kind = contiguousKind(q, candidate, startsOf(key));
     Tier tier;
     double points;
     if (!kind) {
       if (!form.allowsScattered || (best.found && best.tier > Tier::scattered)) return false;
       if constexpr (depth() == Depth::contiguous) {
         best.deferred = true;
+        // A key that another key of the item covers for this query can add nothing.
+        if (cover == nullptr || (form.mask & *cover) != 0) scatteredKeys.push_back(&key);
         return false;
       }
-      // A text's alignment depends on nothing else, and many items share their words; the
-      // learned items, aligned in the first pass, are too few to keep.
-      std::int64_t score;
-      if constexpr (depth() == Depth::alignedOnly) {
-        std::int64_t* known = key.shared == kNotShared ? nullptr : &alignments[key.shared];
-        if (known != nullptr && *known != kUnaligned) {
-          score = *known;
-        } else {
-          // Every item here lacks a contiguous occurrence in every key, which bounds the score
-          // from the key's masks alone: a bound below the least scattered score allowed is as good
-          // as no alignment, and one below the cutoff only for this item, so neither reads the
-          // text. Most keys left hold the query scalars out of order, which a scan finds at once.
-          score = kNoAlignment;
-          const std::int64_t bound = scatteredBound(form, key.startMask, key.pairMask);
-          if (bound >= form.minimumScatteredScore) {
-            if (hasCutoff &&
-                rankKey(Tier::scattered, boundBase + static_cast<double>(bound) + boundPin,
-                        boundPreferred, boundIndex) < cutoff) {
-              return false;
-            }
-            if (FuzzyMatch::isSubsequence(q, candidate)) {
-              score =
-                  FuzzyMatch::alignmentScore(q, candidate, startsOf(key)).value_or(kNoAlignment);
-            }
-          }
-          if (known != nullptr) *known = score;
-        }
-      } else {
-        score = FuzzyMatch::alignmentScore(q, candidate, startsOf(key)).value_or(kNoAlignment);
-      }
-      if (score == kNoAlignment || score < form.minimumScatteredScore) return false;
+      const std::optional<std::int64_t> score = form.alignment.score(candidate, startsOf(key));
+      if (!score || *score < form.minimumScatteredScore) return false;
       tier = Tier::scattered;
-      points = static_cast<double>(score);
+      points = static_cast<double>(*score);
     } else {
       tier = tierOf(*kind, key.field);
       points = static_cast<double>(static_cast<std::int64_t>(q.size()) -
@@ -660,14 +675,19 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     }
     return tier == Tier::exact && key.field == Field::name;
   };
+  // `covers` holds the entries of the range's first `coverCount` keys, the typed list's shortcodes.
   const auto considerRange = [&](const std::vector<Key>& keys, KeyRange range,
+                                 const std::uint64_t* covers, std::uint32_t coverCount,
                                  const QueryForm& form, Best& best, auto depth) {
     if ((range.mask & form.mask) != form.mask ||
         (range.repeatMask & form.repeatMask) != form.repeatMask) {
       return false;
     }
-    for (std::uint32_t k = range.first; k < range.first + range.count; ++k) {
-      if (consider(keys[k], form, best, depth)) return true;
+    for (std::uint32_t k = 0; k < range.count; ++k) {
+      if (consider(keys[range.first + k], k < coverCount ? covers + k : nullptr, form, best,
+                   depth)) {
+        return true;
+      }
     }
     return false;
   };
@@ -675,18 +695,19 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     const Entry& entry = entries[i];
     Best best;
     if (pattern) {
-      considerRange(shortcodeKeys_, entry.shortcodes, typedForm, best, depth);
+      considerRange(shortcodeKeys_, entry.shortcodes, nullptr, 0, typedForm, best, depth);
     } else {
       const bool done =
-          !typed.empty() && considerRange(typedKeys_, entry.typedKeys, typedForm, best, depth);
-      // The last pass only aligns, which the kana form never does.
-      const bool kanaAligns = depth() != Depth::alignedOnly || kanaForm.allowsScattered;
-      if (!done && !kana.empty() && kanaAligns) {
-        considerRange(kanaKeys_, entry.kanaKeys, kanaForm, best, depth);
+          !typed.empty() && considerRange(typedKeys_, entry.typedKeys,
+                                          shortcodeCovers_.data() + entry.shortcodes.first,
+                                          entry.shortcodes.count, typedForm, best, depth);
+      if (!done && !kana.empty()) {
+        considerRange(kanaKeys_, entry.kanaKeys, nullptr, 0, kanaForm, best, depth);
       }
     }
     return best;
   };
+
   std::vector<RankKey> ranked;
   const auto list = [&](std::size_t i, Best best) {
     if (learned[i]) best = {true, Tier::exact, best.found && best.points >= 1 ? best.points : 0};
@@ -705,11 +726,16 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // substrings wait as well. A learned item is listed whatever it matched, so it is looked at in
   // full at once.
   const bool shortQuery = std::max(typed.size(), kana.size()) <= 2;
-  std::vector<std::uint32_t> waiting;
-  waiting.reserve(count);
-  ranked.reserve(count);
+  // The items waiting for a later pass, in catalog order: the first `waitingCount`.
+  const auto waitingStore = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+  std::uint32_t* const waiting = waitingStore.get();
+  std::size_t waitingCount = 0;
+  ranked.reserve(std::min(count, static_cast<std::size_t>(limit)));
   // An item none of whose searched forms holds every query scalar can only be listed as learned.
   // With `starts`, the same of the scalars at the keys' starts.
+  const bool searchesTyped = !typed.empty();
+  const bool searchesKana = !kana.empty();
+  const bool isPattern = pattern.has_value();
   const auto mayMatch = [&](std::size_t i, bool starts) {
     const std::array<std::uint64_t, 9>& masks = itemMasks_[i];
     const std::size_t at = starts ? 3 : 0;
@@ -717,80 +743,140 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
       return (masks[at + form] & query.mask) == query.mask &&
              (masks[6 + form] & query.repeatMask) == query.repeatMask;
     };
-    if (pattern) return holds(2, typedForm);
-    return (!typed.empty() && holds(0, typedForm)) || (!kana.empty() && holds(1, kanaForm));
+    if (isPattern) return holds(2, typedForm);
+    return (searchesTyped && holds(0, typedForm)) || (searchesKana && holds(1, kanaForm));
   };
   // A one-letter query that lies at no key's start in an item that holds it leaves the item
   // waiting, as looking at each key would.
   const bool oneLetter = typed.size() <= 1 && kana.size() <= 1;
+  // An item waits with the keys its pass set aside, if any: only the contiguous pass of a form
+  // that may align sets keys aside. An item listed or not matched drops them.
+  const bool setsAside = typedForm.allowsScattered;
+  const auto waits = [&](std::uint32_t i, const Best& best, std::size_t keysBefore, auto depth) {
+    const bool keeps = setsAside && depth() == Depth::contiguous;
+    if (!best.found && best.deferred) {
+      if (keeps) waitingKeys[waitingCount] = static_cast<std::uint32_t>(keysBefore);
+      waiting[waitingCount++] = i;
+      return;
+    }
+    if (keeps) scatteredKeys.resize(keysBefore);
+    list(i, best);
+  };
   const auto firstPass = [&](auto depth) {
     for (std::size_t i = 0; i < count; ++i) {
       if (!learned[i] && !mayMatch(i, false)) continue;
       if (shape && cellShape(entries[i].kind) != *shape) continue;
       if constexpr (depth() == Depth::wordStarts) {
         if (oneLetter && !learned[i] && !mayMatch(i, true)) {
-          waiting.push_back(static_cast<std::uint32_t>(i));
+          waiting[waitingCount++] = static_cast<std::uint32_t>(i);
           continue;
         }
       }
+      const std::size_t keysBefore = scatteredKeys.size();
       const Best best = learned[i] ? evaluate(i, DepthTag<Depth::aligned>{}) : evaluate(i, depth);
-      if (!best.found && best.deferred) {
-        waiting.push_back(static_cast<std::uint32_t>(i));
-      } else {
-        list(i, best);
-      }
+      waits(static_cast<std::uint32_t>(i), best, keysBefore, depth);
     }
   };
-  const auto laterPass = [&](auto depth) {
+  // Waiting items are taken in order and put back in place.
+  const auto contiguousPass = [&] {
     if (ranked.size() >= static_cast<std::size_t>(limit)) return;
-    // Every item the last pass lists is scattered, below all listed before it; so only the best
-    // `room` of them count, kept in a heap whose least one bounds the rest.
+    const std::size_t before = waitingCount;
+    waitingCount = 0;
+    for (std::size_t w = 0; w < before; ++w) {
+      const std::size_t keysBefore = scatteredKeys.size();
+      const DepthTag<Depth::contiguous> depth;
+      waits(waiting[w], evaluate(waiting[w], depth), keysBefore, depth);
+    }
+  };
+  // The items left after the contiguous pass hold no contiguous occurrence in any key, so the
+  // last pass only aligns the keys set aside for them. Every item it lists is scattered, below
+  // all listed before it; so only the best `room` of them count, kept in a heap whose least one
+  // bounds the rest.
+  const auto alignPass = [&] {
     const std::size_t room = static_cast<std::size_t>(limit) - ranked.size();
+    // Each key text's alignment score (only the typed form aligns): a text's alignment depends
+    // on nothing else, and many items share their words.
+    constexpr std::int64_t kUnaligned = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kNoAlignment = kUnaligned + 1;
+    std::vector<std::int64_t> alignments(sharedTextCount_, kUnaligned);
     std::vector<RankKey> least;
+    least.reserve(std::min(room, waitingCount) + 1);
     const auto greater = [](RankKey a, RankKey b) { return a > b; };
-    std::size_t kept = 0;
-    for (const std::uint32_t i : waiting) {
-      if constexpr (depth() == Depth::alignedOnly) {
-        boundBase = usage[i];
-        boundPin = pinned[i] ? DefaultSettings::palettePinnedBonus : 0;
-        boundPreferred = ranking.preferredKind && *ranking.preferredKind == entries[i].kind;
-        boundIndex = i;
+    bool hasCutoff = false;
+    RankKey cutoff = 0;
+    const QueryForm& form = typedForm;
+    const std::int64_t minimum = form.minimumScatteredScore;
+    for (std::size_t w = 0; w < waitingCount; ++w) {
+      const std::uint32_t i = waiting[w];
+      const std::size_t keysEnd = w + 1 < waitingCount ? waitingKeys[w + 1] : scatteredKeys.size();
+      const double base = usage[i];
+      const double pin = pinned[i] ? DefaultSettings::palettePinnedBonus : 0;
+      const bool preferred = ranking.preferredKind && *ranking.preferredKind == entries[i].kind;
+      // Once `room` items are listed, the least alignment score that would list this item above
+      // the least of them: a key bounded below it cannot list the item.
+      std::int64_t floor = minimum;
+      if (hasCutoff) {
+        const auto beats = [&](std::int64_t score) {
+          return rankKey(Tier::scattered, base + static_cast<double>(score) + pin, preferred, i) >
+                 cutoff;
+        };
+        std::int64_t atLeast = static_cast<std::int64_t>(std::floor(scoreOf(cutoff) - base - pin));
+        while (beats(atLeast)) --atLeast;
+        while (!beats(atLeast)) ++atLeast;
+        floor = std::max(floor, atLeast);
       }
-      const Best best = evaluate(i, depth);
-      if (!best.found && best.deferred) {
-        waiting[kept++] = i;
-        continue;
+      std::int64_t best = kNoAlignment;
+      for (std::size_t k = waitingKeys[w]; k < keysEnd; ++k) {
+        const Key& key = *scatteredKeys[k];
+        std::int64_t* known = key.shared == kNotShared ? nullptr : &alignments[key.shared];
+        std::int64_t score;
+        if (known != nullptr && *known != kUnaligned) {
+          score = *known;
+        } else {
+          // The item lacks a contiguous occurrence in every key, which bounds the score from the
+          // key's masks alone: a bound below the least scattered score allowed is as good as no
+          // alignment, and one below the floor only for this item, so neither reads the text.
+          // Many keys left hold the query scalars out of order, which the alignment's one pass
+          // over the text finds before aligning.
+          const std::int64_t bound = scatteredBound(form, key.startMask, key.pairMask);
+          if (bound < minimum) {
+            score = kNoAlignment;
+          } else if (bound < floor) {
+            continue;
+          } else {
+            const std::span<const char32_t> candidate(scalars_.data() + key.text + kTextHeader,
+                                                      key.length);
+            const std::optional<std::int64_t> aligned =
+                form.alignment.score(candidate, startsOf(key), floor);
+            // Below a floor above the least allowed, the text may still list another item.
+            if (!aligned && floor > minimum) continue;
+            score = aligned.value_or(kNoAlignment);
+          }
+          if (known != nullptr) *known = score;
+        }
+        if (score != kNoAlignment && score >= minimum) best = std::max(best, score);
       }
-      const std::size_t before = ranked.size();
-      list(i, best);
-      if constexpr (depth() == Depth::alignedOnly) {
-        if (ranked.size() == before) continue;
-        least.push_back(ranked.back());
-        std::push_heap(least.begin(), least.end(), greater);
-        if (least.size() > room) {
-          std::pop_heap(least.begin(), least.end(), greater);
-          least.pop_back();
-        }
-        if (least.size() == room) {
-          hasCutoff = true;
-          cutoff = least.front();
-        }
+      if (best == kNoAlignment) continue;
+      list(i, {true, Tier::scattered, static_cast<double>(best)});
+      least.push_back(ranked.back());
+      std::push_heap(least.begin(), least.end(), greater);
+      if (least.size() > room) {
+        std::pop_heap(least.begin(), least.end(), greater);
+        least.pop_back();
+      }
+      if (least.size() == room) {
+        hasCutoff = true;
+        cutoff = least.front();
       }
     }
-    waiting.resize(kept);
   };
   if (shortQuery) {
     firstPass(DepthTag<Depth::wordStarts>{});
-    laterPass(DepthTag<Depth::contiguous>{});
+    contiguousPass();
   } else {
     firstPass(DepthTag<Depth::contiguous>{});
   }
-  // The items left after the contiguous pass hold no contiguous occurrence in any key, so the
-  // last pass only aligns.
-  if (ranked.size() < static_cast<std::size_t>(limit) && !waiting.empty()) {
-    alignments.assign(sharedTextCount_, kUnaligned);
-    laterPass(DepthTag<Depth::alignedOnly>{});
-  }
+  if (ranked.size() < static_cast<std::size_t>(limit) && !scatteredKeys.empty()) alignPass();
 
   // The catalog index breaks every tie, so the order is total and selecting the first `limit`
   // before sorting them gives exactly what a stable sort of the whole list would.

@@ -227,6 +227,13 @@ class PaletteSearch {
   /// The word starts of a key's text, from its header.
   FuzzyMatch::WordStarts startsOf(const Key& key) const;
 
+  /// The scalars of `covered` that differ from those of `covering` at the same positions, as a
+  /// key's mask, when `covering` is at least as long and earns at each position at least the
+  /// bonus of `covered` there: for a query holding none of them, every alignment in `covered`
+  /// scores no more at the same positions of `covering`. Otherwise `kCoversNothing`.
+  std::uint64_t coverOf(const Key& covering, const Key& covered) const;
+  static constexpr std::uint64_t kCoversNothing = ~std::uint64_t{0};
+
   std::vector<char32_t> scalars_;
   // How many texts more than one typed key holds.
   std::uint32_t sharedTextCount_ = 0;
@@ -234,6 +241,9 @@ class PaletteSearch {
   std::vector<Key> typedKeys_;
   std::vector<Key> kanaKeys_;
   std::vector<Key> shortcodeKeys_;
+  // For each shortcode, as far as the item's English name covers it (see `coverOf`), the scalars
+  // it must not share with a query for the name to stand for it among scattered matches.
+  std::vector<std::uint64_t> shortcodeCovers_;
   // The catalog's items; entry i belongs to item i.
   std::vector<PaletteItem> items_;
   // Every catalog index of each item text (all canonically equal texts together), so that a
