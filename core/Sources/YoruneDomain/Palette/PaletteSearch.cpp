@@ -684,10 +684,10 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
       return false;
     }
     for (std::uint32_t k = 0; k < range.count; ++k) {
-      if (consider(keys[range.first + k], k < coverCount ? covers + k : nullptr, form, best,
-                   depth)) {
-        return true;
-      }
+      // Most keys lack a query scalar, which is tested here before anything else.
+      const Key& key = keys[range.first + k];
+      if ((key.mask & form.mask) != form.mask) continue;
+      if (consider(key, k < coverCount ? covers + k : nullptr, form, best, depth)) return true;
     }
     return false;
   };
