@@ -302,17 +302,17 @@ PaletteUsage PaletteUsage::decode(const JSONValue& value) {
     return !std::isfinite(record.weight) || record.weight < 0 || !std::isfinite(record.updatedAt);
   });
 
-  usage.choices = stored.tolerant("choices", PaletteTextMap<PaletteTextMap<std::int64_t>>{},
-                                  [](const JSONValue& v) {
-                                    PaletteTextMap<PaletteTextMap<std::int64_t>> choices;
-                                    for (const auto& [key, counts] : decoding::object(v)) {
-                                      PaletteTextMap<std::int64_t>& picks = choices[std::string(key)];
-                                      for (const auto& [text, count] : decoding::object(counts)) {
-                                        picks.emplace(text, decoding::integer(count));
-                                      }
-                                    }
-                                    return choices;
-                                  });
+  usage.choices = stored.tolerant(
+      "choices", PaletteTextMap<PaletteTextMap<std::int64_t>>{}, [](const JSONValue& v) {
+        PaletteTextMap<PaletteTextMap<std::int64_t>> choices;
+        for (const auto& [key, counts] : decoding::object(v)) {
+          PaletteTextMap<std::int64_t>& picks = choices[std::string(key)];
+          for (const auto& [text, count] : decoding::object(counts)) {
+            picks.emplace(text, decoding::integer(count));
+          }
+        }
+        return choices;
+      });
 
   usage.pinned = stored.tolerant("pinned", std::vector<std::string>{}, textList);
   if (usage.pinned.size() > static_cast<std::size_t>(DefaultSettings::maximumPalettePins)) {
