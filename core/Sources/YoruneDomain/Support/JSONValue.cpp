@@ -455,17 +455,6 @@ struct detail::JSONAccess {
       return count >= 8 ? word : word & ~(~std::uint64_t{0} >> (8 * count));
     }
 
-    // Whether `a` sorts before `b` byte by byte, as `std::string_view` compares them.
-    static bool bytesBefore(std::string_view a, std::string_view b) {
-      const std::size_t common = std::min(a.size(), b.size());
-      for (std::size_t i = 0; i < common; i += 8) {
-        const std::uint64_t x = wordAt(a.data() + i, common - i);
-        const std::uint64_t y = wordAt(b.data() + i, common - i);
-        if (x != y) return x < y;
-      }
-      return a.size() < b.size();
-    }
-
     // Negative, zero or positive as `a` sorts before, with or after `b` byte by byte.
     static int bytesCompared(std::string_view a, std::string_view b) {
       const std::size_t common = std::min(a.size(), b.size());
@@ -475,6 +464,10 @@ struct detail::JSONAccess {
         if (x != y) return x < y ? -1 : 1;
       }
       return a.size() < b.size() ? -1 : a.size() == b.size() ? 0 : 1;
+    }
+
+    static bool bytesBefore(std::string_view a, std::string_view b) {
+      return bytesCompared(a, b) < 0;
     }
 
     static bool isASCII(std::string_view key) {
