@@ -310,12 +310,12 @@ struct detail::JSONAccess {
     const std::uint64_t* tape;
     const std::uint8_t* strings;
     // The document's copy of the parser's strings, which its texts and keys point into.
-    const char* copiedStrings = nullptr;
+    const char* copied = nullptr;
     detail::ChunkCarver& carver;
     // Where the elements of the arrays searched for the last string begin, innermost last.
     std::vector<std::size_t> elementStarts{};
 
-    std::string_view stringAt(std::uint64_t word) const {
+    static std::string_view stringAt(const std::uint8_t* strings, std::uint64_t word) {
       const std::uint8_t* start = strings + (word & simdjson::internal::JSON_VALUE_MASK);
       std::uint32_t length;
       std::memcpy(&length, start, sizeof length);
@@ -367,26 +367,31 @@ struct detail::JSONAccess {
 
     static constexpr std::uint8_t kChunkFlags = kJSONInChunks | kJSONReachesChunks;
 
-    // The value at `index` read into `out`, a fresh null; the index after it, or 0 when it is
-    // not read.
-    std::size_t read(std::size_t index, JSONValue& out, std::size_t depth);
+    // The value at `index` read into `out`, raw memory; the index after it, or 0 when it is not
+    // read. Scalars are read in the loop of their container. The loops keep the tape and the
+    // strings in locals and pass them on: the stores of tags and flags, as bytes, may alias
+    // anything, and would otherwise have them loaded again after each value.
+    std::size_t readInto(std::size_t index, JSONValue* out, std::size_t depth,
+                         const std::uint64_t* tape, const std::uint8_t* strings,
+                         const char* copied);
     std::size_t readArray(std::size_t index, JSONValue& out, std::size_t depth);
     std::size_t readObject(std::size_t index, JSONValue& out, std::size_t depth);
-    // A key of up to 16 bytes as two words, first byte highest, the bytes past its end zero;
-    // of two keys equal so far the shorter sorts first, as with byte strings.
-    struct PackedKey {
-      std::uint64_t high;
-      std::uint64_t low;
-      std::uint32_t size;
-      friend auto operator<=>(const PackedKey&, const PackedKey&) = default;
-    };
+    // A key of up to 15 bytes as one 128-bit number: its bytes first byte highest, the bytes
+    // past its end zero, its size in the lowest byte. Packed keys sort as their byte strings:
+    // of two keys equal up to the shorter one's end, the shorter has the smaller size.
+    __extension__ typedef unsigned __int128 PackedKey;
+    static constexpr std::size_t kPackedKeyBytes = 15;
+    static PackedKey packedKey(std::string_view key) {
+      const std::uint64_t high = key.empty() ? 0 : wordAt(key.data(), key.size());
+      const std::uint64_t low = key.size() <= 8 ? 0 : wordAt(key.data() + 8, key.size() - 8);
+      return (static_cast<PackedKey>(high) << 64) | low | key.size();
+    }
     static constexpr std::size_t kPackedKeys = 16;
 
     // Sorts members read out of order and keeps the last of each run of equal keys.
     static void restoreOrder(JSONObject::Members& members, bool ascii, bool bytesAscending);
-    // The same for at most 16 members with ASCII keys of up to 16 bytes, given packed.
-    void restoreSmallOrder(JSONObject::Members& members,
-                           const std::array<PackedKey, kPackedKeys>& keys, std::size_t depth);
+    // The same for at most 16 members with ASCII keys of up to 15 bytes.
+    void restoreSmallOrder(JSONObject::Members& members, std::size_t depth);
 
     // The keys, in reading order, of the last small object put in order at a depth, and where
     // each of its members went. Records of one kind in a row share it, so their members can be
@@ -401,17 +406,11 @@ struct detail::JSONAccess {
     std::array<Shape, kShapedDepths> shapes;
 
     // Points `string`, a fresh empty string, at the document's copy of `text`.
-    void setText(JSONString& string, std::string_view text) const {
+    static void setText(JSONString& string, std::string_view text, const std::uint8_t* strings,
+                        const char* copied) {
       if (text.empty()) return;
-      string.setChunkText(copiedStrings + (text.data() - reinterpret_cast<const char*>(strings)),
+      string.setChunkText(copied + (text.data() - reinterpret_cast<const char*>(strings)),
                           static_cast<std::uint32_t>(text.size()));
-    }
-
-    // A member whose value is yet to be read, at the raw place `place`.
-    JSONValue& startMember(Member* place, std::string_view key) const {
-      Member* member = ::new (place) Member();
-      setText(member->first, key);
-      return member->second;
     }
 
     // The index of the last string on the tape within the value at `index`, or 0 when it holds
@@ -481,37 +480,41 @@ struct detail::JSONAccess {
   static bool parseFast(std::string_view text, JSONValue& value);
 };
 
-std::size_t detail::JSONAccess::Reader::read(std::size_t index, JSONValue& out, std::size_t depth) {
+[[gnu::always_inline]] inline std::size_t detail::JSONAccess::Reader::readInto(
+    std::size_t index, JSONValue* out, std::size_t depth, const std::uint64_t* tape,
+    const std::uint8_t* strings, const char* copied) {
   using simdjson::internal::tape_type;
   const std::uint64_t word = tape[index];
+  JSONValue& value = *::new (out) JSONValue();
   switch (static_cast<tape_type>(word >> 56)) {
     case tape_type::STRING:
-      setText(*::new (&out.payload_.string) JSONString(), stringAt(word));
-      out.tag_ = Tag::kString;
+      setText(*::new (&value.payload_.string) JSONString(), stringAt(strings, word), strings,
+              copied);
+      value.tag_ = Tag::kString;
       return index + 1;
     case tape_type::DOUBLE:
-      out.payload_.number = numberAt<double>(index + 1);
-      out.tag_ = Tag::kNumber;
+      value.payload_.number = numberAt<double>(index + 1);
+      value.tag_ = Tag::kNumber;
       return index + 2;
     case tape_type::INT64:
-      out.payload_.number = static_cast<double>(numberAt<std::int64_t>(index + 1));
-      out.tag_ = Tag::kNumber;
+      value.payload_.number = static_cast<double>(numberAt<std::int64_t>(index + 1));
+      value.tag_ = Tag::kNumber;
       return index + 2;
     case tape_type::UINT64:
-      out.payload_.number = static_cast<double>(numberAt<std::uint64_t>(index + 1));
-      out.tag_ = Tag::kNumber;
+      value.payload_.number = static_cast<double>(numberAt<std::uint64_t>(index + 1));
+      value.tag_ = Tag::kNumber;
       return index + 2;
     case tape_type::TRUE_VALUE:
     case tape_type::FALSE_VALUE:
-      out.payload_.boolean = static_cast<tape_type>(word >> 56) == tape_type::TRUE_VALUE;
-      out.tag_ = Tag::kBoolean;
+      value.payload_.boolean = static_cast<tape_type>(word >> 56) == tape_type::TRUE_VALUE;
+      value.tag_ = Tag::kBoolean;
       return index + 1;
     case tape_type::NULL_VALUE:
       return index + 1;
     case tape_type::START_ARRAY:
-      return readArray(index, out, depth);
+      return readArray(index, value, depth);
     case tape_type::START_OBJECT:
-      return readObject(index, out, depth);
+      return readObject(index, value, depth);
     case tape_type::ROOT:
     case tape_type::END_ARRAY:
     case tape_type::END_OBJECT:
@@ -520,22 +523,27 @@ std::size_t detail::JSONAccess::Reader::read(std::size_t index, JSONValue& out, 
   return 0;
 }
 
+// A container's size is set before its elements are read: a document that is not read is
+// released with its chunks, never walked.
 std::size_t detail::JSONAccess::Reader::readArray(std::size_t index, JSONValue& out,
                                                   std::size_t depth) {
   if (depth == kMaximumDepth) return 0;
   JSONValue::Array& elements = *::new (&out.payload_.array) JSONValue::Array();
   out.tag_ = Tag::kArray;
+  const std::uint64_t* const tape = this->tape;
+  const std::uint8_t* const strings = this->strings;
+  const char* const copied = this->copied;
   const auto end = static_cast<std::size_t>(static_cast<std::uint32_t>(tape[index])) - 1;
   const std::size_t count = elementCount(index, end, false);
   if (count == 0) return end + 1;
-  elements.data_ = carver.blocks<JSONValue>(count);
+  JSONValue* const data = carver.blocks<JSONValue>(count);
+  elements.data_ = data;
+  elements.size_ = static_cast<std::uint32_t>(count);
   elements.flags_ = kChunkFlags;
   std::size_t next = index + 1;
   for (std::size_t i = 0; i < count; ++i) {
     if (next >= end) return 0;
-    JSONValue& element = *::new (elements.data_ + i) JSONValue();
-    elements.size_ = static_cast<std::uint32_t>(i + 1);
-    next = read(next, element, depth + 1);
+    next = readInto(next, data + i, depth + 1, tape, strings, copied);
     if (next == 0) return 0;
   }
   return next == end ? end + 1 : 0;
@@ -546,19 +554,22 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
   if (depth == kMaximumDepth) return 0;
   JSONObject::Members& members = (::new (&out.payload_.object) JSONObject())->members_;
   out.tag_ = Tag::kObject;
+  const std::uint64_t* const tape = this->tape;
+  const std::uint8_t* const strings = this->strings;
+  const char* const copied = this->copied;
   const auto end = static_cast<std::size_t>(static_cast<std::uint32_t>(tape[index])) - 1;
   const std::size_t count = elementCount(index, end, true);
   if (count == 0) return end + 1;
-  members.data_ = carver.blocks<Member>(count);
+  Member* const data = carver.blocks<Member>(count);
+  members.data_ = data;
+  members.size_ = static_cast<std::uint32_t>(count);
   members.flags_ = kChunkFlags;
   // Members are read in the order of the text, and put in order afterwards when their keys were
   // not ascending. ASCII keys in ascending byte order (what writers give) are in canonical order
-  // already; keys of up to 16 bytes (nearly all) are compared packed.
+  // already; keys of up to 15 bytes (nearly all) are compared packed.
   bool ordered = true;
   std::uint64_t bits = 0;
   bool allShort = true;
-  // The keys of small objects, for putting them in order when they are not.
-  std::array<PackedKey, kPackedKeys> packed;
   PackedKey previousPacked{};
   std::string_view previous;
   // While the keys match the last shape at this depth, each member goes straight to its place.
@@ -567,28 +578,28 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
   std::size_t next = index + 1;
   for (std::size_t i = 0; i < count; ++i) {
     if (next >= end) return 0;
-    const std::string_view key = stringAt(tape[next]);
-    PackedKey current{};
-    if (key.size() <= 16) {
-      current = {key.empty() ? 0 : wordAt(key.data(), key.size()),
-                 key.size() <= 8 ? 0 : wordAt(key.data() + 8, key.size() - 8),
-                 static_cast<std::uint32_t>(key.size())};
-      bits |= current.high | current.low;
-      if (i > 0) {
-        ordered = ordered &&
-                  (previous.size() <= 16 ? previousPacked < current : bytesBefore(previous, key));
+    const std::string_view key = stringAt(strings, tape[next]);
+    PackedKey current = 0;
+    if (key.size() <= kPackedKeyBytes) {
+      current = packedKey(key);
+      bits |= static_cast<std::uint64_t>(current >> 64) | static_cast<std::uint64_t>(current);
+      // The first key has no previous one: the packed key before it is 0, which only the empty
+      // key equals.
+      if (previous.size() <= kPackedKeyBytes) {
+        ordered &= (previousPacked < current) | (i == 0);
+      } else {
+        ordered = ordered && bytesBefore(previous, key);
       }
     } else {
       allShort = false;
       if (!isASCII(key)) bits |= 0x80;
       ordered = ordered && bytesBefore(previous, key);
     }
-    if (i < kPackedKeys) packed[i] = current;
     previousPacked = current;
     previous = key;
     std::size_t place = i;
     if (shaped) {
-      if (key.size() <= 16 && current == shape->keys[i]) {
+      if (key.size() <= kPackedKeyBytes && current == shape->keys[i]) {
         place = shape->places[i];
       } else {
         // The members read so far go back to reading order.
@@ -597,17 +608,17 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
         auto* moved = reinterpret_cast<Member*>(buffer.data());
         for (std::size_t k = 0; k < i; ++k) {
           std::memcpy(static_cast<void*>(moved + k),
-                      static_cast<const void*>(members.data_ + shape->places[k]), sizeof(Member));
+                      static_cast<const void*>(data + shape->places[k]), sizeof(Member));
         }
         for (std::size_t k = 0; k < i; ++k) {
-          std::memcpy(static_cast<void*>(members.data_ + k), static_cast<const void*>(moved + k),
+          std::memcpy(static_cast<void*>(data + k), static_cast<const void*>(moved + k),
                       sizeof(Member));
         }
       }
     }
-    JSONValue& value = startMember(members.data_ + place, key);
-    members.size_ = static_cast<std::uint32_t>(i + 1);
-    next = read(next + 1, value, depth + 1);
+    Member* const member = data + place;
+    setText(*::new (&member->first) JSONString(), key, strings, copied);
+    next = readInto(next + 1, &member->second, depth + 1, tape, strings, copied);
     if (next == 0) return 0;
   }
   if (next != end) return 0;
@@ -615,7 +626,7 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
   const bool ascii = (bits & 0x8080808080808080) == 0;
   if (ordered && ascii) return end + 1;
   if (ascii && allShort && count <= kPackedKeys) {
-    restoreSmallOrder(members, packed, depth);
+    restoreSmallOrder(members, depth);
   } else {
     restoreOrder(members, ascii, ordered);
   }
@@ -623,10 +634,12 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
 }
 
 void detail::JSONAccess::Reader::restoreSmallOrder(JSONObject::Members& members,
-                                                   const std::array<PackedKey, kPackedKeys>& keys,
                                                    std::size_t depth) {
   const std::size_t count = members.size_;
   Member* data = members.data_;
+  // The keys' copies, too, are followed by 8 readable bytes.
+  std::array<PackedKey, kPackedKeys> keys;
+  for (std::size_t i = 0; i < count; ++i) keys[i] = packedKey(data[i].first);
   std::array<std::uint8_t, kPackedKeys> order;
   for (std::size_t i = 0; i < count; ++i) {
     const auto moving = static_cast<std::uint8_t>(i);
@@ -738,6 +751,30 @@ simdjson::dom::parser& threadParser() {
   return parser;
 }
 
+// The parser reads a little past a text's end, so it reads a copy with room after it. Left to
+// the parser, that copy would be a fresh block on every call, and wherever the heap puts it the
+// parse runs at a different speed (up to a third slower beside a second parser's buffers); a
+// thread's one buffer, kept like the parser's, stays where it is.
+class PaddedCopy {
+ public:
+  const char* of(std::string_view text) {
+    const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
+    if (needed > capacity_) {
+      bytes_.reset(new char[needed]);
+      capacity_ = needed;
+    }
+    std::memcpy(bytes_.get(), text.data(), text.size());
+    std::memset(bytes_.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+    return bytes_.get();
+  }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t capacity_ = 0;
+};
+
+thread_local PaddedCopy paddedCopy;
+
 }  // namespace
 
 // Reads the text into `value`, a fresh null; false for anything the fast reader does not read,
@@ -745,7 +782,7 @@ simdjson::dom::parser& threadParser() {
 bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
   simdjson::dom::parser& parser = threadParser();
   simdjson::dom::element root;
-  if (parser.parse(text.data(), text.size(), true).get(root)) return false;
+  if (parser.parse(paddedCopy.of(text), text.size(), false).get(root)) return false;
   // The texts are copied at once, in the parser's layout (each text after its length): the
   // tape's last string ends where the parser stopped writing.
   const std::uint64_t* tape = parser.doc.tape.get();
@@ -775,9 +812,9 @@ bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
     std::memcpy(copiedStrings, strings, used);
     std::memset(copiedStrings + used, 0, Reader::kReadableAfterText);
   }
-  reader.copiedStrings = copiedStrings;
+  reader.copied = copiedStrings;
   // The root word comes first; the value follows it.
-  return reader.read(1, value.payload_.document->root, 0) != 0;
+  return reader.readInto(1, &value.payload_.document->root, 0, tape, strings, copiedStrings) != 0;
 }
 
 namespace {
