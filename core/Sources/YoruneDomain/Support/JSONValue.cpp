@@ -140,6 +140,9 @@ class ChunkCarver {
     return reinterpret_cast<T*>(bytes(count * sizeof(T)));
   }
 
+  // Makes `chunk` one of the document's, released with it.
+  void adopt(ChunkHeader* chunk) { link(chunk); }
+
  private:
   static constexpr std::size_t kAlignment = alignof(std::max_align_t) / 2;
   // The heap serves blocks of up to 32 MB (its own bookkeeping included) again once they are
@@ -308,12 +311,9 @@ struct detail::JSONAccess {
         : tape(tape), strings(strings), carver(carver) {}
 
     const std::uint64_t* tape;
+    // The parser's strings, which the document then keeps: its texts and keys point into them.
     const std::uint8_t* strings;
-    // The document's copy of the parser's strings, which its texts and keys point into.
-    const char* copied = nullptr;
     detail::ChunkCarver& carver;
-    // Where the elements of the arrays searched for the last string begin, innermost last.
-    std::vector<std::size_t> elementStarts{};
 
     static std::string_view stringAt(const std::uint8_t* strings, std::uint64_t word) {
       const std::uint8_t* start = strings + (word & simdjson::internal::JSON_VALUE_MASK);
@@ -372,8 +372,7 @@ struct detail::JSONAccess {
     // strings in locals and pass them on: the stores of tags and flags, as bytes, may alias
     // anything, and would otherwise have them loaded again after each value.
     std::size_t readInto(std::size_t index, JSONValue* out, std::size_t depth,
-                         const std::uint64_t* tape, const std::uint8_t* strings,
-                         const char* copied);
+                         const std::uint64_t* tape, const std::uint8_t* strings);
     std::size_t readArray(std::size_t index, JSONValue& out, std::size_t depth);
     std::size_t readObject(std::size_t index, JSONValue& out, std::size_t depth);
     // A key of up to 15 bytes as one 128-bit number: its bytes first byte highest, the bytes
@@ -405,41 +404,10 @@ struct detail::JSONAccess {
     static constexpr std::size_t kShapedDepths = 8;
     std::array<Shape, kShapedDepths> shapes;
 
-    // Points `string`, a fresh empty string, at the document's copy of `text`.
-    static void setText(JSONString& string, std::string_view text, const std::uint8_t* strings,
-                        const char* copied) {
+    // Points `string`, a fresh empty string, at `text` in the document's strings.
+    static void setText(JSONString& string, std::string_view text) {
       if (text.empty()) return;
-      string.setChunkText(copied + (text.data() - reinterpret_cast<const char*>(strings)),
-                          static_cast<std::uint32_t>(text.size()));
-    }
-
-    // The index of the last string on the tape within the value at `index`, or 0 when it holds
-    // none: the last member's key or a string within its value, for an object; for an array,
-    // the last string within its last element that holds one.
-    std::size_t lastStringIn(std::size_t index) {
-      using simdjson::internal::tape_type;
-      const std::uint64_t word = tape[index];
-      const auto type = static_cast<tape_type>(word >> 56);
-      if (type == tape_type::STRING) return index;
-      if (type != tape_type::START_OBJECT && type != tape_type::START_ARRAY) return 0;
-      const auto end = static_cast<std::size_t>(static_cast<std::uint32_t>(word)) - 1;
-      if (type == tape_type::START_OBJECT) {
-        std::size_t lastKey = 0;
-        for (std::size_t next = index + 1; next < end; next = after(next + 1)) lastKey = next;
-        if (lastKey == 0) return 0;
-        const std::size_t inValue = lastStringIn(lastKey + 1);
-        return inValue != 0 ? inValue : lastKey;
-      }
-      const std::size_t base = elementStarts.size();
-      for (std::size_t next = index + 1; next < end; next = after(next)) {
-        elementStarts.push_back(next);
-      }
-      std::size_t found = 0;
-      for (std::size_t i = elementStarts.size(); found == 0 && i-- > base;) {
-        found = lastStringIn(elementStarts[i]);
-      }
-      elementStarts.resize(base);
-      return found;
+      string.setChunkText(text.data(), static_cast<std::uint32_t>(text.size()));
     }
 
     // The parser's texts are followed by at least 8 readable bytes (a NUL, the next text's
@@ -482,14 +450,13 @@ struct detail::JSONAccess {
 
 [[gnu::always_inline]] inline std::size_t detail::JSONAccess::Reader::readInto(
     std::size_t index, JSONValue* out, std::size_t depth, const std::uint64_t* tape,
-    const std::uint8_t* strings, const char* copied) {
+    const std::uint8_t* strings) {
   using simdjson::internal::tape_type;
   const std::uint64_t word = tape[index];
   JSONValue& value = *::new (out) JSONValue();
   switch (static_cast<tape_type>(word >> 56)) {
     case tape_type::STRING:
-      setText(*::new (&value.payload_.string) JSONString(), stringAt(strings, word), strings,
-              copied);
+      setText(*::new (&value.payload_.string) JSONString(), stringAt(strings, word));
       value.tag_ = Tag::kString;
       return index + 1;
     case tape_type::DOUBLE:
@@ -532,7 +499,6 @@ std::size_t detail::JSONAccess::Reader::readArray(std::size_t index, JSONValue& 
   out.tag_ = Tag::kArray;
   const std::uint64_t* const tape = this->tape;
   const std::uint8_t* const strings = this->strings;
-  const char* const copied = this->copied;
   const auto end = static_cast<std::size_t>(static_cast<std::uint32_t>(tape[index])) - 1;
   const std::size_t count = elementCount(index, end, false);
   if (count == 0) return end + 1;
@@ -543,7 +509,7 @@ std::size_t detail::JSONAccess::Reader::readArray(std::size_t index, JSONValue& 
   std::size_t next = index + 1;
   for (std::size_t i = 0; i < count; ++i) {
     if (next >= end) return 0;
-    next = readInto(next, data + i, depth + 1, tape, strings, copied);
+    next = readInto(next, data + i, depth + 1, tape, strings);
     if (next == 0) return 0;
   }
   return next == end ? end + 1 : 0;
@@ -556,7 +522,6 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
   out.tag_ = Tag::kObject;
   const std::uint64_t* const tape = this->tape;
   const std::uint8_t* const strings = this->strings;
-  const char* const copied = this->copied;
   const auto end = static_cast<std::size_t>(static_cast<std::uint32_t>(tape[index])) - 1;
   const std::size_t count = elementCount(index, end, true);
   if (count == 0) return end + 1;
@@ -617,8 +582,8 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
       }
     }
     Member* const member = data + place;
-    setText(*::new (&member->first) JSONString(), key, strings, copied);
-    next = readInto(next + 1, &member->second, depth + 1, tape, strings, copied);
+    setText(*::new (&member->first) JSONString(), key);
+    next = readInto(next + 1, &member->second, depth + 1, tape, strings);
     if (next == 0) return 0;
   }
   if (next != end) return 0;
@@ -637,7 +602,6 @@ void detail::JSONAccess::Reader::restoreSmallOrder(JSONObject::Members& members,
                                                    std::size_t depth) {
   const std::size_t count = members.size_;
   Member* data = members.data_;
-  // The keys' copies, too, are followed by 8 readable bytes.
   std::array<PackedKey, kPackedKeys> keys;
   for (std::size_t i = 0; i < count; ++i) keys[i] = packedKey(data[i].first);
   std::array<std::uint8_t, kPackedKeys> order;
@@ -758,14 +722,22 @@ simdjson::dom::parser& threadParser() {
 class PaddedCopy {
  public:
   const char* of(std::string_view text) {
-    const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
+    // Copying runs several times slower on some processors when the copy lies a few bytes
+    // after its source's place within a page, as a text and a buffer of about its size often
+    // do; half a page apart, it runs at full speed. So the copy starts where that holds.
+    constexpr std::size_t kPage = 4096;
+    const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING + kPage;
     if (needed > capacity_) {
       bytes_.reset(new char[needed]);
       capacity_ = needed;
     }
-    std::memcpy(bytes_.get(), text.data(), text.size());
-    std::memset(bytes_.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
-    return bytes_.get();
+    const std::size_t offset = (reinterpret_cast<std::uintptr_t>(text.data()) + kPage / 2 -
+                                reinterpret_cast<std::uintptr_t>(bytes_.get())) %
+                               kPage;
+    char* copy = bytes_.get() + offset;
+    std::memcpy(copy, text.data(), text.size());
+    std::memset(copy + text.size(), 0, simdjson::SIMDJSON_PADDING);
+    return copy;
   }
 
  private:
@@ -781,40 +753,40 @@ thread_local PaddedCopy paddedCopy;
 // leaving `value` to be released.
 bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
   simdjson::dom::parser& parser = threadParser();
+  // The parser writes the texts into a buffer of the document's own, which the document then
+  // keeps, so that no text is copied again. The parser must not replace that buffer (as it does
+  // when it grows), so it is grown first; its own buffer for texts is not kept.
+  const std::size_t capacity = std::max(text.size(), simdjson::dom::MINIMAL_DOCUMENT_CAPACITY);
+  if (capacity > parser.max_capacity()) return false;
+  if (parser.capacity() < capacity && parser.allocate(capacity, parser.max_depth())) return false;
+  if (parser.doc.capacity() < capacity && parser.doc.allocate(capacity)) return false;
+  parser.doc.string_buf.reset();
+  // The most the parser writes for a text of this size.
+  const std::size_t stringBytes =
+      (5 * capacity / 3 + simdjson::SIMDJSON_PADDING + 63) & ~std::size_t{63};
+  ChunkHeader* stringChunk = newChunk(sizeof(ChunkHeader) + stringBytes);
+  auto* strings = reinterpret_cast<std::uint8_t*>(stringChunk + 1);
+  parser.doc.string_buf.reset(strings);
   simdjson::dom::element root;
-  if (parser.parse(paddedCopy.of(text), text.size(), false).get(root)) return false;
-  // The texts are copied at once, in the parser's layout (each text after its length): the
-  // tape's last string ends where the parser stopped writing.
+  const bool parsed = !parser.parse(paddedCopy.of(text), text.size(), false).get(root);
+  static_cast<void>(parser.doc.string_buf.release());
+  if (!parsed) {
+    releaseChunk(stringChunk);
+    return false;
+  }
   const std::uint64_t* tape = parser.doc.tape.get();
-  const std::uint8_t* strings = parser.doc.string_buf.get();
   detail::ChunkCarver carver;
   Reader reader(tape, strings, carver);
-  const std::size_t lastString = reader.lastStringIn(1);
-  std::size_t used = 0;
-  if (lastString != 0) {
-    const std::size_t offset = tape[lastString] & simdjson::internal::JSON_VALUE_MASK;
-    std::uint32_t length;
-    std::memcpy(&length, strings + offset, sizeof length);
-    used = offset + sizeof length + length;
-  }
-  // The blocks of the value need at most this: an element (24 bytes) takes at least one word
-  // of the tape and a member (40 bytes) at least two, and each block is aligned to 8 bytes.
+  // The blocks of the value need at most this: an element (24 bytes) has a first word of the
+  // tape of its own, and a member (40 bytes) two (its key's and its value's first).
   const std::size_t tapeWords = (tape[0] & simdjson::internal::JSON_VALUE_MASK) + 1;
-  constexpr std::size_t kMostBytesPerWord = sizeof(JSONValue) + 4;
-  static_assert(sizeof(Member) <= 2 * sizeof(JSONValue));
-  value.payload_.document =
-      carver.start(tapeWords * kMostBytesPerWord + used + Reader::kReadableAfterText);
+  static_assert(sizeof(Member) <= 2 * sizeof(JSONValue) && sizeof(JSONValue) % 8 == 0 &&
+                sizeof(Member) % 8 == 0);
+  value.payload_.document = carver.start(tapeWords * sizeof(JSONValue));
   value.tag_ = Tag::kDocument;
-  char* copiedStrings = nullptr;
-  if (used != 0) {
-    // The copy, too, is followed by 8 readable bytes, for the key tests.
-    copiedStrings = carver.bytes(used + Reader::kReadableAfterText);
-    std::memcpy(copiedStrings, strings, used);
-    std::memset(copiedStrings + used, 0, Reader::kReadableAfterText);
-  }
-  reader.copied = copiedStrings;
+  carver.adopt(stringChunk);
   // The root word comes first; the value follows it.
-  return reader.readInto(1, &value.payload_.document->root, 0, tape, strings, copiedStrings) != 0;
+  return reader.readInto(1, &value.payload_.document->root, 0, tape, strings) != 0;
 }
 
 namespace {
