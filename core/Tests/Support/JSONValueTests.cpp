@@ -428,6 +428,22 @@ TEST(JSONValueTests, LaterDuplicateKeyWins) {
   EXPECT_EQ(value.compactText(), R"({"a":2,"b":{}})");
 }
 
+TEST(JSONValueTests, KeysInByteOrderOutsideNFCAreStillPutInCanonicalOrder) {
+  // Each text's keys ascend by their bytes, but a decomposed "é" sorts by its NFC form, after
+  // "z", and is one key with the precomposed spelling that follows it.
+  const struct {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"{\"e\u0301\":1,\"z\":0,\"\u00e9\":2}", "{\"z\":0,\"\u00e9\":2}"},
+      {"{\"e\u0301 and a long key\":1,\"z\":0}", "{\"z\":0,\"e\u0301 and a long key\":1}"},
+      {"{\"a\":{\"e\u0301\":1,\"f\":2}}", "{\"a\":{\"f\":2,\"e\u0301\":1}}"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(JSONValue::parse(c.text).compactText(), c.expected) << c.text;
+  }
+}
+
 TEST(JSONValueTests, CanonicallyEquivalentKeysAreOneKey) {
   // "é" precomposed and decomposed.
   const JSONValue value = JSONValue::parse("{\"\u00e9\":1,\"e\u0301\":2,\"z\":0}");

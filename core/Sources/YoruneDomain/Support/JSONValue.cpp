@@ -124,6 +124,9 @@ class ChunkCarver {
     return document_;
   }
 
+  // The document may need up to `bytes` of blocks beyond its chunks so far.
+  void expect(std::size_t bytes) { remaining_ = bytes; }
+
   char* bytes(std::size_t count) {
     if (count > static_cast<std::size_t>(end_ - next_)) return refill(count);
     char* block = next_;
@@ -152,7 +155,8 @@ class ChunkCarver {
   static constexpr std::size_t kSmallestRefill = std::size_t{64} << 10;
 
   char* refill(std::size_t count) {
-    const std::size_t bytes = std::clamp(remaining_, kSmallestRefill, kLargestChunk);
+    const std::size_t bytes =
+        remaining_ != 0 ? std::min(remaining_, kLargestChunk) : kSmallestRefill;
     // A block too large for a chunk's tail would waste it: it gets a chunk of its own.
     if (count > bytes / 4) {
       ChunkHeader* own = newChunk(sizeof(ChunkHeader) + count);
@@ -388,7 +392,7 @@ struct detail::JSONAccess {
     static constexpr std::size_t kPackedKeys = 16;
 
     // Sorts members read out of order and keeps the last of each run of equal keys.
-    static void restoreOrder(JSONObject::Members& members, bool ascii, bool bytesAscending);
+    static void restoreOrder(JSONObject::Members& members, bool ascii);
     // The same for at most 16 members with ASCII keys of up to 15 bytes.
     void restoreSmallOrder(JSONObject::Members& members, std::size_t depth);
 
@@ -437,11 +441,12 @@ struct detail::JSONAccess {
       return bytesCompared(a, b) < 0;
     }
 
+    static constexpr std::uint64_t kHighBits = 0x8080808080808080;
     static bool isASCII(std::string_view key) {
       std::uint64_t bits = 0;
       for (std::size_t i = 0; i < key.size(); i += 8)
         bits |= wordAt(key.data() + i, key.size() - i);
-      return (bits & 0x8080808080808080) == 0;
+      return (bits & kHighBits) == 0;
     }
   };
 
@@ -535,6 +540,9 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
   bool ordered = true;
   std::uint64_t bits = 0;
   bool allShort = true;
+  // While the keys ascend, whether those beyond ASCII are all in NFC: keys in NFC are in
+  // canonical order when their bytes are.
+  bool nfc = true;
   PackedKey previousPacked{};
   std::string_view previous;
   // While the keys match the last shape at this depth, each member goes straight to its place.
@@ -547,7 +555,9 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
     PackedKey current = 0;
     if (key.size() <= kPackedKeyBytes) {
       current = packedKey(key);
-      bits |= static_cast<std::uint64_t>(current >> 64) | static_cast<std::uint64_t>(current);
+      const std::uint64_t keyBits =
+          static_cast<std::uint64_t>(current >> 64) | static_cast<std::uint64_t>(current);
+      bits |= keyBits;
       // The first key has no previous one: the packed key before it is 0, which only the empty
       // key equals.
       if (previous.size() <= kPackedKeyBytes) {
@@ -555,10 +565,14 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
       } else {
         ordered = ordered && bytesBefore(previous, key);
       }
+      if ((keyBits & kHighBits) != 0 && ordered && nfc) nfc = text::isNFC(key);
     } else {
       allShort = false;
-      if (!isASCII(key)) bits |= 0x80;
       ordered = ordered && bytesBefore(previous, key);
+      if (!isASCII(key)) {
+        bits |= kHighBits;
+        if (ordered && nfc) nfc = text::isNFC(key);
+      }
     }
     previousPacked = current;
     previous = key;
@@ -588,12 +602,12 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
   }
   if (next != end) return 0;
   if (shaped) return end + 1;
-  const bool ascii = (bits & 0x8080808080808080) == 0;
-  if (ordered && ascii) return end + 1;
+  const bool ascii = (bits & kHighBits) == 0;
+  if (ordered && (ascii || nfc)) return end + 1;
   if (ascii && allShort && count <= kPackedKeys) {
     restoreSmallOrder(members, depth);
   } else {
-    restoreOrder(members, ascii, ordered);
+    restoreOrder(members, ascii);
   }
   return end + 1;
 }
@@ -638,21 +652,14 @@ void detail::JSONAccess::Reader::restoreSmallOrder(JSONObject::Members& members,
   }
 }
 
-void detail::JSONAccess::Reader::restoreOrder(JSONObject::Members& members, bool ascii,
-                                              bool bytesAscending) {
+void detail::JSONAccess::Reader::restoreOrder(JSONObject::Members& members, bool ascii) {
   const auto compare = [ascii](std::string_view a, std::string_view b) {
     return ascii ? bytesCompared(a, b) : text::canonicalCompare(a, b);
   };
   const std::size_t count = members.size_;
   Member* data = members.data_;
   if (!ascii) {
-    // Other keys may still be in canonical order, as this library writes them. Keys in NFC are
-    // in canonical order when their bytes are.
-    if (bytesAscending && std::all_of(data, data + count, [](const Member& member) {
-          return isASCII(member.first) || text::isNFC(member.first);
-        })) {
-      return;
-    }
+    // Other keys may still be in canonical order, as this library writes them.
     bool ordered = true;
     for (std::size_t i = 1; ordered && i < count; ++i) {
       ordered = compare(data[i - 1].first, data[i].first) < 0;
@@ -753,38 +760,39 @@ thread_local PaddedCopy paddedCopy;
 // leaving `value` to be released.
 bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
   simdjson::dom::parser& parser = threadParser();
-  // The parser writes the texts into a buffer of the document's own, which the document then
-  // keeps, so that no text is copied again. The parser must not replace that buffer (as it does
-  // when it grows), so it is grown first; its own buffer for texts is not kept.
+  // The parser writes the texts into the document's first chunk, which the document keeps, so
+  // that no text is copied again. The parser must not replace that buffer (as it does when it
+  // grows), so it is grown first; its own buffer for texts is not kept.
   const std::size_t capacity = std::max(text.size(), simdjson::dom::MINIMAL_DOCUMENT_CAPACITY);
   if (capacity > parser.max_capacity()) return false;
   if (parser.capacity() < capacity && parser.allocate(capacity, parser.max_depth())) return false;
   if (parser.doc.capacity() < capacity && parser.doc.allocate(capacity)) return false;
   parser.doc.string_buf.reset();
-  // The most the parser writes for a text of this size.
+  // The most the parser writes for a text of this size: texts, and words of its tape.
   const std::size_t stringBytes =
       (5 * capacity / 3 + simdjson::SIMDJSON_PADDING + 63) & ~std::size_t{63};
-  ChunkHeader* stringChunk = newChunk(sizeof(ChunkHeader) + stringBytes);
-  auto* strings = reinterpret_cast<std::uint8_t*>(stringChunk + 1);
+  const std::size_t tapeWords = (capacity + 3 + 63) & ~std::size_t{63};
+  // The blocks of the value need at most 24 bytes a word of the tape: an element (24 bytes)
+  // has a first word of its own, and a member (40 bytes) two (its key's and its value's first).
+  static_assert(sizeof(Member) <= 2 * sizeof(JSONValue) && sizeof(JSONValue) % 8 == 0 &&
+                sizeof(Member) % 8 == 0);
+  // A small text's document takes a single chunk, with room for the most blocks its tape can
+  // need; a larger one's blocks are sized from its tape once it is read.
+  constexpr std::size_t kSmallText = 256;
+  const bool small = text.size() <= kSmallText;
+  detail::ChunkCarver carver;
+  value.payload_.document = carver.start(stringBytes + (small ? tapeWords * sizeof(JSONValue) : 0));
+  value.tag_ = Tag::kDocument;
+  auto* strings = reinterpret_cast<std::uint8_t*>(carver.bytes(stringBytes));
   parser.doc.string_buf.reset(strings);
   simdjson::dom::element root;
   const bool parsed = !parser.parse(paddedCopy.of(text), text.size(), false).get(root);
   static_cast<void>(parser.doc.string_buf.release());
-  if (!parsed) {
-    releaseChunk(stringChunk);
-    return false;
-  }
+  if (!parsed) return false;
   const std::uint64_t* tape = parser.doc.tape.get();
-  detail::ChunkCarver carver;
+  if (!small)
+    carver.expect(((tape[0] & simdjson::internal::JSON_VALUE_MASK) + 1) * sizeof(JSONValue));
   Reader reader(tape, strings, carver);
-  // The blocks of the value need at most this: an element (24 bytes) has a first word of the
-  // tape of its own, and a member (40 bytes) two (its key's and its value's first).
-  const std::size_t tapeWords = (tape[0] & simdjson::internal::JSON_VALUE_MASK) + 1;
-  static_assert(sizeof(Member) <= 2 * sizeof(JSONValue) && sizeof(JSONValue) % 8 == 0 &&
-                sizeof(Member) % 8 == 0);
-  value.payload_.document = carver.start(tapeWords * sizeof(JSONValue));
-  value.tag_ = Tag::kDocument;
-  carver.adopt(stringChunk);
   // The root word comes first; the value follows it.
   return reader.readInto(1, &value.payload_.document->root, 0, tape, strings) != 0;
 }
@@ -1253,12 +1261,12 @@ JSONValue JSONValue::parse(std::string_view text) {
   // An empty view may carry no address at all, which the parser would hand to memcpy.
   if (text.data() == nullptr) text = std::string_view("", 0);
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  {
-    JSONValue value;
-    if (detail::JSONAccess::parseFast(text.starts_with(kByteOrderMark) ? text.substr(3) : text,
-                                      value))
-      return value;
-  }
+  // One value is returned from every path, so it is made in the caller's place.
+  JSONValue value;
+  if (detail::JSONAccess::parseFast(text.starts_with(kByteOrderMark) ? text.substr(3) : text,
+                                    value))
+    return value;
+  value = JSONValue();
   if (!text::isValidUTF8(text)) throw DecodingError("JSON text is not valid UTF-8");
   // A NUL byte is malformed wherever it stands (outside a string, or unescaped inside one); as
   // another control character the careful reader refuses it where it is and names its position
@@ -1271,7 +1279,8 @@ JSONValue JSONValue::parse(std::string_view text) {
   if (!parsed) {
     throw DecodingError(builder.error().empty() ? "JSON text is malformed" : builder.error());
   }
-  return std::move(builder.root());
+  value = std::move(builder.root());
+  return value;
 }
 
 std::string JSONValue::compactText() const { return writeText(*this, false); }
