@@ -112,6 +112,7 @@ class ChunkCarver {
  public:
   // A new document that needs at most `bytes` of blocks.
   JSONDocument* start(std::size_t bytes) {
+    static_assert(sizeof(ChunkHeader) % kAlignment == 0 && sizeof(JSONDocument) % kAlignment == 0);
     const std::size_t needed = sizeof(ChunkHeader) + sizeof(JSONDocument) + bytes;
     const std::size_t chunkBytes = std::min(needed, kLargestChunk);
     remaining_ = needed - chunkBytes;
@@ -134,12 +135,10 @@ class ChunkCarver {
     return block;
   }
 
+  // Every block is a multiple of 8 bytes, chunks start so aligned, and so does every block.
   template <class T>
   T* blocks(std::size_t count) {
-    static_assert(alignof(T) <= kAlignment);
-    next_ = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(next_) + kAlignment - 1) &
-                                    ~(kAlignment - 1));
-    if (next_ > end_) next_ = end_;
+    static_assert(alignof(T) <= kAlignment && sizeof(T) % kAlignment == 0);
     return reinterpret_cast<T*>(bytes(count * sizeof(T)));
   }
 
@@ -408,10 +407,10 @@ struct detail::JSONAccess {
     static constexpr std::size_t kShapedDepths = 8;
     std::array<Shape, kShapedDepths> shapes;
 
-    // Points `string`, a fresh empty string, at `text` in the document's strings.
-    static void setText(JSONString& string, std::string_view text) {
-      if (text.empty()) return;
-      string.setChunkText(text.data(), static_cast<std::uint32_t>(text.size()));
+    // A string of `text`, in the document's strings, made in raw memory.
+    static void makeText(JSONString* place, std::string_view text) {
+      ::new (place)
+          JSONString(JSONString::InChunks{}, text.data(), static_cast<std::uint32_t>(text.size()));
     }
 
     // The parser's texts are followed by at least 8 readable bytes (a NUL, the next text's
@@ -461,7 +460,7 @@ struct detail::JSONAccess {
   JSONValue& value = *::new (out) JSONValue();
   switch (static_cast<tape_type>(word >> 56)) {
     case tape_type::STRING:
-      setText(*::new (&value.payload_.string) JSONString(), stringAt(strings, word));
+      makeText(&value.payload_.string, stringAt(strings, word));
       value.tag_ = Tag::kString;
       return index + 1;
     case tape_type::DOUBLE:
@@ -596,7 +595,7 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
       }
     }
     Member* const member = data + place;
-    setText(*::new (&member->first) JSONString(), key);
+    makeText(&member->first, key);
     next = readInto(next + 1, &member->second, depth + 1, tape, strings);
     if (next == 0) return 0;
   }
@@ -783,6 +782,7 @@ bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
   detail::ChunkCarver carver;
   value.payload_.document = carver.start(stringBytes + (small ? tapeWords * sizeof(JSONValue) : 0));
   value.tag_ = Tag::kDocument;
+  // A multiple of 64 bytes, which leaves the blocks after it aligned.
   auto* strings = reinterpret_cast<std::uint8_t*>(carver.bytes(stringBytes));
   parser.doc.string_buf.reset(strings);
   simdjson::dom::element root;

@@ -131,11 +131,20 @@ class JSONString {
   static constexpr unsigned kSizeShift = 4;
 
   std::uint8_t flags() const noexcept { return bytes_[kFlagsByte]; }
-  // Points at `size` bytes of a document's chunks.
-  void setChunkText(const char* data, std::uint32_t size) noexcept {
-    std::memcpy(bytes_.data(), &data, sizeof data);
-    std::memcpy(bytes_.data() + sizeof data, &size, sizeof size);
-    bytes_[kFlagsByte] = detail::kJSONInChunks | detail::kJSONReachesChunks;
+  // A text of `size` bytes of a document's chunks, written in one go as a document is read.
+  struct InChunks {};
+  JSONString(InChunks, const char* data, std::uint32_t size) noexcept
+      : bytes_(chunkBytes(data, size)) {}
+  static std::array<std::uint8_t, 16> chunkBytes(const char* data, std::uint32_t size) noexcept {
+    std::array<std::uint8_t, 16> bytes{};
+    if (size == 0) {
+      bytes[kFlagsByte] = kInline;
+      return bytes;
+    }
+    std::memcpy(bytes.data(), &data, sizeof data);
+    std::memcpy(bytes.data() + sizeof data, &size, sizeof size);
+    bytes[kFlagsByte] = detail::kJSONInChunks | detail::kJSONReachesChunks;
+    return bytes;
   }
   void release() noexcept {
     if ((flags() & (kInline | detail::kJSONInChunks)) == 0) {
