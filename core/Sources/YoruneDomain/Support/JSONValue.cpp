@@ -383,9 +383,19 @@ struct detail::JSONAccess {
     // of two keys equal up to the shorter one's end, the shorter has the smaller size.
     __extension__ typedef unsigned __int128 PackedKey;
     static constexpr std::size_t kPackedKeyBytes = 15;
+    // Which bits of the two words read from a key's start are its bytes, by its size.
+    static constexpr auto kPackedKeyMasks = [] {
+      std::array<std::array<std::uint64_t, 2>, kPackedKeyBytes + 1> masks{};
+      for (std::size_t size = 0; size <= kPackedKeyBytes; ++size) {
+        masks[size][0] = size >= 8 ? ~std::uint64_t{0} : ~(~std::uint64_t{0} >> (8 * size));
+        masks[size][1] = size <= 8 ? 0 : ~(~std::uint64_t{0} >> (8 * (size - 8)));
+      }
+      return masks;
+    }();
     static PackedKey packedKey(std::string_view key) {
-      const std::uint64_t high = key.empty() ? 0 : wordAt(key.data(), key.size());
-      const std::uint64_t low = key.size() <= 8 ? 0 : wordAt(key.data() + 8, key.size() - 8);
+      const auto& mask = kPackedKeyMasks[key.size()];
+      const std::uint64_t high = wordAt(key.data()) & mask[0];
+      const std::uint64_t low = wordAt(key.data() + 8) & mask[1];
       return (static_cast<PackedKey>(high) << 64) | low | key.size();
     }
     static constexpr std::size_t kPackedKeys = 16;
@@ -413,15 +423,20 @@ struct detail::JSONAccess {
           JSONString(JSONString::InChunks{}, text.data(), static_cast<std::uint32_t>(text.size()));
     }
 
-    // The parser's texts are followed by at least 8 readable bytes (a NUL, the next text's
-    // length, or the buffer's padding), and so is the document's copy of them, so a text's bytes
-    // are read 8 at a time in the key tests below, the bytes past its end masked off. In the
-    // order of the text, first byte highest.
-    static constexpr std::size_t kReadableAfterText = 8;
-    static std::uint64_t wordAt(const char* bytes, std::size_t count) {
+    // Each text lies in the buffer the parser wrote it into, followed by a NUL and then the next
+    // text's size and bytes or the buffer's room for more (64 bytes at least, after the last
+    // text); an empty key of a member is held within its 16 bytes. So the 16 bytes from a key's
+    // start, and the 8 past its end, can be read: a key's bytes are read 8 at a time in the key
+    // tests below, the bytes past its end masked off. In the order of the text, first byte
+    // highest.
+    static std::uint64_t wordAt(const char* bytes) {
       std::uint64_t word;
       std::memcpy(&word, bytes, sizeof word);
       if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+      return word;
+    }
+    static std::uint64_t wordAt(const char* bytes, std::size_t count) {
+      const std::uint64_t word = wordAt(bytes);
       return count >= 8 ? word : word & ~(~std::uint64_t{0} >> (8 * count));
     }
 
