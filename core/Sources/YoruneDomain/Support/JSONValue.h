@@ -133,19 +133,14 @@ class JSONString {
   std::uint8_t flags() const noexcept { return bytes_[kFlagsByte]; }
   // A text of `size` bytes of a document's chunks, written in one go as a document is read.
   struct InChunks {};
-  JSONString(InChunks, const char* data, std::uint32_t size) noexcept
-      : bytes_(chunkBytes(data, size)) {}
-  static std::array<std::uint8_t, 16> chunkBytes(const char* data, std::uint32_t size) noexcept {
-    std::array<std::uint8_t, 16> bytes{};
-    if (size == 0) {
-      bytes[kFlagsByte] = kInline;
-      return bytes;
-    }
-    std::memcpy(bytes.data(), &data, sizeof data);
-    std::memcpy(bytes.data() + sizeof data, &size, sizeof size);
-    bytes[kFlagsByte] = detail::kJSONInChunks | detail::kJSONReachesChunks;
-    return bytes;
+  JSONString(InChunks, const char* data, std::uint32_t size) noexcept {
+    static_assert(std::endian::native == std::endian::little && kFlagsByte == 15);
+    const std::uint64_t words[2] = {
+        size == 0 ? 0 : reinterpret_cast<std::uintptr_t>(data),
+        size | (std::uint64_t{size == 0 ? kInline : kChunkFlags} << 56)};
+    std::memcpy(bytes_.data(), words, sizeof words);
   }
+  static constexpr std::uint8_t kChunkFlags = detail::kJSONInChunks | detail::kJSONReachesChunks;
   void release() noexcept {
     if ((flags() & (kInline | detail::kJSONInChunks)) == 0) {
       const std::string_view text = view();
