@@ -417,6 +417,21 @@ struct detail::JSONAccess {
     static constexpr std::size_t kShapedDepths = 8;
     std::array<Shape, kShapedDepths> shapes;
 
+    // Moves the first `count` members, read into the places of `shape`, back to reading order.
+    [[gnu::noinline]] static void backToReadingOrder(Member* data, const Shape& shape,
+                                                     std::size_t count) {
+      alignas(Member) std::array<std::byte, kPackedKeys * sizeof(Member)> buffer;
+      auto* moved = reinterpret_cast<Member*>(buffer.data());
+      for (std::size_t k = 0; k < count; ++k) {
+        std::memcpy(static_cast<void*>(moved + k), static_cast<const void*>(data + shape.places[k]),
+                    sizeof(Member));
+      }
+      for (std::size_t k = 0; k < count; ++k) {
+        std::memcpy(static_cast<void*>(data + k), static_cast<const void*>(moved + k),
+                    sizeof(Member));
+      }
+    }
+
     // A string of `text`, in the document's strings, made in raw memory.
     static void makeText(JSONString* place, std::string_view text) {
       ::new (place)
@@ -595,18 +610,8 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
       if (key.size() <= kPackedKeyBytes && current == shape->keys[i]) {
         place = shape->places[i];
       } else {
-        // The members read so far go back to reading order.
         shaped = false;
-        alignas(Member) std::array<std::byte, kPackedKeys * sizeof(Member)> buffer;
-        auto* moved = reinterpret_cast<Member*>(buffer.data());
-        for (std::size_t k = 0; k < i; ++k) {
-          std::memcpy(static_cast<void*>(moved + k),
-                      static_cast<const void*>(data + shape->places[k]), sizeof(Member));
-        }
-        for (std::size_t k = 0; k < i; ++k) {
-          std::memcpy(static_cast<void*>(data + k), static_cast<const void*>(moved + k),
-                      sizeof(Member));
-        }
+        backToReadingOrder(data, *shape, i);
       }
     }
     Member* const member = data + place;
