@@ -742,15 +742,15 @@ simdjson::dom::parser& threadParser() {
 }
 
 // The parser reads a little past a text's end, so it reads a copy with room after it. Left to
-// the parser, that copy would be a fresh block on every call, and wherever the heap puts it the
-// parse runs at a different speed (up to a third slower beside a second parser's buffers); a
-// thread's one buffer, kept like the parser's, stays where it is.
+// the parser, that copy would be a fresh block on every call; a thread's one buffer, kept like
+// the parser's, is reused instead.
 class PaddedCopy {
  public:
   const char* of(std::string_view text) {
     // Copying runs several times slower on some processors when the copy lies a few bytes
-    // after its source's place within a page, as a text and a buffer of about its size often
-    // do; half a page apart, it runs at full speed. So the copy starts where that holds.
+    // after its source's place within a page, as a text and a block of about its size often do
+    // (a quarter of a settings document's parse went to it); half a page apart, it runs at full
+    // speed. So the copy starts where that holds.
     constexpr std::size_t kPage = 4096;
     const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING + kPage;
     if (needed > capacity_) {
