@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include <unicode/bytestream.h>
@@ -8,6 +9,7 @@
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include "YoruneDomain/Support/ASCII.h"
 #include "YoruneDomain/Support/Text.h"
@@ -81,10 +83,25 @@ std::string nfc(std::string_view text) {
   return result;
 }
 
+// Whether `text` is valid UTF-8 of scalars each inert under NFC: unchanged by it and combining
+// with nothing before or after, so that the text is in NFC.
+bool isAllInert(std::string_view text) {
+  const icu::Normalizer2& normalizer = nfcNormalizer();
+  const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto size = static_cast<std::int32_t>(text.size());
+  for (std::int32_t i = 0; i < size;) {
+    UChar32 scalar;
+    U8_NEXT(data, i, size, scalar);
+    if (scalar < 0 || !normalizer.isInert(scalar)) return false;
+  }
+  return true;
+}
+
 bool isNFC(std::string_view text) {
-  // Short ASCII texts (member keys, identifiers) are compared as map keys all the time; a plain
-  // byte loop answers them sooner than the block scan.
-  if (text.size() <= 32 && ascii::isASCII(text)) return true;
+  // Short texts (member keys, identifiers) are compared as map keys all the time: ASCII ones are
+  // answered by a plain byte loop, others (an emoji, a word) a scalar at a time, sooner than by
+  // the block scan.
+  if (text.size() <= 32 && (ascii::isASCII(text) || isAllInert(text))) return true;
   if (isAllSimple(text)) return true;
   if (!isValidUTF8(text)) return false;
   UErrorCode status = U_ZERO_ERROR;
