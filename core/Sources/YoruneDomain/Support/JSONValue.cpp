@@ -145,12 +145,13 @@ class ChunkCarver {
   // Makes `chunk` one of the document's, released with it.
   void adopt(ChunkHeader* chunk) { link(chunk); }
 
- private:
-  static constexpr std::size_t kAlignment = alignof(std::max_align_t) / 2;
   // The heap serves blocks of up to 32 MB (its own bookkeeping included) again once they are
   // released, while larger ones come straight from the system and fault in afresh for every
   // document; so a document takes as few chunks as it can, each somewhat below that size.
   static constexpr std::size_t kLargestChunk = (std::size_t{32} << 20) - (std::size_t{64} << 10);
+
+ private:
+  static constexpr std::size_t kAlignment = alignof(std::max_align_t) / 2;
   static constexpr std::size_t kSmallestRefill = std::size_t{64} << 10;
 
   char* refill(std::size_t count) {
@@ -800,7 +801,11 @@ bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
   constexpr std::size_t kSmallText = 256;
   const bool small = text.size() <= kSmallText;
   detail::ChunkCarver carver;
-  value.payload_.document = carver.start(stringBytes + (small ? tapeWords * sizeof(JSONValue) : 0));
+  // Texts too many for a chunk take one of their own, after a first that holds only the document
+  // (rather than a largest chunk left nearly empty).
+  const std::size_t firstBytes = stringBytes + (small ? tapeWords * sizeof(JSONValue) : 0);
+  const bool fits = firstBytes + 4096 <= detail::ChunkCarver::kLargestChunk;
+  value.payload_.document = carver.start(fits ? firstBytes : 0);
   value.tag_ = Tag::kDocument;
   // A multiple of 64 bytes, which leaves the blocks after it aligned.
   auto* strings = reinterpret_cast<std::uint8_t*>(carver.bytes(stringBytes));
