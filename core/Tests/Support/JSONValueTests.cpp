@@ -572,12 +572,12 @@ TEST(JSONObjectTests, OrdersRecordsOfOneKindInARow) {
   const std::string text =
       R"([{"c":1,"b":2,"a":3},{"c":4,"b":5,"a":6},{"c":7,"x":8,"a":9},{"c":1,"b":2,"b":3},)"
       R"({"c":1,"b":2,"z":3},{"c":1,"b":{"y":1,"x":2},"a":3},{"c":1,"b":{"y":3,"x":4},"a":5},)"
-      R"({"c":1,"b":2,"a":3}])";
+      R"({"c":1,"b":2,"a":3},{"c":1,"d":2,"e":3}])";
   EXPECT_EQ(
       JSONValue::parse(text).compactText(),
       R"([{"a":3,"b":2,"c":1},{"a":6,"b":5,"c":4},{"a":9,"c":7,"x":8},{"b":3,"c":1},)"
       R"({"b":2,"c":1,"z":3},{"a":3,"b":{"x":2,"y":1},"c":1},{"a":5,"b":{"x":4,"y":3},"c":1},)"
-      R"({"a":3,"b":2,"c":1}])");
+      R"({"a":3,"b":2,"c":1},{"c":1,"d":2,"e":3}])");
 }
 
 // A key that is a prefix of another sorts first, also when the other goes on with a NUL byte.

@@ -406,6 +406,46 @@ struct detail::JSONAccess {
     // The same for at most 16 members with ASCII keys of up to 15 bytes.
     void restoreSmallOrder(JSONObject::Members& members, std::size_t depth);
 
+    // What the keys of an object, in reading order, tell of their order. ASCII keys in ascending
+    // byte order (what writers give) are in canonical order already, and so are keys in NFC; keys
+    // of up to 15 bytes (nearly all) are compared packed.
+    struct KeyFacts {
+      bool ordered = true;
+      std::uint64_t bits = 0;
+      bool allShort = true;
+      // While the keys ascend, whether those beyond ASCII are all in NFC.
+      bool nfc = true;
+      PackedKey previousPacked = 0;
+      std::string_view previous;
+
+      [[gnu::always_inline]] void note(std::string_view key, std::size_t i) {
+        PackedKey current = 0;
+        if (key.size() <= kPackedKeyBytes) {
+          current = packedKey(key);
+          const std::uint64_t keyBits =
+              static_cast<std::uint64_t>(current >> 64) | static_cast<std::uint64_t>(current);
+          bits |= keyBits;
+          // The first key has no previous one: the packed key before it is 0, which only the
+          // empty key equals.
+          if (previous.size() <= kPackedKeyBytes) {
+            ordered &= (previousPacked < current) | (i == 0);
+          } else {
+            ordered = ordered && bytesBefore(previous, key);
+          }
+          if ((keyBits & kHighBits) != 0 && ordered && nfc) nfc = text::isNFC(key);
+        } else {
+          allShort = false;
+          ordered = ordered && bytesBefore(previous, key);
+          if (!isASCII(key)) {
+            bits |= kHighBits;
+            if (ordered && nfc) nfc = text::isNFC(key);
+          }
+        }
+        previousPacked = current;
+        previous = key;
+      }
+    };
+
     // The keys, in reading order, of the last small object put in order at a depth, and where
     // each of its members went. Records of one kind in a row share it, so their members can be
     // read straight into their places while their keys match. Objects deeper than the shapes
@@ -564,67 +604,41 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
   members.data_ = data;
   members.size_ = static_cast<std::uint32_t>(count);
   members.flags_ = kChunkFlags;
-  // Members are read in the order of the text, and put in order afterwards when their keys were
-  // not ascending. ASCII keys in ascending byte order (what writers give) are in canonical order
-  // already; keys of up to 15 bytes (nearly all) are compared packed.
-  bool ordered = true;
-  std::uint64_t bits = 0;
-  bool allShort = true;
-  // While the keys ascend, whether those beyond ASCII are all in NFC: keys in NFC are in
-  // canonical order when their bytes are.
-  bool nfc = true;
-  PackedKey previousPacked{};
-  std::string_view previous;
-  // While the keys match the last shape at this depth, each member goes straight to its place.
-  Shape* shape = depth < kShapedDepths ? &shapes[depth] : nullptr;
-  bool shaped = shape != nullptr && count == shape->count;
   std::size_t next = index + 1;
-  for (std::size_t i = 0; i < count; ++i) {
+  std::size_t i = 0;
+  // While the keys match the last shape at this depth, each member goes straight to its place;
+  // an object that matches it to the end is done.
+  if (depth < kShapedDepths && count == shapes[depth].count) {
+    const Shape& shape = shapes[depth];
+    for (; i < count; ++i) {
+      if (next >= end) return 0;
+      const std::string_view key = stringAt(strings, tape[next]);
+      if (key.size() > kPackedKeyBytes || packedKey(key) != shape.keys[i]) break;
+      Member* const member = data + shape.places[i];
+      makeText(&member->first, key);
+      next = readInto(next + 1, &member->second, depth + 1, tape, strings);
+      if (next == 0) return 0;
+    }
+    if (i == count) return next == end ? end + 1 : 0;
+    backToReadingOrder(data, shape, i);
+  }
+  // Members are read in the order of the text, and put in order afterwards when their keys were
+  // not ascending.
+  KeyFacts facts;
+  for (std::size_t k = 0; k < i; ++k) facts.note(data[k].first, k);
+  for (; i < count; ++i) {
     if (next >= end) return 0;
     const std::string_view key = stringAt(strings, tape[next]);
-    PackedKey current = 0;
-    if (key.size() <= kPackedKeyBytes) {
-      current = packedKey(key);
-      const std::uint64_t keyBits =
-          static_cast<std::uint64_t>(current >> 64) | static_cast<std::uint64_t>(current);
-      bits |= keyBits;
-      // The first key has no previous one: the packed key before it is 0, which only the empty
-      // key equals.
-      if (previous.size() <= kPackedKeyBytes) {
-        ordered &= (previousPacked < current) | (i == 0);
-      } else {
-        ordered = ordered && bytesBefore(previous, key);
-      }
-      if ((keyBits & kHighBits) != 0 && ordered && nfc) nfc = text::isNFC(key);
-    } else {
-      allShort = false;
-      ordered = ordered && bytesBefore(previous, key);
-      if (!isASCII(key)) {
-        bits |= kHighBits;
-        if (ordered && nfc) nfc = text::isNFC(key);
-      }
-    }
-    previousPacked = current;
-    previous = key;
-    std::size_t place = i;
-    if (shaped) {
-      if (key.size() <= kPackedKeyBytes && current == shape->keys[i]) {
-        place = shape->places[i];
-      } else {
-        shaped = false;
-        backToReadingOrder(data, *shape, i);
-      }
-    }
-    Member* const member = data + place;
+    facts.note(key, i);
+    Member* const member = data + i;
     makeText(&member->first, key);
     next = readInto(next + 1, &member->second, depth + 1, tape, strings);
     if (next == 0) return 0;
   }
   if (next != end) return 0;
-  if (shaped) return end + 1;
-  const bool ascii = (bits & kHighBits) == 0;
-  if (ordered && (ascii || nfc)) return end + 1;
-  if (ascii && allShort && count <= kPackedKeys) {
+  const bool ascii = (facts.bits & kHighBits) == 0;
+  if (facts.ordered && (ascii || facts.nfc)) return end + 1;
+  if (ascii && facts.allShort && count <= kPackedKeys) {
     restoreSmallOrder(members, depth);
   } else {
     restoreOrder(members, ascii);
