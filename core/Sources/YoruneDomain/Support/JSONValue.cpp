@@ -142,9 +142,6 @@ class ChunkCarver {
     return reinterpret_cast<T*>(bytes(count * sizeof(T)));
   }
 
-  // Makes `chunk` one of the document's, released with it.
-  void adopt(ChunkHeader* chunk) { link(chunk); }
-
   // The heap serves blocks of up to 32 MB (its own bookkeeping included) again once they are
   // released, while larger ones come straight from the system and fault in afresh for every
   // document; so a document takes as few chunks as it can, each somewhat below that size.
