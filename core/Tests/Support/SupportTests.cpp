@@ -1,13 +1,16 @@
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "YoruneDomain/Support/Arithmetic.h"
 #include "YoruneDomain/Support/ClosedRange.h"
+#include "YoruneDomain/Support/DecodingError.h"
 #include "YoruneDomain/Support/FunctionRef.h"
 #include "YoruneDomain/Support/NumberFormat.h"
 #include "YoruneDomain/Support/UUIDText.h"
@@ -116,6 +119,18 @@ TEST(ClosedRangeTests, ContainsBothEndsAndNoNaN) {
   EXPECT_FALSE(range.contains(std::numeric_limits<double>::quiet_NaN()));
   EXPECT_EQ(range.clamp(-1.0), 0.5);
   EXPECT_TRUE((ClosedRange<std::int64_t>{-3, 3}.contains(-3)));
+}
+
+enum class Failure { first, tooLate };
+constexpr std::array<std::string_view, 2> caseNames(Failure) { return {"first", "tooLate"}; }
+
+TEST(CodedError, WhatNamesTheCase) {
+  try {
+    throw CodedError(Failure::tooLate);
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "tooLate");
+  }
+  EXPECT_STREQ(CodedError(Failure::first).what(), "first");
 }
 
 }  // namespace

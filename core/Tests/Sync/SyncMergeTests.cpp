@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,10 @@ const JSONValue* member(const SettingsObject& settings, std::string_view key) {
 
 // Small enough that the dates of the cases below lie within a tombstone's lifetime of it.
 constexpr Date kNow{1'000'000};
+
+// A time that decides what is kept has no default: an options aggregate without it is no value.
+static_assert(!std::is_default_constructible_v<SyncMerge::MergeOptions>);
+static_assert(!std::is_default_constructible_v<SyncMerge::ChangeOptions>);
 
 TEST(SyncMergeTests, KeysValuesAndLifetime) {
   EXPECT_EQ(SyncMerge::key("よる", "夜"), "よる\t夜");
@@ -722,6 +727,94 @@ TEST(SyncMergeTests, TwoDevicesConverge) {
     EXPECT_FALSE(again.changedLocal);
     EXPECT_FALSE(again.changedRemote);
   }
+}
+
+TEST(SyncMergeTests, DevicesThatStartApartSettleOnceTheirFirstSettingsAreDated) {
+  const SettingsObject defaults = SettingsCoding::object(Settings());
+  Settings settingsA;
+  settingsA.liveConversion = false;
+  Settings settingsB;
+  settingsB.predictionDelay = 0.5;
+  UserDictionaryEntry word;
+  word.reading = "よるね";
+  word.word = "夜音";
+  settingsB.userDictionary.push_back(word);
+
+  struct Device {
+    SettingsObject settings;
+    SyncLedger ledger;
+  };
+  struct Devices {
+    Device a;
+    Device b;
+    std::optional<SyncDocument> document{};
+    double clock = 1000;
+
+    // Merges each device in turn; true when neither changed its settings or the document.
+    bool mergeRound() {
+      bool settled = true;
+      for (Device* device : {&a, &b}) {
+        clock += 10;
+        SyncMerge::Result merged =
+            SyncMerge::merge(device->settings, device->ledger, document ? &*document : nullptr,
+                             {.now = Date{clock}});
+        settled = settled && !merged.changedLocal && !merged.changedRemote;
+        device->settings = std::move(merged.settings);
+        device->ledger = std::move(merged.ledger);
+        document = std::move(merged.document);
+      }
+      return settled;
+    }
+  };
+
+  // Undated, each device keeps its own side and rewrites the document, round after round.
+  Devices undated{{SettingsCoding::object(settingsA), {}}, {SettingsCoding::object(settingsB), {}}};
+  for (int round = 0; round < 4; ++round) EXPECT_FALSE(undated.mergeRound());
+
+  // Dated against the defaults before the first merge, they settle on both changes.
+  Devices devices{{SettingsCoding::object(settingsA), {}}, {SettingsCoding::object(settingsB), {}}};
+  SyncMerge::noteChange(defaults, devices.a.settings, devices.a.ledger, {.now = Date{500}});
+  SyncMerge::noteChange(defaults, devices.b.settings, devices.b.ledger, {.now = Date{600}});
+  EXPECT_FALSE(devices.mergeRound());
+  devices.mergeRound();
+  EXPECT_TRUE(devices.mergeRound());
+  const Device& a = devices.a;
+  const Device& b = devices.b;
+  const Settings merged = SettingsCoding::settings(a.settings);
+  EXPECT_EQ(merged, SettingsCoding::settings(b.settings));
+  EXPECT_FALSE(merged.liveConversion);
+  EXPECT_EQ(merged.predictionDelay, 0.5);
+  EXPECT_EQ(merged.userDictionary, std::vector{word});
+}
+
+TEST(SyncMergeTests, TombstonesInTwoSpellingsLeaveTheDocumentAlone) {
+  // Every group but the dictionary stays local, so only the tombstones could differ.
+  SyncMerge::Scopes scopes;
+  for (SyncGroup group : syncableCases()) {
+    if (group != SyncGroup::dictionary) scopes[group] = SyncScope::local;
+  }
+  SyncLedger ledger;
+  ledger.dictionaryTombstones["\u00e9\tx"] = Date{999'999'990};
+  SyncDocument remote;
+  remote.tombstones["e\u0301\tx"] = Date{999'999'990};
+  const SettingsObject local = object(R"({"userDictionary": []})");
+
+  const SyncMerge::Result result =
+      SyncMerge::merge(local, ledger, &remote, {.scopes = scopes, .now = Date{1'000'000'000}});
+  EXPECT_FALSE(result.changedRemote);
+  EXPECT_FALSE(result.changedLocal);
+  ASSERT_EQ(result.document.tombstones.size(), 1u);
+  EXPECT_EQ(result.document.tombstones.begin()->second, Date{999'999'990});
+
+  // The same spelling rule holds for the ledger, and a date that differs still counts.
+  SyncLedger respelt = ledger;
+  respelt.dictionaryTombstones = remote.tombstones;
+  EXPECT_EQ(respelt, ledger);
+  respelt.dictionaryTombstones.begin()->second = Date{999'999'991};
+  EXPECT_NE(respelt, ledger);
+  SyncDocument later = remote;
+  later.tombstones.begin()->second = Date{999'999'991};
+  EXPECT_NE(later, remote);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 // The user's whole configuration as one value.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -30,6 +31,7 @@
 #include "YoruneDomain/Settings/TextStyle.h"
 #include "YoruneDomain/Settings/UserDictionaryEntry.h"
 #include "YoruneDomain/Support/DecodingError.h"
+#include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/Text.h"
 #include "YoruneDomain/Symbols/EmojiPlacement.h"
@@ -108,6 +110,10 @@ struct Settings {
   static std::vector<AssociationDictionary> defaultAssociationDictionaries();
   static std::vector<ProfileRule> defaultProfileRules();
 };
+
+constexpr std::array<std::string_view, 2> caseNames(Settings::CustomThemeRejection) {
+  return {"invalid", "full"};
+}
 
 /// "Settings(userDictionary: N 語, commands: M)"; no other content.
 std::string description(const Settings& settings);

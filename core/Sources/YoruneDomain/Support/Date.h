@@ -26,6 +26,16 @@ struct Date {
   static Date decode(const JSONValue& value);
 };
 
+/// A date the caller must give: an options aggregate holding one does not compile when the
+/// date is left out, so a time that decides what is kept never falls back to 1970.
+struct RequiredDate {
+  RequiredDate() = delete;
+  RequiredDate(Date date) : value(date) {}  // NOLINT(google-explicit-constructor)
+  operator Date() const { return value; }   // NOLINT(google-explicit-constructor)
+
+  Date value;
+};
+
 /// "Date(<seconds since 1970>)".
 std::string description(const Date& date);
 std::ostream& operator<<(std::ostream& out, const Date& date);

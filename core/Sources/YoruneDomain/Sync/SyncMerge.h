@@ -45,15 +45,17 @@ struct Result {
   bool operator==(const Result&) const = default;
 };
 
+/// `now` must be given: it decides which tombstones are forgotten.
 struct MergeOptions {
   Scopes scopes{};
   Fields localFields{};
-  Date now{};
+  RequiredDate now;
 };
 
+/// `now` must be given: it dates the changes, and so decides which side a later merge keeps.
 struct ChangeOptions {
   Fields localFields{};
-  Date now{};
+  RequiredDate now;
 };
 
 /// Merges this device's settings and ledger with the document as last read (null when there is
@@ -65,6 +67,13 @@ struct ChangeOptions {
 /// content of the strictly latest; a tombstone at or after an entry's date removes it. Never
 /// fails: unreadable user-dictionary elements and unknown members of entries are dropped from
 /// the rewritten "userDictionary".
+///
+/// Before a device's first merge, the application dates the settings the device starts with:
+/// `noteChange(SettingsCoding::object(Settings()), current, ledger, {.now = now})`, so that
+/// every group and word that differs from the defaults carries the time it was found. Without
+/// it, two devices that start with different settings hold only undated groups; equal dates
+/// keep the local side, so each merge writes its own side into the document and the devices
+/// never settle.
 Result merge(const SettingsObject& local, const SyncLedger& ledger, const SyncDocument* remote,
              const MergeOptions& options);
 

@@ -228,6 +228,15 @@ bool sameOptionalText(const std::optional<std::string>& a, const std::optional<s
   return a.has_value() == b.has_value() && (!a || text::canonicallyEqual(*a, *b));
 }
 
+// Two spellings of one key are one entry of the map, so they must not make two maps differ: a
+// device that respelt a tombstone would otherwise rewrite the shared document on every merge.
+bool sameEntryDates(const SyncDocument::EntryDates& a, const SyncDocument::EntryDates& b) {
+  if (a.size() != b.size()) return false;
+  return std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+    return x.second == y.second && (x.first == y.first || text::canonicallyEqual(x.first, y.first));
+  });
+}
+
 }  // namespace
 
 SyncScope defaultScope(SyncGroup group) { return row(group).scope; }
@@ -306,6 +315,12 @@ JSONValue SyncDocument::encode() const {
       .build();
 }
 
+bool SyncDocument::operator==(const SyncDocument& other) const {
+  return version == other.version && dictionaryModifiedAt == other.dictionaryModifiedAt &&
+         groups == other.groups && dictionary == other.dictionary &&
+         sameEntryDates(tombstones, other.tombstones);
+}
+
 std::string SyncDocument::description() const {
   return "SyncDocument(groups: " + std::to_string(groups.size()) +
          ", dictionary: " + std::to_string(dictionary.size()) + " 語)";
@@ -328,6 +343,12 @@ JSONValue SyncLedger::encode() const {
       .set("dictionaryTombstones", encodeEntryDates(dictionaryTombstones));
   if (lastSyncedAt) builder.set("lastSyncedAt", lastSyncedAt->encode());
   return builder.build();
+}
+
+bool SyncLedger::operator==(const SyncLedger& other) const {
+  return groupModifiedAt == other.groupModifiedAt && lastSyncedAt == other.lastSyncedAt &&
+         sameEntryDates(dictionaryAddedAt, other.dictionaryAddedAt) &&
+         sameEntryDates(dictionaryTombstones, other.dictionaryTombstones);
 }
 
 std::ostream& operator<<(std::ostream& out, SyncGroup group) { return out << name(group); }

@@ -126,7 +126,8 @@ struct SyncDocument {
   /// "SyncDocument(groups: 3, dictionary: 12 語)".
   std::string description() const;
 
-  bool operator==(const SyncDocument&) const = default;
+  /// Field by field; entry keys compare as the maps order them, under canonical equivalence.
+  bool operator==(const SyncDocument& other) const;
 };
 
 /// This device's bookkeeping.
@@ -142,7 +143,8 @@ struct SyncLedger {
   /// "lastSyncedAt" only when present.
   JSONValue encode() const;
 
-  bool operator==(const SyncLedger&) const = default;
+  /// Field by field; entry keys compare as the maps order them, under canonical equivalence.
+  bool operator==(const SyncLedger& other) const;
 };
 
 std::ostream& operator<<(std::ostream& out, SyncGroup group);
