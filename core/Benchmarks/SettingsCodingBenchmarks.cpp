@@ -31,12 +31,13 @@ void BM_Decode(benchmark::State& state) {
 }
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 
-// An object without legacy keys goes straight to the reader: at most 1.1 times reading it.
+// An object without legacy keys goes straight to the reader, checked for what no file can hold
+// on the way: at most 1.3 times reading it.
 void BM_SettingsFromOverReader(benchmark::State& state) {
   const SettingsObject& object = fullObject();
   yorune::bench::interleaved(
       state, [&] { benchmark::DoNotOptimize(Settings::decode(object)); },
-      [&] { benchmark::DoNotOptimize(SettingsCoding::settings(object)); }, 1.1, 2);
+      [&] { benchmark::DoNotOptimize(SettingsCoding::settings(object)); }, 1.3, 2);
 }
 BENCHMARK(BM_SettingsFromOverReader)->Unit(benchmark::kMillisecond);
 

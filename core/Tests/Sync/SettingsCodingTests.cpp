@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Sync/LegacyKeySettings.h"
 #include "YoruneDomain/Sync/SettingsCoding.h"
 #include "YoruneDomain/Sync/SettingsSchema.h"
 
@@ -248,6 +249,30 @@ TEST(SettingsCodingTests, ValuesNoFileCanHoldAreRefused) {
   brokenText.unknownFields.emplace("carried", JSONValue::string("\xFF"));
   EXPECT_THROW((void)SettingsCoding::object(brokenText), EncodingError);
   EXPECT_THROW((void)SettingsCoding::encode(brokenText), EncodingError);
+}
+
+TEST(SettingsCodingTests, ObjectsNoFileCanHoldAreRefused) {
+  const JSONValue nan = JSONValue::number(std::nan(""));
+  const JSONValue infinity = JSONValue::number(-std::numeric_limits<double>::infinity());
+  const JSONValue legacyKeys = JSONValue::object({{"commands", JSONValue::object({})}});
+  const SettingsObject objects[] = {
+      // An option the reader would repair, a carried-over member and an unreadable keymap entry.
+      {{"liveConversionDelay", nan}},
+      {{"carried", JSONValue::array({JSONValue::string("ok"), infinity})}},
+      {{"keymap", JSONValue::array({JSONValue::object({{"stroke", nan}})})}},
+      {{"carried", JSONValue::object({{"text", JSONValue::string("a\xC3")}})}},
+      {{"carried", JSONValue::object({{"\xFF", JSONValue::null()}})}},
+      {{"\xE3\x81", JSONValue::number(1)}},
+      // The legacy keys are folded on a copy, after the check.
+      {{std::string(LegacyKeySettings::conversionKeysField), legacyKeys}, {"carried", nan}},
+  };
+  for (const SettingsObject& object : objects) {
+    SCOPED_TRACE(JSONValue::object(object));
+    EXPECT_THROW((void)SettingsCoding::settings(object), EncodingError);
+  }
+  EXPECT_EQ(SettingsCoding::settings({{"carried", JSONValue::array({JSONValue::number(1e308)})}})
+                .unknownFields.size(),
+            1u);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "YoruneDomain/Sync/SettingsCoding.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -22,42 +25,69 @@ bool hasLegacyKeys(const SettingsObject& object) {
          object.contains(LegacyKeySettings::modeKeysField);
 }
 
+// Most keys and texts of a settings document are ASCII, which is UTF-8 as it stands.
+bool isASCII(std::string_view text) {
+  std::uint64_t bits = 0;
+  std::size_t at = 0;
+  for (; at + sizeof bits <= text.size(); at += sizeof bits) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    bits |= word;
+  }
+  for (; at < text.size(); ++at) bits |= static_cast<unsigned char>(text[at]);
+  return (bits & 0x8080808080808080u) == 0;
+}
+
 void requireWritableText(std::string_view text) {
-  if (!text::isValidUTF8(text)) {
+  if (!isASCII(text) && !text::isValidUTF8(text)) {
     throw EncodingError("JSON text cannot hold a string that is not valid UTF-8");
   }
 }
 
 // What the JSON writer would refuse, found without writing any text: a value built in code can
-// hold a NaN, an infinity or broken UTF-8, which no file can. The walk keeps its own stack, since
-// a carried-over member may nest hundreds of levels deep.
-void requireWritable(const JSONValue& root) {
-  std::vector<const JSONValue*> pending{&root};
-  while (!pending.empty()) {
-    const JSONValue& value = *pending.back();
-    pending.pop_back();
-    switch (value.kind()) {
+// hold a NaN, an infinity or broken UTF-8, which no file can. Scalars are checked where they
+// stand and only containers wait on the walk's own stack, since a carried-over member may nest
+// hundreds of levels deep.
+void requireWritable(const JSONValue& value, std::vector<const JSONValue*>& containers) {
+  const auto visit = [&containers](const JSONValue& next) {
+    switch (next.kind()) {
       case JSONValue::Kind::number:
-        if (!std::isfinite(*value.numberValue())) {
+        if (!std::isfinite(*next.numberValue())) {
           throw EncodingError("JSON text cannot hold a NaN or infinite number");
         }
         break;
       case JSONValue::Kind::string:
-        requireWritableText(*value.stringValue());
+        requireWritableText(*next.stringValue());
         break;
       case JSONValue::Kind::array:
-        for (const JSONValue& element : *value.arrayValue()) pending.push_back(&element);
-        break;
       case JSONValue::Kind::object:
-        for (const auto& [key, member] : *value.objectValue()) {
-          requireWritableText(key);
-          pending.push_back(&member);
-        }
+        containers.push_back(&next);
         break;
       case JSONValue::Kind::boolean:
       case JSONValue::Kind::null:
         break;
     }
+  };
+  visit(value);
+  while (!containers.empty()) {
+    const JSONValue& next = *containers.back();
+    containers.pop_back();
+    if (const JSONValue::Array* elements = next.arrayValue()) {
+      for (const JSONValue& element : *elements) visit(element);
+    } else {
+      for (const auto& [key, member] : *next.objectValue()) {
+        requireWritableText(key);
+        visit(member);
+      }
+    }
+  }
+}
+
+void requireWritable(const SettingsObject& object) {
+  std::vector<const JSONValue*> containers;
+  for (const auto& [key, value] : object) {
+    requireWritableText(key);
+    requireWritable(value, containers);
   }
 }
 
@@ -75,6 +105,7 @@ Settings SettingsCoding::decode(std::string_view bytes) {
 }
 
 Settings SettingsCoding::settings(const SettingsObject& object) {
+  requireWritable(object);
   if (!hasLegacyKeys(object)) return Settings::decode(object);
   SettingsObject folded = object;
   LegacyKeySettings::upgrade(folded);
@@ -87,9 +118,9 @@ std::string SettingsCoding::encode(const Settings& settings) {
 
 SettingsObject SettingsCoding::object(const Settings& settings) {
   JSONValue encoded = settings.encode();
-  requireWritable(encoded);
   SettingsObject* members = encoded.objectValue();
   if (members == nullptr) fail(CodingError::notSettings);
+  requireWritable(*members);
   return std::move(*members);
 }
 
