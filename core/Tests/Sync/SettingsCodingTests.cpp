@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Sync/LegacyKeySettings.h"
 #include "YoruneDomain/Sync/SettingsCoding.h"
@@ -55,6 +56,19 @@ std::string parserMessage(std::string_view bytes) {
   ADD_FAILURE() << "the bytes parse";
   return {};
 }
+
+/// `count` copies of `element`, comma-separated, in brackets.
+std::string arrayText(std::string_view element, int count) {
+  std::string text = "[";
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) text += ',';
+    text += element;
+  }
+  return text + "]";
+}
+
+constexpr auto kMaximumFileBytes =
+    static_cast<std::size_t>(DefaultSettings::maximumSettingsFileBytes);
 
 bool failsAsNotSettings(std::string_view bytes) {
   try {
@@ -203,6 +217,39 @@ TEST(SettingsCodingTests, DeepNestingRoundTripsUpToTheParsersLimit) {
        {file({{"deep", nested(512)}}), file({{"keymap", JSONValue::array({nested(511)})}})}) {
     EXPECT_TRUE(test::failsDecoding([&] { return SettingsCoding::decode(bytes); },
                                     "JSON nesting is deeper than 512 levels"));
+  }
+}
+
+TEST(SettingsCodingTests, AFileReadWithinTheSizeLimitIsWrittenWithinIt) {
+  const std::string deep = std::string(500, '[') + "1" + std::string(500, ']');
+  // Texts whose indentation alone, five bytes an element, takes the file past the limit.
+  const std::string nearLimit =
+      R"({"carried":)" + arrayText('"' + std::string(40, 'x') + '"', 205'000) + "}";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool pretty;
+  };
+  const Case cases[] = {
+      // Pretty, 19 KB of arrays 500 deep take 9.5 MB and 100 KB 50 MB.
+      {"19 KB nested 500 deep", R"({"carried":)" + arrayText(deep, 19) + "}", false},
+      {"100 KB nested 500 deep", R"({"carried":)" + arrayText(deep, 100) + "}", false},
+      {"a compact file near the limit", nearLimit, false},
+      {"a file whose pretty text fits", R"({"carried":)" + arrayText(deep, 2) + "}", true},
+  };
+  ASSERT_LT(nearLimit.size(), kMaximumFileBytes - 200'000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LE(c.bytes.size(), kMaximumFileBytes);
+    const Settings settings = SettingsCoding::decode(c.bytes);
+    const std::string written = SettingsCoding::encode(settings);
+    EXPECT_LE(written.size(), kMaximumFileBytes);
+    const JSONValue reread = JSONValue::parse(written);
+    // Files of megabytes are compared, never printed.
+    EXPECT_TRUE(written == (c.pretty ? reread.prettyText() : reread.compactText()));
+    const Settings again = SettingsCoding::decode(written);
+    EXPECT_EQ(again, settings);
+    EXPECT_TRUE(SettingsCoding::encode(again) == written);
   }
 }
 

@@ -34,8 +34,11 @@ Settings decode(std::string_view bytes);
 /// a text or key that is not valid UTF-8), as writing the object out would; nothing else fails.
 Settings settings(const SettingsObject& object);
 
-/// The file's bytes: pretty-printed JSON with sorted keys; equal values give identical bytes.
-/// Throws `EncodingError` for a NaN or infinite number or a text that is not valid UTF-8.
+/// The file's bytes: pretty-printed JSON with sorted keys, or compact JSON with sorted keys when
+/// the pretty text would pass `DefaultSettings::maximumSettingsFileBytes` (as indentation alone
+/// does for arrays nested hundreds deep), so a file read within that size is written back within
+/// it whenever its compact form fits. Equal values give identical bytes. Throws `EncodingError`
+/// for a NaN or infinite number or a text that is not valid UTF-8.
 std::string encode(const Settings& settings);
 
 /// The settings as an object: the option keys (without "customThemeID" when no custom theme is
