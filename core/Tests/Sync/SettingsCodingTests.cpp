@@ -57,6 +57,15 @@ std::string parserMessage(std::string_view bytes) {
   return {};
 }
 
+/// The file read the plain way: the parsed document migrated and read where it lies.
+Settings readInPlace(std::string_view bytes) {
+  JSONValue document = JSONValue::parse(bytes);
+  SettingsObject& object = *document.objectValue();
+  SettingsSchema::migrate(object);
+  LegacyKeySettings::upgrade(object);
+  return Settings::decode(object);
+}
+
 /// `count` copies of `element`, comma-separated, in brackets.
 std::string arrayText(std::string_view element, int count) {
   std::string text = "[";
@@ -217,6 +226,49 @@ TEST(SettingsCodingTests, DeepNestingRoundTripsUpToTheParsersLimit) {
        {file({{"deep", nested(512)}}), file({{"keymap", JSONValue::array({nested(511)})}})}) {
     EXPECT_TRUE(test::failsDecoding([&] { return SettingsCoding::decode(bytes); },
                                     "JSON nesting is deeper than 512 levels"));
+  }
+}
+
+TEST(SettingsCodingTests, LargeMembersReadAsTheDocumentHoldsThem) {
+  // Members of more than a thousand values each, written in every way the text may put them.
+  const std::string deep = arrayText(std::string(300, '[') + "1" + std::string(300, ']'), 4);
+  const std::string texts = arrayText(
+      R"(["a]\"}{[\\", "\\\"x", "\u00e9\n", 1e300, -0.0, 1.5E+3, null,  123456789012 , true,false])",
+      300);
+  const std::string binding =
+      R"({"state":"idle","stroke":"Ctrl j","command":"toggleInputMode","extra":[1,2]})";
+  const std::string legacy = R"({"commands":{"nextCandidate":)" + arrayText("{}", 1100) + "}}";
+  const std::string decomposed = "e\\u0301";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"deep", R"({"carried":)" + deep + "}"},
+      {"texts beside options", R"({"liveConversion":false,"carried":)" + texts + R"(,"z":1})"},
+      {"spaces and a byte order mark",
+       "\xEF\xBB\xBF \n{ \"carried\" :\t" + texts + " ,\r\n \"schemaVersion\" : 21 }\n"},
+      {"a repeated key", R"({"carried":)" + deep + R"(,"carried":)" + texts + "}"},
+      {"canonically equal keys",
+       "{\"\xC3\xA9\":" + deep + ",\"e\xCC\x81\":" + texts + ",\"x\":" + deep + "}"},
+      {"an escaped key first", R"({"carr\u0069ed":)" + deep + R"(,"carried":)" + texts + "}"},
+      {"an escaped key last", R"({"carried":)" + deep + R"(,"carr\u0069ed":)" + texts + "}"},
+      {"an escaped decomposed key",
+       "{\"\xC3\xA9\":" + deep + ",\"" + decomposed + "\":" + texts + "}"},
+      {"a large option and legacy keys of an old file",
+       R"({"schemaVersion":1,"conversionKeys":)" + legacy + R"(,"keymap":)" +
+           arrayText(binding, 400) + R"(,"carried":)" + deep + "}"},
+      {"a newer file", R"({"schemaVersion":30,"modeKeys":)" + legacy + R"(,"carried":)" + texts +
+                           R"(,"schemaVersion":31})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Settings expected = readInPlace(c.bytes);
+    const Settings settings = SettingsCoding::decode(c.bytes);
+    EXPECT_EQ(settings, expected);
+    // Equal settings may still spell a key or a text another way; the bytes may not.
+    EXPECT_TRUE(SettingsCoding::encode(settings) == SettingsCoding::encode(expected));
+    EXPECT_FALSE(settings.unknownFields.empty());
   }
 }
 

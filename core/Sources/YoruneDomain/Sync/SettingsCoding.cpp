@@ -1,9 +1,11 @@
 #include "YoruneDomain/Sync/SettingsCoding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -92,6 +94,218 @@ void requireWritable(const SettingsObject& object) {
   }
 }
 
+// MARK: Carried-over members
+
+// A member the reader keeps as it is, in `unknownFields`: neither an option nor the version.
+bool isCarriedOver(std::string_view key) {
+  return !Settings::fieldNames().contains(key) &&
+         !text::canonicallyEqual(key, SettingsSchema::versionKey);
+}
+
+// Copying a value builds it anew block by block on the heap, several times what parsing its text
+// costs once it holds more than a few hundred values; such a member is parsed again on its own
+// instead.
+constexpr std::size_t kValuesWorthParsingApart = 1024;
+
+bool holdsManyValues(const JSONValue& value) {
+  std::size_t counted = 1;
+  std::vector<const JSONValue*> pending{&value};
+  while (!pending.empty()) {
+    const JSONValue& next = *pending.back();
+    pending.pop_back();
+    if (const JSONValue::Array* elements = next.arrayValue()) {
+      counted += elements->size();
+      if (counted >= kValuesWorthParsingApart) return true;
+      for (const JSONValue& element : *elements) pending.push_back(&element);
+    } else if (const JSONValue::Object* members = next.objectValue()) {
+      counted += members->size();
+      if (counted >= kValuesWorthParsingApart) return true;
+      for (const auto& member : *members) pending.push_back(&member.second);
+    }
+  }
+  return false;
+}
+
+bool carriesManyValues(const SettingsObject& object) {
+  for (const auto& [key, value] : object) {
+    if (isCarriedOver(key) && holdsManyValues(value)) return true;
+  }
+  return false;
+}
+
+// The text of one top-level member of an object the parser accepted.
+struct MemberText {
+  std::string_view key;
+  std::string_view value;
+};
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::size_t skipSpace(std::string_view text, std::size_t at) {
+  while (at < text.size() && isSpace(text[at])) ++at;
+  return at;
+}
+
+// Past the closing quote of the string whose opening quote is at `at`: the first quote after it
+// that follows an even run of backslashes.
+std::optional<std::size_t> skipString(std::string_view text, std::size_t at) {
+  for (++at; at < text.size(); ++at) {
+    const void* quote = std::memchr(text.data() + at, '"', text.size() - at);
+    if (quote == nullptr) return std::nullopt;
+    at = static_cast<std::size_t>(static_cast<const char*>(quote) - text.data());
+    std::size_t backslashes = 0;
+    while (text[at - 1 - backslashes] == '\\') ++backslashes;
+    if (backslashes % 2 == 0) return at + 1;
+  }
+  return std::nullopt;
+}
+
+// From `at`, past the bytes that open or close nothing (no quote or bracket), eight at a time:
+// numbers, literals, commas and spaces between them.
+std::size_t skipPlain(std::string_view text, std::size_t at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const auto holds = [](std::uint64_t word, char c) {
+    const std::uint64_t matched = word ^ (kOnes * static_cast<unsigned char>(c));
+    return (matched - kOnes) & ~matched & kHighs;
+  };
+  for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((holds(word, '"') | holds(word, '[') | holds(word, ']') | holds(word, '{') |
+         holds(word, '}')) != 0) {
+      break;
+    }
+  }
+  return at;
+}
+
+// Past the value that starts at `at`.
+std::optional<std::size_t> skipValue(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return std::nullopt;
+  if (text[at] == '"') return skipString(text, at);
+  if (text[at] != '[' && text[at] != '{') {
+    while (at < text.size() && text[at] != ',' && text[at] != '}' && text[at] != ']' &&
+           !isSpace(text[at])) {
+      ++at;
+    }
+    return at;
+  }
+  std::size_t depth = 0;
+  while (at < text.size()) {
+    switch (text[at]) {
+      case '"':
+        if (const std::optional<std::size_t> end = skipString(text, at)) {
+          at = *end;
+          continue;
+        }
+        return std::nullopt;
+      case '[':
+      case '{':
+        ++depth;
+        break;
+      case ']':
+      case '}':
+        if (--depth == 0) return at + 1;
+        break;
+      default:
+        at = std::max(skipPlain(text, at), at + 1);
+        continue;
+    }
+    ++at;
+  }
+  return std::nullopt;
+}
+
+// The members of the object `text` holds, in the order of the text; none when a key holds an
+// escape, since which of two spellings of one key the parser keeps is then not plain from the
+// bytes.
+std::optional<std::vector<MemberText>> memberTexts(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  std::size_t at = skipSpace(text, 0);
+  if (at >= text.size() || text[at] != '{') return std::nullopt;
+  std::vector<MemberText> members;
+  at = skipSpace(text, at + 1);
+  if (at < text.size() && text[at] == '}') return members;
+  while (at < text.size() && text[at] == '"') {
+    const std::optional<std::size_t> keyEnd = skipString(text, at);
+    if (!keyEnd) return std::nullopt;
+    const std::string_view key = text.substr(at + 1, *keyEnd - at - 2);
+    if (key.find('\\') != std::string_view::npos) return std::nullopt;
+    at = skipSpace(text, *keyEnd);
+    if (at >= text.size() || text[at] != ':') return std::nullopt;
+    at = skipSpace(text, at + 1);
+    const std::optional<std::size_t> valueEnd = skipValue(text, at);
+    if (!valueEnd) return std::nullopt;
+    members.push_back({key, text.substr(at, *valueEnd - at)});
+    at = skipSpace(text, *valueEnd);
+    if (at < text.size() && text[at] == '}') return members;
+    if (at >= text.size() || text[at] != ',') return std::nullopt;
+    at = skipSpace(text, at + 1);
+  }
+  return std::nullopt;
+}
+
+// The members of the parsed `document` of `bytes` as an object of values of their own: a large
+// member parsed again from its text, so that it owns its memory without being copied node by
+// node, and the rest copied. The document is released before the large members are parsed, so
+// that they take its memory again. None when the text cannot be matched to the members; the
+// document is then as it was.
+std::optional<SettingsObject> membersApart(std::string_view bytes, JSONValue& document) {
+  const SettingsObject& root = *std::as_const(document).objectValue();
+  const std::optional<std::vector<MemberText>> texts = memberTexts(bytes);
+  if (!texts) return std::nullopt;
+  // Of a key read more than once (canonically equivalent spellings included) the parser keeps the
+  // last value, as this does.
+  std::vector<std::string_view> valueTexts(root.size());
+  for (const MemberText& member : *texts) {
+    const auto found = root.find(member.key);
+    if (found == root.end()) return std::nullopt;
+    valueTexts[static_cast<std::size_t>(found - root.begin())] = member.value;
+  }
+  SettingsObject apart;
+  apart.reserve(root.size());
+  std::vector<std::size_t> parsedApart;
+  std::size_t index = 0;
+  for (const auto& [key, value] : root) {
+    JSONValue& member = apart.appendReadMember(std::string_view(key));
+    if (holdsManyValues(value)) {
+      parsedApart.push_back(index);
+    } else {
+      member = value;
+    }
+    ++index;
+  }
+  document = JSONValue();
+  try {
+    for (const std::size_t member : parsedApart) {
+      (apart.begin() + static_cast<std::ptrdiff_t>(member))->second =
+          JSONValue::parse(valueTexts[member]);
+    }
+  } catch (const DecodingError&) {
+    // Only a text this walk misread fails here: the whole document is read again instead.
+    document = JSONValue::parse(bytes);
+    return std::nullopt;
+  }
+  return apart;
+}
+
+// Reads the document after its migration, moving the carried-over members into the settings
+// rather than copying them.
+Settings readTaking(SettingsObject& object) {
+  SettingsObject options;
+  SettingsObject carried;
+  options.reserve(object.size());
+  for (auto& [key, value] : object) {
+    SettingsObject& target = isCarriedOver(key) ? carried : options;
+    target.appendReadMember(std::string_view(key)) = std::move(value);
+  }
+  Settings settings = Settings::decode(options);
+  settings.unknownFields = std::move(carried);
+  return settings;
+}
+
 // MARK: Writing
 
 constexpr std::size_t kMaximumFileBytes =
@@ -128,8 +342,18 @@ std::size_t prettyBytesBeyondCompact(const JSONValue& root, std::size_t limit) {
 
 Settings SettingsCoding::decode(std::string_view bytes) {
   JSONValue document = JSONValue::parse(bytes);
+  // Read through a const view, the parsed document stays untouched and is released with its
+  // chunks, without a walk over its values.
+  const SettingsObject* root = std::as_const(document).objectValue();
+  if (root == nullptr) fail(CodingError::notSettings);
+  if (carriesManyValues(*root)) {
+    if (std::optional<SettingsObject> apart = membersApart(bytes, document)) {
+      SettingsSchema::migrate(*apart);
+      LegacyKeySettings::upgrade(*apart);
+      return readTaking(*apart);
+    }
+  }
   SettingsObject* object = document.objectValue();
-  if (object == nullptr) fail(CodingError::notSettings);
   SettingsSchema::migrate(*object);
   // The parsed document is this call's own, so the legacy keys fold in place; and what the parser
   // produced is always writable, so the reader takes it directly.
