@@ -1,3 +1,5 @@
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -31,12 +33,44 @@ void BM_Decode(benchmark::State& state) {
 }
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 
-// An object without legacy keys goes straight to the reader: at most 1.1 times reading it.
+// A file of about `megabytes` MB that carries one unknown key: arrays nested 500 deep (shape 0),
+// or flat arrays of small numbers (shape 1).
+std::string carriedOverFile(std::int64_t shape, std::int64_t megabytes) {
+  const std::size_t bytes = static_cast<std::size_t>(megabytes) << 20;
+  std::string item = std::string(500, '[') + "1" + std::string(500, ']');
+  if (shape == 1) {
+    item = "[";
+    for (int i = 0; i < 200; ++i) item += (i > 0 ? "," : "") + std::to_string(i * 37 % 1000);
+    item += "]";
+  }
+  std::string text = R"({"schemaVersion":21,"carried":[)";
+  for (std::size_t i = 0; text.size() + item.size() + 3 < bytes; ++i) {
+    if (i > 0) text += ',';
+    text += item;
+  }
+  return text + "]}";
+}
+
+// Reading such a file costs at most three parses of it: what the reader carries over is taken
+// from the document it parsed, not copied node by node.
+void BM_DecodeOverParse(benchmark::State& state) {
+  const std::string text = carriedOverFile(state.range(0), state.range(1));
+  yorune::bench::interleaved(
+      state, [&] { benchmark::DoNotOptimize(JSONValue::parse(text)); },
+      [&] { benchmark::DoNotOptimize(SettingsCoding::decode(text)); }, 3, 1);
+}
+BENCHMARK(BM_DecodeOverParse)
+    ->ArgNames({"shape", "MB"})
+    ->ArgsProduct({{0, 1}, {1, 10}})
+    ->Unit(benchmark::kMillisecond);
+
+// An object without legacy keys goes straight to the reader, checked for what no file can hold
+// on the way: at most 1.3 times reading it.
 void BM_SettingsFromOverReader(benchmark::State& state) {
   const SettingsObject& object = fullObject();
   yorune::bench::interleaved(
       state, [&] { benchmark::DoNotOptimize(Settings::decode(object)); },
-      [&] { benchmark::DoNotOptimize(SettingsCoding::settings(object)); }, 1.1, 2);
+      [&] { benchmark::DoNotOptimize(SettingsCoding::settings(object)); }, 1.3, 2);
 }
 BENCHMARK(BM_SettingsFromOverReader)->Unit(benchmark::kMillisecond);
 

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Sync/LegacyKeySettings.h"
 #include "YoruneDomain/Sync/SettingsCoding.h"
 #include "YoruneDomain/Sync/SettingsSchema.h"
 
@@ -54,6 +56,28 @@ std::string parserMessage(std::string_view bytes) {
   ADD_FAILURE() << "the bytes parse";
   return {};
 }
+
+/// The file read the plain way: the parsed document migrated and read where it lies.
+Settings readInPlace(std::string_view bytes) {
+  JSONValue document = JSONValue::parse(bytes);
+  SettingsObject& object = *document.objectValue();
+  SettingsSchema::migrate(object);
+  LegacyKeySettings::upgrade(object);
+  return Settings::decode(object);
+}
+
+/// `count` copies of `element`, comma-separated, in brackets.
+std::string arrayText(std::string_view element, int count) {
+  std::string text = "[";
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) text += ',';
+    text += element;
+  }
+  return text + "]";
+}
+
+constexpr auto kMaximumFileBytes =
+    static_cast<std::size_t>(DefaultSettings::maximumSettingsFileBytes);
 
 bool failsAsNotSettings(std::string_view bytes) {
   try {
@@ -205,6 +229,82 @@ TEST(SettingsCodingTests, DeepNestingRoundTripsUpToTheParsersLimit) {
   }
 }
 
+TEST(SettingsCodingTests, LargeMembersReadAsTheDocumentHoldsThem) {
+  // Members of more than a thousand values each, written in every way the text may put them.
+  const std::string deep = arrayText(std::string(300, '[') + "1" + std::string(300, ']'), 4);
+  const std::string texts = arrayText(
+      R"(["a]\"}{[\\", "\\\"x", "\u00e9\n", 1e300, -0.0, 1.5E+3, null,  123456789012 , true,false])",
+      300);
+  const std::string binding =
+      R"({"state":"idle","stroke":"Ctrl j","command":"toggleInputMode","extra":[1,2]})";
+  const std::string legacy = R"({"commands":{"nextCandidate":)" + arrayText("{}", 1100) + "}}";
+  const std::string decomposed = "e\\u0301";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"deep", R"({"carried":)" + deep + "}"},
+      {"texts beside options", R"({"liveConversion":false,"carried":)" + texts + R"(,"z":1})"},
+      {"spaces and a byte order mark",
+       "\xEF\xBB\xBF \n{ \"carried\" :\t" + texts + " ,\r\n \"schemaVersion\" : 21 }\n"},
+      {"a repeated key", R"({"carried":)" + deep + R"(,"carried":)" + texts + "}"},
+      {"canonically equal keys",
+       "{\"\xC3\xA9\":" + deep + ",\"e\xCC\x81\":" + texts + ",\"x\":" + deep + "}"},
+      {"an escaped key first", R"({"carr\u0069ed":)" + deep + R"(,"carried":)" + texts + "}"},
+      {"an escaped key last", R"({"carried":)" + deep + R"(,"carr\u0069ed":)" + texts + "}"},
+      {"an escaped decomposed key",
+       "{\"\xC3\xA9\":" + deep + ",\"" + decomposed + "\":" + texts + "}"},
+      {"a large option and legacy keys of an old file",
+       R"({"schemaVersion":1,"conversionKeys":)" + legacy + R"(,"keymap":)" +
+           arrayText(binding, 400) + R"(,"carried":)" + deep + "}"},
+      {"a newer file", R"({"schemaVersion":30,"modeKeys":)" + legacy + R"(,"carried":)" + texts +
+                           R"(,"schemaVersion":31})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Settings expected = readInPlace(c.bytes);
+    const Settings settings = SettingsCoding::decode(c.bytes);
+    EXPECT_EQ(settings, expected);
+    // Equal settings may still spell a key or a text another way; the bytes may not.
+    EXPECT_TRUE(SettingsCoding::encode(settings) == SettingsCoding::encode(expected));
+    EXPECT_FALSE(settings.unknownFields.empty());
+  }
+}
+
+TEST(SettingsCodingTests, AFileReadWithinTheSizeLimitIsWrittenWithinIt) {
+  const std::string deep = std::string(500, '[') + "1" + std::string(500, ']');
+  // Texts whose indentation alone, five bytes an element, takes the file past the limit.
+  const std::string nearLimit =
+      R"({"carried":)" + arrayText('"' + std::string(40, 'x') + '"', 205'000) + "}";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool pretty;
+  };
+  const Case cases[] = {
+      // Pretty, 19 KB of arrays 500 deep take 9.5 MB and 100 KB 50 MB.
+      {"19 KB nested 500 deep", R"({"carried":)" + arrayText(deep, 19) + "}", false},
+      {"100 KB nested 500 deep", R"({"carried":)" + arrayText(deep, 100) + "}", false},
+      {"a compact file near the limit", nearLimit, false},
+      {"a file whose pretty text fits", R"({"carried":)" + arrayText(deep, 2) + "}", true},
+  };
+  ASSERT_LT(nearLimit.size(), kMaximumFileBytes - 200'000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LE(c.bytes.size(), kMaximumFileBytes);
+    const Settings settings = SettingsCoding::decode(c.bytes);
+    const std::string written = SettingsCoding::encode(settings);
+    EXPECT_LE(written.size(), kMaximumFileBytes);
+    const JSONValue reread = JSONValue::parse(written);
+    // Files of megabytes are compared, never printed.
+    EXPECT_TRUE(written == (c.pretty ? reread.prettyText() : reread.compactText()));
+    const Settings again = SettingsCoding::decode(written);
+    EXPECT_EQ(again, settings);
+    EXPECT_TRUE(SettingsCoding::encode(again) == written);
+  }
+}
+
 TEST(SettingsCodingTests, WholeNumbersReadAsIntegers) {
   const std::int64_t given = 5;
   ASSERT_NE(Settings().listCandidatesPerPage, given);
@@ -248,6 +348,30 @@ TEST(SettingsCodingTests, ValuesNoFileCanHoldAreRefused) {
   brokenText.unknownFields.emplace("carried", JSONValue::string("\xFF"));
   EXPECT_THROW((void)SettingsCoding::object(brokenText), EncodingError);
   EXPECT_THROW((void)SettingsCoding::encode(brokenText), EncodingError);
+}
+
+TEST(SettingsCodingTests, ObjectsNoFileCanHoldAreRefused) {
+  const JSONValue nan = JSONValue::number(std::nan(""));
+  const JSONValue infinity = JSONValue::number(-std::numeric_limits<double>::infinity());
+  const JSONValue legacyKeys = JSONValue::object({{"commands", JSONValue::object({})}});
+  const SettingsObject objects[] = {
+      // An option the reader would repair, a carried-over member and an unreadable keymap entry.
+      {{"liveConversionDelay", nan}},
+      {{"carried", JSONValue::array({JSONValue::string("ok"), infinity})}},
+      {{"keymap", JSONValue::array({JSONValue::object({{"stroke", nan}})})}},
+      {{"carried", JSONValue::object({{"text", JSONValue::string("a\xC3")}})}},
+      {{"carried", JSONValue::object({{"\xFF", JSONValue::null()}})}},
+      {{"\xE3\x81", JSONValue::number(1)}},
+      // The legacy keys are folded on a copy, after the check.
+      {{std::string(LegacyKeySettings::conversionKeysField), legacyKeys}, {"carried", nan}},
+  };
+  for (const SettingsObject& object : objects) {
+    SCOPED_TRACE(JSONValue::object(object));
+    EXPECT_THROW((void)SettingsCoding::settings(object), EncodingError);
+  }
+  EXPECT_EQ(SettingsCoding::settings({{"carried", JSONValue::array({JSONValue::number(1e308)})}})
+                .unknownFields.size(),
+            1u);
 }
 
 }  // namespace

@@ -88,7 +88,9 @@ struct Settings {
   /// Reads the settings document tolerantly: from `Settings()`, each option on its own (a
   /// missing, null or undecodable value keeps the default; a list skips undecodable elements),
   /// "schemaVersion" (below 21 reads as 21), every other key carried in `unknownFields`; then
-  /// clamps. Never fails.
+  /// clamps. Never fails. The document is not migrated: one written by an older release misses
+  /// the upgrades its version calls for, and loses them for good once written back (stamped with
+  /// the current version); a settings file is read with `SettingsCoding::decode`.
   static Settings decode(const JSONValue::Object& object);
   /// As above; throws `DecodingError` with the type-mismatch message for a value that is no
   /// object.

@@ -1,9 +1,15 @@
 #include "YoruneDomain/Sync/SettingsCoding.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/Text.h"
 #include "YoruneDomain/Sync/LegacyKeySettings.h"
@@ -22,51 +28,332 @@ bool hasLegacyKeys(const SettingsObject& object) {
          object.contains(LegacyKeySettings::modeKeysField);
 }
 
+// Most keys and texts of a settings document are ASCII, which is UTF-8 as it stands.
+bool isASCII(std::string_view text) {
+  std::uint64_t bits = 0;
+  std::size_t at = 0;
+  for (; at + sizeof bits <= text.size(); at += sizeof bits) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    bits |= word;
+  }
+  for (; at < text.size(); ++at) bits |= static_cast<unsigned char>(text[at]);
+  return (bits & 0x8080808080808080u) == 0;
+}
+
 void requireWritableText(std::string_view text) {
-  if (!text::isValidUTF8(text)) {
+  if (!isASCII(text) && !text::isValidUTF8(text)) {
     throw EncodingError("JSON text cannot hold a string that is not valid UTF-8");
   }
 }
 
 // What the JSON writer would refuse, found without writing any text: a value built in code can
-// hold a NaN, an infinity or broken UTF-8, which no file can. The walk keeps its own stack, since
-// a carried-over member may nest hundreds of levels deep.
-void requireWritable(const JSONValue& root) {
-  std::vector<const JSONValue*> pending{&root};
-  while (!pending.empty()) {
-    const JSONValue& value = *pending.back();
-    pending.pop_back();
-    switch (value.kind()) {
+// hold a NaN, an infinity or broken UTF-8, which no file can. Scalars are checked where they
+// stand and only containers wait on the walk's own stack, since a carried-over member may nest
+// hundreds of levels deep.
+void requireWritable(const JSONValue& value, std::vector<const JSONValue*>& containers) {
+  const auto visit = [&containers](const JSONValue& next) {
+    switch (next.kind()) {
       case JSONValue::Kind::number:
-        if (!std::isfinite(*value.numberValue())) {
+        if (!std::isfinite(*next.numberValue())) {
           throw EncodingError("JSON text cannot hold a NaN or infinite number");
         }
         break;
       case JSONValue::Kind::string:
-        requireWritableText(*value.stringValue());
+        requireWritableText(*next.stringValue());
         break;
       case JSONValue::Kind::array:
-        for (const JSONValue& element : *value.arrayValue()) pending.push_back(&element);
-        break;
       case JSONValue::Kind::object:
-        for (const auto& [key, member] : *value.objectValue()) {
-          requireWritableText(key);
-          pending.push_back(&member);
-        }
+        containers.push_back(&next);
         break;
       case JSONValue::Kind::boolean:
       case JSONValue::Kind::null:
         break;
     }
+  };
+  visit(value);
+  while (!containers.empty()) {
+    const JSONValue& next = *containers.back();
+    containers.pop_back();
+    if (const JSONValue::Array* elements = next.arrayValue()) {
+      for (const JSONValue& element : *elements) visit(element);
+    } else {
+      for (const auto& [key, member] : *next.objectValue()) {
+        requireWritableText(key);
+        visit(member);
+      }
+    }
   }
+}
+
+void requireWritable(const SettingsObject& object) {
+  std::vector<const JSONValue*> containers;
+  for (const auto& [key, value] : object) {
+    requireWritableText(key);
+    requireWritable(value, containers);
+  }
+}
+
+// MARK: Carried-over members
+
+// A member the reader keeps as it is, in `unknownFields`: neither an option nor the version.
+bool isCarriedOver(std::string_view key) {
+  return !Settings::fieldNames().contains(key) &&
+         !text::canonicallyEqual(key, SettingsSchema::versionKey);
+}
+
+// Copying a value builds it anew block by block on the heap, several times what parsing its text
+// costs once it holds more than a few hundred values; such a member is parsed again on its own
+// instead.
+constexpr std::size_t kValuesWorthParsingApart = 1024;
+
+bool holdsManyValues(const JSONValue& value) {
+  std::size_t counted = 1;
+  std::vector<const JSONValue*> pending{&value};
+  while (!pending.empty()) {
+    const JSONValue& next = *pending.back();
+    pending.pop_back();
+    if (const JSONValue::Array* elements = next.arrayValue()) {
+      counted += elements->size();
+      if (counted >= kValuesWorthParsingApart) return true;
+      for (const JSONValue& element : *elements) pending.push_back(&element);
+    } else if (const JSONValue::Object* members = next.objectValue()) {
+      counted += members->size();
+      if (counted >= kValuesWorthParsingApart) return true;
+      for (const auto& member : *members) pending.push_back(&member.second);
+    }
+  }
+  return false;
+}
+
+bool carriesManyValues(const SettingsObject& object) {
+  for (const auto& [key, value] : object) {
+    if (isCarriedOver(key) && holdsManyValues(value)) return true;
+  }
+  return false;
+}
+
+// The text of one top-level member of an object the parser accepted.
+struct MemberText {
+  std::string_view key;
+  std::string_view value;
+};
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::size_t skipSpace(std::string_view text, std::size_t at) {
+  while (at < text.size() && isSpace(text[at])) ++at;
+  return at;
+}
+
+// Past the closing quote of the string whose opening quote is at `at`: the first quote after it
+// that follows an even run of backslashes.
+std::optional<std::size_t> skipString(std::string_view text, std::size_t at) {
+  for (++at; at < text.size(); ++at) {
+    const void* quote = std::memchr(text.data() + at, '"', text.size() - at);
+    if (quote == nullptr) return std::nullopt;
+    at = static_cast<std::size_t>(static_cast<const char*>(quote) - text.data());
+    std::size_t backslashes = 0;
+    while (text[at - 1 - backslashes] == '\\') ++backslashes;
+    if (backslashes % 2 == 0) return at + 1;
+  }
+  return std::nullopt;
+}
+
+// From `at`, past the bytes that open or close nothing (no quote or bracket), eight at a time:
+// numbers, literals, commas and spaces between them.
+std::size_t skipPlain(std::string_view text, std::size_t at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const auto holds = [](std::uint64_t word, char c) {
+    const std::uint64_t matched = word ^ (kOnes * static_cast<unsigned char>(c));
+    return (matched - kOnes) & ~matched & kHighs;
+  };
+  for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((holds(word, '"') | holds(word, '[') | holds(word, ']') | holds(word, '{') |
+         holds(word, '}')) != 0) {
+      break;
+    }
+  }
+  return at;
+}
+
+// Past the value that starts at `at`.
+std::optional<std::size_t> skipValue(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return std::nullopt;
+  if (text[at] == '"') return skipString(text, at);
+  if (text[at] != '[' && text[at] != '{') {
+    while (at < text.size() && text[at] != ',' && text[at] != '}' && text[at] != ']' &&
+           !isSpace(text[at])) {
+      ++at;
+    }
+    return at;
+  }
+  std::size_t depth = 0;
+  while (at < text.size()) {
+    switch (text[at]) {
+      case '"':
+        if (const std::optional<std::size_t> end = skipString(text, at)) {
+          at = *end;
+          continue;
+        }
+        return std::nullopt;
+      case '[':
+      case '{':
+        ++depth;
+        break;
+      case ']':
+      case '}':
+        if (--depth == 0) return at + 1;
+        break;
+      default:
+        at = std::max(skipPlain(text, at), at + 1);
+        continue;
+    }
+    ++at;
+  }
+  return std::nullopt;
+}
+
+// The members of the object `text` holds, in the order of the text; none when a key holds an
+// escape, since which of two spellings of one key the parser keeps is then not plain from the
+// bytes.
+std::optional<std::vector<MemberText>> memberTexts(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  std::size_t at = skipSpace(text, 0);
+  if (at >= text.size() || text[at] != '{') return std::nullopt;
+  std::vector<MemberText> members;
+  at = skipSpace(text, at + 1);
+  if (at < text.size() && text[at] == '}') return members;
+  while (at < text.size() && text[at] == '"') {
+    const std::optional<std::size_t> keyEnd = skipString(text, at);
+    if (!keyEnd) return std::nullopt;
+    const std::string_view key = text.substr(at + 1, *keyEnd - at - 2);
+    if (key.find('\\') != std::string_view::npos) return std::nullopt;
+    at = skipSpace(text, *keyEnd);
+    if (at >= text.size() || text[at] != ':') return std::nullopt;
+    at = skipSpace(text, at + 1);
+    const std::optional<std::size_t> valueEnd = skipValue(text, at);
+    if (!valueEnd) return std::nullopt;
+    members.push_back({key, text.substr(at, *valueEnd - at)});
+    at = skipSpace(text, *valueEnd);
+    if (at < text.size() && text[at] == '}') return members;
+    if (at >= text.size() || text[at] != ',') return std::nullopt;
+    at = skipSpace(text, at + 1);
+  }
+  return std::nullopt;
+}
+
+// The members of the parsed `document` of `bytes` as an object of values of their own: a large
+// member parsed again from its text, so that it owns its memory without being copied node by
+// node, and the rest copied. The document is released before the large members are parsed, so
+// that they take its memory again. None when the text cannot be matched to the members; the
+// document is then as it was.
+std::optional<SettingsObject> membersApart(std::string_view bytes, JSONValue& document) {
+  const SettingsObject& root = *std::as_const(document).objectValue();
+  const std::optional<std::vector<MemberText>> texts = memberTexts(bytes);
+  if (!texts) return std::nullopt;
+  // Of a key read more than once (canonically equivalent spellings included) the parser keeps the
+  // last value, as this does.
+  std::vector<std::string_view> valueTexts(root.size());
+  for (const MemberText& member : *texts) {
+    const auto found = root.find(member.key);
+    if (found == root.end()) return std::nullopt;
+    valueTexts[static_cast<std::size_t>(found - root.begin())] = member.value;
+  }
+  SettingsObject apart;
+  apart.reserve(root.size());
+  std::vector<std::size_t> parsedApart;
+  std::size_t index = 0;
+  for (const auto& [key, value] : root) {
+    JSONValue& member = apart.appendReadMember(std::string_view(key));
+    if (holdsManyValues(value)) {
+      parsedApart.push_back(index);
+    } else {
+      member = value;
+    }
+    ++index;
+  }
+  document = JSONValue();
+  try {
+    for (const std::size_t member : parsedApart) {
+      (apart.begin() + static_cast<std::ptrdiff_t>(member))->second =
+          JSONValue::parse(valueTexts[member]);
+    }
+  } catch (const DecodingError&) {
+    // Only a text this walk misread fails here: the whole document is read again instead.
+    document = JSONValue::parse(bytes);
+    return std::nullopt;
+  }
+  return apart;
+}
+
+// Reads the document after its migration, moving the carried-over members into the settings
+// rather than copying them.
+Settings readTaking(SettingsObject& object) {
+  SettingsObject options;
+  SettingsObject carried;
+  options.reserve(object.size());
+  for (auto& [key, value] : object) {
+    SettingsObject& target = isCarriedOver(key) ? carried : options;
+    target.appendReadMember(std::string_view(key)) = std::move(value);
+  }
+  Settings settings = Settings::decode(options);
+  settings.unknownFields = std::move(carried);
+  return settings;
+}
+
+// MARK: Writing
+
+constexpr std::size_t kMaximumFileBytes =
+    static_cast<std::size_t>(DefaultSettings::maximumSettingsFileBytes);
+
+// How many bytes the pretty form adds to the compact one: a line break and indentation before
+// every element and member and before each closing bracket, and a space after every colon. The
+// count stops once it passes `limit`.
+std::size_t prettyBytesBeyondCompact(const JSONValue& root, std::size_t limit) {
+  struct Pending {
+    const JSONValue* value;
+    std::size_t depth;
+  };
+  std::size_t added = 0;
+  std::vector<Pending> pending{{&root, 0}};
+  while (!pending.empty() && added <= limit) {
+    const auto [value, depth] = pending.back();
+    pending.pop_back();
+    std::size_t children = 0;
+    if (const JSONValue::Array* elements = value->arrayValue()) {
+      children = elements->size();
+      for (const JSONValue& element : *elements) pending.push_back({&element, depth + 1});
+    } else if (const JSONValue::Object* members = value->objectValue()) {
+      children = members->size();
+      added += children;
+      for (const auto& member : *members) pending.push_back({&member.second, depth + 1});
+    }
+    if (children > 0) added += children * (1 + 2 * (depth + 1)) + 1 + 2 * depth;
+  }
+  return added;
 }
 
 }  // namespace
 
 Settings SettingsCoding::decode(std::string_view bytes) {
   JSONValue document = JSONValue::parse(bytes);
+  // Read through a const view, the parsed document stays untouched and is released with its
+  // chunks, without a walk over its values.
+  const SettingsObject* root = std::as_const(document).objectValue();
+  if (root == nullptr) fail(CodingError::notSettings);
+  if (carriesManyValues(*root)) {
+    if (std::optional<SettingsObject> apart = membersApart(bytes, document)) {
+      SettingsSchema::migrate(*apart);
+      LegacyKeySettings::upgrade(*apart);
+      return readTaking(*apart);
+    }
+  }
   SettingsObject* object = document.objectValue();
-  if (object == nullptr) fail(CodingError::notSettings);
   SettingsSchema::migrate(*object);
   // The parsed document is this call's own, so the legacy keys fold in place; and what the parser
   // produced is always writable, so the reader takes it directly.
@@ -75,6 +362,7 @@ Settings SettingsCoding::decode(std::string_view bytes) {
 }
 
 Settings SettingsCoding::settings(const SettingsObject& object) {
+  requireWritable(object);
   if (!hasLegacyKeys(object)) return Settings::decode(object);
   SettingsObject folded = object;
   LegacyKeySettings::upgrade(folded);
@@ -82,14 +370,23 @@ Settings SettingsCoding::settings(const SettingsObject& object) {
 }
 
 std::string SettingsCoding::encode(const Settings& settings) {
-  return settings.encode().prettyText();
+  const JSONValue encoded = settings.encode();
+  // A file read within the size limit must not be written back past it by indentation alone
+  // (arrays nested hundreds deep grow by their depth on every line): past the limit the file is
+  // compact. The choice depends on the value alone, so equal values give identical bytes, and the
+  // pretty text is never built when its indentation alone passes the limit.
+  if (prettyBytesBeyondCompact(encoded, kMaximumFileBytes) <= kMaximumFileBytes) {
+    std::string pretty = encoded.prettyText();
+    if (pretty.size() <= kMaximumFileBytes) return pretty;
+  }
+  return encoded.compactText();
 }
 
 SettingsObject SettingsCoding::object(const Settings& settings) {
   JSONValue encoded = settings.encode();
-  requireWritable(encoded);
   SettingsObject* members = encoded.objectValue();
   if (members == nullptr) fail(CodingError::notSettings);
+  requireWritable(*members);
   return std::move(*members);
 }
 

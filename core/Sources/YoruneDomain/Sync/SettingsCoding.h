@@ -29,11 +29,16 @@ Settings decode(std::string_view bytes);
 
 /// The settings an object holds, without schema migration but with legacy key settings folded
 /// (also when "schemaVersion" is 22 or more), read from the object itself: a whole number with
-/// a zero fraction (5.0) reads as an integer option, any other fraction does not. Never fails.
+/// a zero fraction (5.0) reads as an integer option, any other fraction does not. Throws
+/// `EncodingError` for what no file can hold, anywhere in the object (a NaN or infinite number,
+/// a text or key that is not valid UTF-8), as writing the object out would; nothing else fails.
 Settings settings(const SettingsObject& object);
 
-/// The file's bytes: pretty-printed JSON with sorted keys; equal values give identical bytes.
-/// Throws `EncodingError` for a NaN or infinite number or a text that is not valid UTF-8.
+/// The file's bytes: pretty-printed JSON with sorted keys, or compact JSON with sorted keys when
+/// the pretty text would pass `DefaultSettings::maximumSettingsFileBytes` (as indentation alone
+/// does for arrays nested hundreds deep), so a file read within that size is written back within
+/// it whenever its compact form fits. Equal values give identical bytes. Throws `EncodingError`
+/// for a NaN or infinite number or a text that is not valid UTF-8.
 std::string encode(const Settings& settings);
 
 /// The settings as an object: the option keys (without "customThemeID" when no custom theme is
