@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "YoruneDomain/Settings/DefaultSettings.h"
+#include "YoruneDomain/Support/JSONMemberText.h"
 #include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/Text.h"
 #include "YoruneDomain/Sync/LegacyKeySettings.h"
@@ -133,120 +134,6 @@ bool carriesManyValues(const SettingsObject& object) {
   return false;
 }
 
-// The text of one top-level member of an object the parser accepted.
-struct MemberText {
-  std::string_view key;
-  std::string_view value;
-};
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-std::size_t skipSpace(std::string_view text, std::size_t at) {
-  while (at < text.size() && isSpace(text[at])) ++at;
-  return at;
-}
-
-// Past the closing quote of the string whose opening quote is at `at`: the first quote after it
-// that follows an even run of backslashes.
-std::optional<std::size_t> skipString(std::string_view text, std::size_t at) {
-  for (++at; at < text.size(); ++at) {
-    const void* quote = std::memchr(text.data() + at, '"', text.size() - at);
-    if (quote == nullptr) return std::nullopt;
-    at = static_cast<std::size_t>(static_cast<const char*>(quote) - text.data());
-    std::size_t backslashes = 0;
-    while (text[at - 1 - backslashes] == '\\') ++backslashes;
-    if (backslashes % 2 == 0) return at + 1;
-  }
-  return std::nullopt;
-}
-
-// From `at`, past the bytes that open or close nothing (no quote or bracket), eight at a time:
-// numbers, literals, commas and spaces between them.
-std::size_t skipPlain(std::string_view text, std::size_t at) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  const auto holds = [](std::uint64_t word, char c) {
-    const std::uint64_t matched = word ^ (kOnes * static_cast<unsigned char>(c));
-    return (matched - kOnes) & ~matched & kHighs;
-  };
-  for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    if ((holds(word, '"') | holds(word, '[') | holds(word, ']') | holds(word, '{') |
-         holds(word, '}')) != 0) {
-      break;
-    }
-  }
-  return at;
-}
-
-// Past the value that starts at `at`.
-std::optional<std::size_t> skipValue(std::string_view text, std::size_t at) {
-  if (at >= text.size()) return std::nullopt;
-  if (text[at] == '"') return skipString(text, at);
-  if (text[at] != '[' && text[at] != '{') {
-    while (at < text.size() && text[at] != ',' && text[at] != '}' && text[at] != ']' &&
-           !isSpace(text[at])) {
-      ++at;
-    }
-    return at;
-  }
-  std::size_t depth = 0;
-  while (at < text.size()) {
-    switch (text[at]) {
-      case '"':
-        if (const std::optional<std::size_t> end = skipString(text, at)) {
-          at = *end;
-          continue;
-        }
-        return std::nullopt;
-      case '[':
-      case '{':
-        ++depth;
-        break;
-      case ']':
-      case '}':
-        if (--depth == 0) return at + 1;
-        break;
-      default:
-        at = std::max(skipPlain(text, at), at + 1);
-        continue;
-    }
-    ++at;
-  }
-  return std::nullopt;
-}
-
-// The members of the object `text` holds, in the order of the text; none when a key holds an
-// escape, since which of two spellings of one key the parser keeps is then not plain from the
-// bytes.
-std::optional<std::vector<MemberText>> memberTexts(std::string_view text) {
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  std::size_t at = skipSpace(text, 0);
-  if (at >= text.size() || text[at] != '{') return std::nullopt;
-  std::vector<MemberText> members;
-  at = skipSpace(text, at + 1);
-  if (at < text.size() && text[at] == '}') return members;
-  while (at < text.size() && text[at] == '"') {
-    const std::optional<std::size_t> keyEnd = skipString(text, at);
-    if (!keyEnd) return std::nullopt;
-    const std::string_view key = text.substr(at + 1, *keyEnd - at - 2);
-    if (key.find('\\') != std::string_view::npos) return std::nullopt;
-    at = skipSpace(text, *keyEnd);
-    if (at >= text.size() || text[at] != ':') return std::nullopt;
-    at = skipSpace(text, at + 1);
-    const std::optional<std::size_t> valueEnd = skipValue(text, at);
-    if (!valueEnd) return std::nullopt;
-    members.push_back({key, text.substr(at, *valueEnd - at)});
-    at = skipSpace(text, *valueEnd);
-    if (at < text.size() && text[at] == '}') return members;
-    if (at >= text.size() || text[at] != ',') return std::nullopt;
-    at = skipSpace(text, at + 1);
-  }
-  return std::nullopt;
-}
-
 // The members of the parsed `document` of `bytes` as an object of values of their own: a large
 // member parsed again from its text, so that it owns its memory without being copied node by
 // node, and the rest copied. The document is released before the large members are parsed, so
@@ -254,12 +141,12 @@ std::optional<std::vector<MemberText>> memberTexts(std::string_view text) {
 // document is then as it was.
 std::optional<SettingsObject> membersApart(std::string_view bytes, JSONValue& document) {
   const SettingsObject& root = *std::as_const(document).objectValue();
-  const std::optional<std::vector<MemberText>> texts = memberTexts(bytes);
+  const std::optional<std::vector<JSONMemberText>> texts = jsonMemberTexts(bytes);
   if (!texts) return std::nullopt;
   // Of a key read more than once (canonically equivalent spellings included) the parser keeps the
   // last value, as this does.
   std::vector<std::string_view> valueTexts(root.size());
-  for (const MemberText& member : *texts) {
+  for (const JSONMemberText& member : *texts) {
     const auto found = root.find(member.key);
     if (found == root.end()) return std::nullopt;
     valueTexts[static_cast<std::size_t>(found - root.begin())] = member.value;
@@ -284,7 +171,7 @@ std::optional<SettingsObject> membersApart(std::string_view bytes, JSONValue& do
           JSONValue::parse(valueTexts[member]);
     }
   } catch (const DecodingError&) {
-    // Only a text this walk misread fails here: the whole document is read again instead.
+    // A member text that does not read as the document did: the whole document is read again.
     document = JSONValue::parse(bytes);
     return std::nullopt;
   }

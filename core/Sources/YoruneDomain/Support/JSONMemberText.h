@@ -1,0 +1,27 @@
+#pragma once
+
+// Where each member of a JSON object lies in its text, so that one member can be read on its own
+// into a value that owns its memory.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yorune {
+
+/// One member of a JSON object as its text holds it.
+struct JSONMemberText {
+  /// The key with its escapes resolved.
+  std::string key;
+  /// The text of the member's value, a view into the text the members were found in.
+  std::string_view value;
+};
+
+/// The members of the object `text` holds (after a UTF-8 byte order mark), in the order of the
+/// text, repeated keys included. Meant for a text `JSONValue::parse` accepts, which it does not
+/// check again: none when the text is no object or breaks off, and for other malformed text
+/// what it gives may not parse.
+std::optional<std::vector<JSONMemberText>> jsonMemberTexts(std::string_view text);
+
+}  // namespace yorune
