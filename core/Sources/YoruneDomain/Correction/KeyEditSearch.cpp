@@ -236,10 +236,20 @@ struct Change {
   std::size_t suffixBytes = 0;
 };
 
-Change changeBetween(std::string_view c, std::string_view o) {
-  const std::size_t shorterBytes = std::min(c.size(), o.size());
+// The same, with the bytes themselves: all the bytes both start with, and the bytes both end with
+// among those after that prefix in the shorter text. `change` needs one scan of each end, shared.
+struct Parting {
+  std::size_t prefix = 0;
+  std::size_t suffix = 0;
   Change change;
-  change.prefixBytes = commonPrefix(c, o);
+};
+
+Parting partingBetween(std::string_view c, std::string_view o) {
+  const std::size_t shorterBytes = std::min(c.size(), o.size());
+  Parting parting;
+  parting.prefix = commonPrefix(c, o);
+  Change& change = parting.change;
+  change.prefixBytes = parting.prefix;
   while (change.prefixBytes > 0 &&
          ((change.prefixBytes < c.size() && isContinuationByte(c[change.prefixBytes])) ||
           (change.prefixBytes < o.size() && isContinuationByte(o[change.prefixBytes])))) {
@@ -249,17 +259,20 @@ Change changeBetween(std::string_view c, std::string_view o) {
   const std::size_t limit = shorterBytes - change.prefixBytes;
   std::size_t& suffix = change.suffixBytes;
   suffix = commonSuffix(c, o, limit);
+  // A common suffix under a smaller limit is the same suffix cut to that limit.
+  parting.suffix = std::min(suffix, shorterBytes - parting.prefix);
   while (suffix > 0 && isContinuationByte(c[c.size() - suffix])) --suffix;
-  return change;
+  return parting;
 }
+
+Change changeBetween(std::string_view c, std::string_view o) { return partingBetween(c, o).change; }
 
 // `localGainOver` for a candidate whose changed stretch, like the whole of the other text, is
 // text each of whose scalars is a character: the whole candidate then is too, so characters are
 // found from the bytes around the change; none when the stretch is not such text.
 std::optional<double> localGainOverScalars(std::string_view c, std::string_view o,
-                                           std::int64_t window,
+                                           const Change& change, std::int64_t window,
                                            KeyEditSearch::Plausibility plausibility) {
-  const Change change = changeBetween(c, o);
   const std::size_t changedEnd = c.size() - change.suffixBytes;
   if (!isScalarText(c.substr(change.prefixBytes, changedEnd - change.prefixBytes))) {
     return std::nullopt;
@@ -282,9 +295,16 @@ class TypedText {
 
   double gainOf(std::string_view candidate, std::int64_t window,
                 KeyEditSearch::Plausibility plausibility) const {
+    if (!isScalarText_)
+      return localGainOver(MeasuredText(candidate), measured_, window, plausibility);
+    return gainOf(candidate, changeBetween(candidate, text_), window, plausibility);
+  }
+  // The same with `change`, which is `changeBetween(candidate, text)`.
+  double gainOf(std::string_view candidate, const Change& change, std::int64_t window,
+                KeyEditSearch::Plausibility plausibility) const {
     if (isScalarText_) {
       if (const std::optional<double> gain =
-              localGainOverScalars(candidate, text_, window, plausibility)) {
+              localGainOverScalars(candidate, text_, change, window, plausibility)) {
         return *gain;
       }
     }
@@ -569,9 +589,9 @@ std::string normalized(std::string text) {
 // once the fold has matched up to where the two agree to the end, the rest matches as well: only
 // the changed stretch is folded. `typedIsSimple` tells whether the typed reading is simple text;
 // the reading then is when its changed stretch is.
-bool soundsLike(std::string_view reading, std::string_view typed, std::string_view pronunciation,
-                bool typedIsSimple) {
-  const Change change = changeBetween(reading, typed);
+// `change` is `changeBetween(reading, typed)`.
+bool soundsLike(std::string_view reading, std::string_view pronunciation, bool typedIsSimple,
+                const Change& change) {
   const std::size_t start = change.prefixBytes;
   const std::size_t stop = reading.size() - change.suffixBytes;
   if (!typedIsSimple || !text::isSimpleText(reading.substr(start, stop - start))) {
@@ -599,6 +619,11 @@ bool soundsLike(std::string_view reading, std::string_view typed, std::string_vi
   return true;
 }
 
+bool soundsLike(std::string_view reading, std::string_view typed, std::string_view pronunciation,
+                bool typedIsSimple) {
+  return soundsLike(reading, pronunciation, typedIsSimple, changeBetween(reading, typed));
+}
+
 // The edits a search found, one per reading in the order found. Every candidate differs from the
 // typed keys, and its reading from the typed reading, in a short stretch only, so each text is
 // kept as the bytes it shares with its original at the start and at the end and the changed bytes
@@ -613,6 +638,8 @@ class FoundEdits {
   }
 
   std::size_t size() const { return entries_.size(); }
+  // The reading the edits' readings are kept against.
+  std::string_view original() const { return reading_; }
   double cost(std::size_t index) const { return entries_[index].cost; }
   double gain(std::size_t index) const { return entries_[index].gain; }
   bool hasReading(std::size_t index, std::string_view reading) const {
@@ -624,6 +651,32 @@ class FoundEdits {
   void add(std::string_view keys, std::string_view reading, double cost, double gain) {
     const Text keysText = made(keys, keys_);
     entries_.push_back({keysText, made(reading, reading_), cost, gain});
+  }
+
+  // For a reading whose parting from the original reading is known: a reading is kept as the
+  // bytes of that parting, which the reading decides, so equal readings are kept alike and are
+  // told apart and hashed by their changed bytes alone.
+  static std::size_t hashOf(std::string_view reading, const Parting& parting) {
+    const std::string_view changed =
+        reading.substr(parting.prefix, reading.size() - parting.prefix - parting.suffix);
+    std::size_t hash = std::hash<std::string_view>{}(changed);
+    hash ^= parting.prefix + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
+    hash ^= parting.suffix + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
+    return hash;
+  }
+  bool hasReading(std::size_t index, std::string_view reading, const Parting& parting) const {
+    const Text& text = entries_[index].reading;
+    const std::size_t changedSize = reading.size() - parting.prefix - parting.suffix;
+    return text.prefix == parting.prefix && text.suffixStart == reading_.size() - parting.suffix &&
+           text.changedSize == changedSize &&
+           reading.substr(parting.prefix, changedSize) ==
+               std::string_view(changed_).substr(text.changedStart, changedSize);
+  }
+  void add(std::string_view keys, std::string_view reading, const Parting& parting, double cost,
+           double gain) {
+    const Text keysText = made(keys, keys_);
+    entries_.push_back(
+        {keysText, made(reading, reading_, parting.prefix, parting.suffix), cost, gain});
   }
   // Keeps the reading of edit `index` and gives it other keys and cost.
   void replace(std::size_t index, std::string_view keys, double cost) {
@@ -659,8 +712,11 @@ class FoundEdits {
 
   Text made(std::string_view text, std::string_view original) {
     const std::size_t prefix = commonPrefix(text, original);
-    const std::size_t suffix =
-        commonSuffix(text, original, std::min(text.size(), original.size()) - prefix);
+    return made(text, original, prefix,
+                commonSuffix(text, original, std::min(text.size(), original.size()) - prefix));
+  }
+  Text made(std::string_view text, std::string_view original, std::size_t prefix,
+            std::size_t suffix) {
     const std::size_t changedSize = text.size() - prefix - suffix;
     Text made{static_cast<std::uint32_t>(prefix),
               static_cast<std::uint32_t>(original.size() - suffix),
@@ -685,8 +741,8 @@ class FoundEdits {
     return result;
   }
 
-  std::string_view keys_;
-  std::string_view reading_;
+  std::string keys_;
+  std::string reading_;
   std::vector<Entry> entries_;
   std::string changed_;
 };
@@ -713,12 +769,36 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
   if (typed) typed = normalized(std::move(*typed));
   const std::optional<std::string> typedPronunciation =
       typed ? std::optional<std::string>(KeyEditSearch::pronunciation(*typed)) : std::nullopt;
-
+  // ASCII keys typed through the standard table give readings in NFC already: its kana and its
+  // symbols are, and letters left over are ASCII. The typed reading is then the raw one.
+  const bool readingsAreNormalized = ascii && table == RomajiTable::standard();
   // Up to 55 candidates a position: grow the index once, not stepwise.
   const std::size_t positions =
       count + 1 - std::min<std::size_t>(count, std::max<std::int64_t>(from, 0));
-  const std::size_t expected = 56 * std::min<std::size_t>(positions, 64) + 8;
-  FoundEdits results(keys, raw, expected);
+  const std::size_t expected = 56 * std::min<std::size_t>(positions, 256) + 8;
+  FoundEdits results(keys,
+                     readingsAreNormalized && raw.empty() && !keys.empty()
+                         ? std::string_view(KeyEditSearch::rawReading(keys, table))
+                         : raw,
+                     expected);
+  raw = results.original();
+  // Every candidate reading is then compared with the raw reading once, at both ends, and what
+  // follows works from where the two part: the bytes between, a few where most keys are typed.
+  const bool partsFromRaw = readingsAreNormalized;
+  const std::size_t firstLetter = static_cast<std::size_t>(
+      std::find_if(raw.begin(), raw.end(), isASCIILetterByte) - raw.begin());
+  const std::size_t lettersEnd = static_cast<std::size_t>(
+      raw.rend() - std::find_if(raw.rbegin(), raw.rend(), isASCIILetterByte));
+  // Whether the reading holds an ASCII letter, from the bytes it changed and where it parts.
+  const auto holdsLetter = [&](std::string_view reading, const Parting& parting) {
+    if (firstLetter < parting.prefix || lettersEnd > raw.size() - parting.suffix) return true;
+    const std::size_t end = reading.size() - parting.suffix;
+    for (std::size_t at = parting.prefix; at < end; ++at) {
+      if (isASCIILetterByte(reading[at])) return true;
+    }
+    return false;
+  };
+
   const std::optional<TypedText> gains =
       plausibility ? std::optional<TypedText>(std::in_place, raw) : std::nullopt;
   // Readings are in NFC here, so byte equality is canonical equivalence.
@@ -728,16 +808,36 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
   };
   std::string rawReading;
   const bool typedIsSimple = typed && text::isSimpleText(*typed);
-  // ASCII keys typed through the standard table give readings in NFC already: its kana and its
-  // symbols are, and letters left over are ASCII.
-  const bool readingsAreNormalized = ascii && table == RomajiTable::standard();
   std::string joined;
   std::string variantText;
   std::vector<std::string_view> candidate;
   std::vector<std::string_view> variant;
 
+  const auto tryParted = [&](const std::string& keysTried, double cost) {
+    const std::string_view reading = rawReading;
+    // A letter at the end is a character of its own.
+    if (reading.empty() || isASCIILetterByte(reading.back())) return;
+    const Parting parting = partingBetween(reading, raw);
+    if (holdsLetter(reading, parting) && !isReading(reading)) return;
+    if (typed && parting.prefix == raw.size() && reading.size() == raw.size()) return;
+    if (typedPronunciation && cost > costs.samePronunciation && reading.size() == typed->size() &&
+        soundsLike(reading, *typedPronunciation, typedIsSimple, parting.change)) {
+      cost = costs.samePronunciation;
+    }
+    const std::size_t found = byReading.findOrAddHashed(
+        FoundEdits::hashOf(reading, parting), results.size(),
+        [&](std::size_t index) { return results.hasReading(index, reading, parting); });
+    if (found == results.size()) {
+      results.add(
+          keysTried, reading, parting, cost,
+          gains ? gains->gainOf(reading, parting.change, kRankingWindow, *plausibility) : 0.0);
+    } else if (results.cost(found) > cost) {
+      results.replace(found, keysTried, cost);
+    }
+  };
   const auto tryKeys = [&](const std::string& keysTried, double cost) {
     typing.rawReading(keysTried, rawReading);
+    if (partsFromRaw) return tryParted(keysTried, cost);
     if (!isReading(rawReading)) return;
     if (!readingsAreNormalized) rawReading = normalized(std::move(rawReading));
     const std::string_view reading = rawReading;

@@ -26,8 +26,15 @@ class ReadingIndex {
   /// The number of the edit kept for `reading`; `next`, now kept for it, when there is none.
   template <class HasReading>
   std::size_t findOrAdd(std::string_view reading, std::size_t next, HasReading&& hasReading) {
+    return findOrAddHashed(std::hash<std::string_view>{}(reading), next,
+                           [&](std::size_t number) { return hasReading(number, reading); });
+  }
+
+  /// The same for a reading whose hash the caller made (equal readings, equal hashes), and
+  /// `isReading(number)` telling whether edit `number` has it.
+  template <class IsReading>
+  std::size_t findOrAddHashed(std::size_t hash, std::size_t next, IsReading&& isReading) {
     if (2 * (count_ + 1) > slots_.size()) grow();
-    const std::size_t hash = std::hash<std::string_view>{}(reading);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
       Slot& entry = slots_[slot];
@@ -36,9 +43,7 @@ class ReadingIndex {
         ++count_;
         return next;
       }
-      if (entry.hash == hash && hasReading(entry.number, reading)) {
-        return entry.number;
-      }
+      if (entry.hash == hash && isReading(entry.number)) return entry.number;
     }
   }
 
