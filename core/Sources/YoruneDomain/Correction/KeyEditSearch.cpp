@@ -244,10 +244,16 @@ struct Parting {
   Change change;
 };
 
-Parting partingBetween(std::string_view c, std::string_view o) {
+// `knownPrefix` and `knownSuffix` are bytes the caller knows both start and end with alike; they
+// are not compared again.
+Parting partingBetween(std::string_view c, std::string_view o, std::size_t knownPrefix = 0,
+                       std::size_t knownSuffix = 0) {
   const std::size_t shorterBytes = std::min(c.size(), o.size());
+  assert(knownPrefix <= shorterBytes && c.substr(0, knownPrefix) == o.substr(0, knownPrefix));
+  assert(knownSuffix <= shorterBytes &&
+         c.substr(c.size() - knownSuffix) == o.substr(o.size() - knownSuffix));
   Parting parting;
-  parting.prefix = commonPrefix(c, o);
+  parting.prefix = knownPrefix + commonPrefix(c.substr(knownPrefix), o.substr(knownPrefix));
   Change& change = parting.change;
   change.prefixBytes = parting.prefix;
   while (change.prefixBytes > 0 &&
@@ -258,7 +264,9 @@ Parting partingBetween(std::string_view c, std::string_view o) {
   // The same scalars end both, so the text with less after the prefix bounds them.
   const std::size_t limit = shorterBytes - change.prefixBytes;
   std::size_t& suffix = change.suffixBytes;
-  suffix = commonSuffix(c, o, limit);
+  const std::size_t known = std::min(knownSuffix, limit);
+  suffix = known + commonSuffix(c.substr(0, c.size() - known), o.substr(0, o.size() - known),
+                                limit - known);
   // A common suffix under a smaller limit is the same suffix cut to that limit.
   parting.suffix = std::min(suffix, shorterBytes - parting.prefix);
   while (suffix > 0 && isContinuationByte(c[c.size() - suffix])) --suffix;
@@ -270,11 +278,14 @@ Change changeBetween(std::string_view c, std::string_view o) { return partingBet
 // `localGainOver` for a candidate whose changed stretch, like the whole of the other text, is
 // text each of whose scalars is a character: the whole candidate then is too, so characters are
 // found from the bytes around the change; none when the stretch is not such text.
+// `changesScalarText` tells, when true, that the caller knows the changed stretch to be such text.
 std::optional<double> localGainOverScalars(std::string_view c, std::string_view o,
                                            const Change& change, std::int64_t window,
-                                           KeyEditSearch::Plausibility plausibility) {
+                                           KeyEditSearch::Plausibility plausibility,
+                                           bool changesScalarText) {
   const std::size_t changedEnd = c.size() - change.suffixBytes;
-  if (!isScalarText(c.substr(change.prefixBytes, changedEnd - change.prefixBytes))) {
+  if (!changesScalarText &&
+      !isScalarText(c.substr(change.prefixBytes, changedEnd - change.prefixBytes))) {
     return std::nullopt;
   }
   // The changed scalars and `window` unchanged ones each side.
@@ -301,10 +312,10 @@ class TypedText {
   }
   // The same with `change`, which is `changeBetween(candidate, text)`.
   double gainOf(std::string_view candidate, const Change& change, std::int64_t window,
-                KeyEditSearch::Plausibility plausibility) const {
+                KeyEditSearch::Plausibility plausibility, bool changesScalarText = false) const {
     if (isScalarText_) {
-      if (const std::optional<double> gain =
-              localGainOverScalars(candidate, text_, change, window, plausibility)) {
+      if (const std::optional<double> gain = localGainOverScalars(
+              candidate, text_, change, window, plausibility, changesScalarText)) {
         return *gain;
       }
     }
@@ -402,6 +413,20 @@ std::optional<std::size_t> startOfLastScalars(std::string_view text, std::int64_
   return at;
 }
 
+// Keys a candidate is known to share with the typed keys: its first `prefix` and its last
+// `suffix`.
+struct SharedKeys {
+  std::size_t prefix = 0;
+  std::size_t suffix = 0;
+};
+// Bytes a candidate's reading is known to share with the reading given to
+// `CandidateTyping::measureAgainst`, at its start and at its end; at least these, not necessarily
+// all.
+struct SharedReading {
+  std::size_t prefix = 0;
+  std::size_t suffix = 0;
+};
+
 // Types candidate key sequences. When every typed key is one ASCII byte, a candidate continues
 // from the buffer state of the longest prefix it shares with the typed keys (or with one of their
 // nasal variants, which most candidates repeat), so only the keys after the edit are typed again;
@@ -440,17 +465,45 @@ class CandidateTyping {
     });
   }
 
-  // Sets `reading` to the raw reading of the candidate keys.
-  void rawReading(const std::string& candidate, std::string& reading) {
+  // True when every reading of the keys and their edits is text each of whose scalars is a
+  // character.
+  bool readsScalarText() const { return splices_; }
+
+  // Lets `rawReading` tell what a reading shares with `original` (the typed keys' reading) from
+  // what it knows of its typing, so that the caller need not compare the whole of both.
+  void measureAgainst(std::string_view original) {
+    if (bases_.empty() || !splices_ || bases_[0].reading != original) return;
+    for (Base& base : bases_) {
+      base.sharedPrefixes.resize(base.states.size());
+      for (std::size_t index = 0; index < base.states.size(); ++index) {
+        base.sharedPrefixes[index] = commonPrefix(base.states[index].kana(), original);
+      }
+      base.sharedSuffix = commonSuffix(base.reading, original, SIZE_MAX);
+    }
+    measures_ = true;
+  }
+
+  // Sets `reading` to the raw reading of the candidate keys, and `known` (when given) to what it
+  // shares with the measured reading.
+  void rawReading(const std::string& candidate, std::string& reading, SharedKeys shared = {},
+                  SharedReading* known = nullptr) {
+    if (known) *known = {};
     if (bases_.empty()) {
       reading = typedReading(candidate, table_);
       return;
     }
+    assert(shared.prefix + shared.suffix <= std::min(candidate.size(), bases_[0].keys.size()) &&
+           candidate.compare(0, shared.prefix, bases_[0].keys, 0, shared.prefix) == 0 &&
+           candidate.compare(candidate.size() - shared.suffix, shared.suffix, bases_[0].keys,
+                             bases_[0].keys.size() - shared.suffix, shared.suffix) == 0);
     std::size_t bestBase = 0;
     std::size_t bestLength = 0;
     for (std::size_t index = 0; index < bases_.size(); ++index) {
-      const std::string& keys = bases_[index].keys;
-      const std::size_t length = commonPrefix(keys, candidate);
+      const Base& base = bases_[index];
+      // A base shares with the candidate what both share with the typed keys.
+      const std::size_t start = std::min(shared.prefix, base.agreesBefore);
+      const std::size_t length = start + commonPrefix(std::string_view(base.keys).substr(start),
+                                                      std::string_view(candidate).substr(start));
       if (length > bestLength) {
         bestLength = length;
         bestBase = index;
@@ -468,8 +521,12 @@ class CandidateTyping {
     std::size_t tailBase = 0;
     std::size_t tailLength = 0;
     for (std::size_t index = 0; index < bases_.size(); ++index) {
-      const std::string& keys = bases_[index].keys;
-      const std::size_t length = commonSuffix(keys, candidate, SIZE_MAX);
+      const Base& base = bases_[index];
+      const std::size_t start = std::min(shared.suffix, base.agreesAfter);
+      const std::size_t length =
+          start + commonSuffix(std::string_view(base.keys).substr(0, base.keys.size() - start),
+                               std::string_view(candidate).substr(0, candidate.size() - start),
+                               SIZE_MAX);
       if (length > tailLength) {
         tailLength = length;
         tailBase = index;
@@ -479,11 +536,32 @@ class CandidateTyping {
     // From key `typed` of the candidate on, its keys are those of the base from `typed - shift`.
     const std::size_t rejoinFrom = std::max(bestLength, candidate.size() - tailLength);
     const std::size_t shift = candidate.size() - base.keys.size();
+    // The lowest byte of the kana the typed keys may have read or changed.
+    std::size_t touched = SIZE_MAX;
     for (std::size_t typed = bestLength; typed < candidate.size(); ++typed) {
-      if (typed >= rejoinFrom && rejoined(base, typed - shift, reading)) return;
-      scratch_.insertRomaji(std::string_view(candidate).substr(typed, 1));
+      if (typed >= rejoinFrom && rejoined(base, typed - shift, reading)) {
+        if (known && measures_) {
+          const std::size_t tail = base.reading.size() - lastKept_;
+          *known = {std::min({bases_[bestBase].sharedPrefixes[bestLength], touched,
+                              reading.size() - tail}),
+                    std::min(tail, base.sharedSuffix)};
+        }
+        return;
+      }
+      if (known && measures_) {
+        const std::optional<std::size_t> start = startOfLastScalars(scratch_.kana(), readWindow_);
+        scratch_.insertRomaji(std::string_view(candidate).substr(typed, 1));
+        if (scratch_.pending().empty()) touched = std::min(touched, start.value_or(0));
+      } else {
+        scratch_.insertRomaji(std::string_view(candidate).substr(typed, 1));
+      }
     }
     readingOf(scratch_, reading);
+    if (known && measures_) {
+      *known = {
+          std::min({bases_[bestBase].sharedPrefixes[bestLength], touched, scratch_.kana().size()}),
+          0};
+    }
   }
 
  private:
@@ -498,10 +576,21 @@ class CandidateTyping {
     std::vector<Composition> states;
     std::vector<std::ptrdiff_t> floors;
     std::string reading;
+    // How many keys at the start and at the end are the typed keys' (the first base's).
+    std::size_t agreesBefore = 0;
+    std::size_t agreesAfter = 0;
+    // With a measured reading: the bytes the kana of each state starts with alike, and the bytes
+    // the reading ends with alike.
+    std::vector<std::size_t> sharedPrefixes;
+    std::size_t sharedSuffix = 0;
   };
 
   void addBase(std::string keys) {
-    Base base{std::move(keys), {}, {}, {}};
+    Base base;
+    base.keys = std::move(keys);
+    const std::string_view first = bases_.empty() ? std::string_view(base.keys) : bases_[0].keys;
+    base.agreesBefore = commonPrefix(base.keys, first);
+    base.agreesAfter = commonSuffix(base.keys, first, SIZE_MAX);
     base.states.reserve(base.keys.size() + 1);
     // Only the readings matter here, and a buffer that keeps no keys is cheaper to copy.
     Composition state = detail::readingOnlyComposition(table_, SymbolSequenceSet::standard());
@@ -567,6 +656,7 @@ class CandidateTyping {
     const std::size_t own = ours.size() - (theirs.size() - kept);
     reading.assign(ours, 0, own);
     reading.append(base.reading, kept);
+    lastKept_ = kept;
     return true;
   }
 
@@ -575,6 +665,9 @@ class CandidateTyping {
   std::int64_t readWindow_ = 0;
   std::vector<Base> bases_;
   Composition scratch_;
+  bool measures_ = false;
+  // `kept` of the last rejoining.
+  mutable std::size_t lastKept_ = 0;
 };
 
 // A text in NFC, so that readings can be compared and hashed byte by byte.
@@ -590,11 +683,13 @@ std::string normalized(std::string text) {
 // the changed stretch is folded. `typedIsSimple` tells whether the typed reading is simple text;
 // the reading then is when its changed stretch is.
 // `change` is `changeBetween(reading, typed)`.
+// `changesSimpleText` tells, when true, that the caller knows the changed stretch to be simple.
 bool soundsLike(std::string_view reading, std::string_view pronunciation, bool typedIsSimple,
-                const Change& change) {
+                const Change& change, bool changesSimpleText = false) {
   const std::size_t start = change.prefixBytes;
   const std::size_t stop = reading.size() - change.suffixBytes;
-  if (!typedIsSimple || !text::isSimpleText(reading.substr(start, stop - start))) {
+  if (!typedIsSimple ||
+      (!changesSimpleText && !text::isSimpleText(reading.substr(start, stop - start)))) {
     return KeyEditSearch::pronunciation(reading) == pronunciation;
   }
   // In a simple text every scalar is a character (CR LF aside, which neither fold touches).
@@ -673,14 +768,14 @@ class FoundEdits {
                std::string_view(changed_).substr(text.changedStart, changedSize);
   }
   void add(std::string_view keys, std::string_view reading, const Parting& parting, double cost,
-           double gain) {
-    const Text keysText = made(keys, keys_);
+           double gain, SharedKeys shared = {}) {
+    const Text keysText = made(keys, keys_, shared);
     entries_.push_back(
         {keysText, made(reading, reading_, parting.prefix, parting.suffix), cost, gain});
   }
   // Keeps the reading of edit `index` and gives it other keys and cost.
-  void replace(std::size_t index, std::string_view keys, double cost) {
-    entries_[index].keys = made(keys, keys_);
+  void replace(std::size_t index, std::string_view keys, double cost, SharedKeys shared = {}) {
+    entries_[index].keys = made(keys, keys_, shared);
     entries_[index].cost = cost;
   }
 
@@ -710,10 +805,15 @@ class FoundEdits {
     double gain = 0.0;
   };
 
-  Text made(std::string_view text, std::string_view original) {
-    const std::size_t prefix = commonPrefix(text, original);
+  // `shared` are bytes the text is known to start and end with alike.
+  Text made(std::string_view text, std::string_view original, SharedKeys shared = {}) {
+    const std::size_t prefix =
+        shared.prefix + commonPrefix(text.substr(shared.prefix), original.substr(shared.prefix));
+    const std::size_t limit = std::min(text.size(), original.size()) - prefix;
+    const std::size_t known = std::min(shared.suffix, limit);
     return made(text, original, prefix,
-                commonSuffix(text, original, std::min(text.size(), original.size()) - prefix));
+                known + commonSuffix(text.substr(0, text.size() - known),
+                                     original.substr(0, original.size() - known), limit - known));
   }
   Text made(std::string_view text, std::string_view original, std::size_t prefix,
             std::size_t suffix) {
@@ -809,35 +909,57 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
   std::string rawReading;
   const bool typedIsSimple = typed && text::isSimpleText(*typed);
   std::string joined;
+  // The keys `joined` is known to share with the typed ones at each end.
+  SharedKeys joinedShares;
   std::string variantText;
+  // Where the typed keys have a doubled "n" before a vowel that a variant may add an "n" to.
+  std::vector<std::size_t> typedNasalSites;
+  if (ascii) {
+    for (std::size_t b = 0; b + 2 < keys.size(); ++b) {
+      if (keys[b] == 'n' && keys[b + 1] == 'n' &&
+          KeyEditSearch::vowels.find(keys[b + 2]) != std::string_view::npos &&
+          (b == 0 || keys[b - 1] != 'n')) {
+        typedNasalSites.push_back(b);
+      }
+    }
+  }
   std::vector<std::string_view> candidate;
   std::vector<std::string_view> variant;
 
-  const auto tryParted = [&](const std::string& keysTried, double cost) {
+  if (partsFromRaw) typing.measureAgainst(raw);
+  // Every reading the candidates type is then text each of whose scalars is a character.
+  const bool scalarReadings = typing.readsScalarText();
+  SharedReading known;
+  const auto tryParted = [&](const std::string& keysTried, double cost, SharedKeys shared) {
     const std::string_view reading = rawReading;
     // A letter at the end is a character of its own.
     if (reading.empty() || isASCIILetterByte(reading.back())) return;
-    const Parting parting = partingBetween(reading, raw);
+    const Parting parting = partingBetween(reading, raw, known.prefix, known.suffix);
     if (holdsLetter(reading, parting) && !isReading(reading)) return;
     if (typed && parting.prefix == raw.size() && reading.size() == raw.size()) return;
     if (typedPronunciation && cost > costs.samePronunciation && reading.size() == typed->size() &&
-        soundsLike(reading, *typedPronunciation, typedIsSimple, parting.change)) {
+        soundsLike(reading, *typedPronunciation, typedIsSimple, parting.change, scalarReadings)) {
       cost = costs.samePronunciation;
     }
     const std::size_t found = byReading.findOrAddHashed(
         FoundEdits::hashOf(reading, parting), results.size(),
         [&](std::size_t index) { return results.hasReading(index, reading, parting); });
     if (found == results.size()) {
-      results.add(
-          keysTried, reading, parting, cost,
-          gains ? gains->gainOf(reading, parting.change, kRankingWindow, *plausibility) : 0.0);
+      results.add(keysTried, reading, parting, cost,
+                  gains ? gains->gainOf(reading, parting.change, kRankingWindow, *plausibility,
+                                        scalarReadings)
+                        : 0.0,
+                  shared);
     } else if (results.cost(found) > cost) {
-      results.replace(found, keysTried, cost);
+      results.replace(found, keysTried, cost, shared);
     }
   };
-  const auto tryKeys = [&](const std::string& keysTried, double cost) {
-    typing.rawReading(keysTried, rawReading);
-    if (partsFromRaw) return tryParted(keysTried, cost);
+  const auto tryKeys = [&](const std::string& keysTried, double cost, SharedKeys shared = {}) {
+    if (partsFromRaw) {
+      typing.rawReading(keysTried, rawReading, shared, &known);
+      return tryParted(keysTried, cost, shared);
+    }
+    typing.rawReading(keysTried, rawReading, shared);
     if (!isReading(rawReading)) return;
     if (!readingsAreNormalized) rawReading = normalized(std::move(rawReading));
     const std::string_view reading = rawReading;
@@ -858,20 +980,36 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
   };
   // Tries `joined` (and, for the list form, `candidate`) with each of its nasal variants.
   const auto tryCandidate = [&](double cost) {
-    tryKeys(joined, cost);
+    tryKeys(joined, cost, joinedShares);
     if (ascii) {
+      // A variant's "n" goes after the first "n" of a doubled one before a vowel. Away from the
+      // edit the candidate's keys are the typed ones, whose variants are known; only the bytes
+      // around the edit are looked at.
+      const auto tryVariant = [&](std::size_t b) {
+        variantText = joined;
+        variantText.insert(b + 1, "n");
+        tryKeys(variantText, cost,
+                {std::min(joinedShares.prefix, b + 1),
+                 std::min(joinedShares.suffix, joined.size() - (b + 1))});
+      };
+      const std::size_t editStart = joinedShares.prefix;
+      const std::size_t editEnd = joined.size() - joinedShares.suffix;
+      const std::size_t shift = joined.size() - keys.size();
+      auto site = typedNasalSites.begin();
+      for (; site != typedNasalSites.end() && *site + 2 < editStart; ++site) tryVariant(*site);
       const std::span<const char> bytes(joined.data(), joined.size());
-      // Most keys hold no "nn" at all.
-      const std::size_t first = std::string_view(joined).find("nn");
-      if (first == std::string_view::npos) return;
-      for (std::size_t b = first; b + 2 < bytes.size(); ++b) {
+      for (std::size_t b = editStart < 2 ? 0 : editStart - 2; b <= editEnd && b + 2 < bytes.size();
+           ++b) {
         if (bytes[b] == 'n' && bytes[b + 1] == 'n' &&
             KeyEditSearch::vowels.find(bytes[b + 2]) != std::string_view::npos &&
             (b == 0 || bytes[b - 1] != 'n')) {
-          variantText = joined;
-          variantText.insert(b + 1, "n");
-          tryKeys(variantText, cost);
+          tryVariant(b);
         }
+      }
+      for (; site != typedNasalSites.end(); ++site) {
+        // Sites whose bytes all lie after the edit, where the keys are the typed ones moved by
+        // `shift`.
+        if (*site >= keys.size() - joinedShares.suffix + 1) tryVariant(*site + shift);
       }
       return;
     }
@@ -889,6 +1027,7 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
     joined.assign(keys.substr(0, offsets[i]));
     for (const std::string_view key : middle) joined += key;
     joined += keys.substr(offsets[rest]);
+    joinedShares = {offsets[i], keys.size() - offsets[rest]};
     if (ascii) return;
     candidate.assign(typedKeys.begin(), typedKeys.begin() + static_cast<std::ptrdiff_t>(i));
     candidate.insert(candidate.end(), middle.begin(), middle.end());
