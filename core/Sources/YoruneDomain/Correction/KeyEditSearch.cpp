@@ -465,6 +465,64 @@ class CandidateTyping {
     });
   }
 
+  // Sets `reading` (and `known`) to the reading of `variant`, the keys of the last candidate
+  // `rawReading` typed with one more key at `added`, when it follows from that typing and the
+  // typed keys' variant `base` (1 for the first); false, with nothing set, when it does not. Call
+  // it before typing anything else.
+  //
+  // A variant whose key comes after where the candidate's typing rejoined the typed keys' has
+  // typed what the candidate typed up to there, and its keys go on as the variant base's do: it
+  // rejoins that base where the candidate rejoined the first. One whose key comes before where
+  // the candidate's typing began starts from the variant base's buffer instead of the first's;
+  // where the two buffers have the same pending letters and end with the same kana, and the
+  // candidate's keys read or changed none of the kana before that, the variant's buffer is the
+  // candidate's with the variant base's kana before that end.
+  bool variantReading(std::string_view variant, std::size_t added, std::size_t baseIndex,
+                      std::string& reading, SharedReading* known) const {
+    if (known) *known = {};
+    if (!last_.rejoined || last_.tailBase != 0 || baseIndex >= bases_.size()) return false;
+    const Base& base = bases_[baseIndex];
+    if (added >= last_.typed) {
+      const std::size_t at = last_.at;
+      if (at > base.keys.size() || variant.substr(last_.typed) != base.keys.substr(at) ||
+          !rejoined(base, at, reading)) {
+        return false;
+      }
+      if (known && measures_) {
+        const std::size_t tail = base.reading.size() - lastKept_;
+        *known = {std::min({bases_[last_.prefixBase].sharedPrefixes[last_.prefixLength],
+                            last_.touched, reading.size() - tail}),
+                  std::min(tail, base.sharedSuffix)};
+      }
+      return true;
+    }
+    const std::size_t length = last_.prefixLength;
+    if (added > length || last_.prefixBase != 0 || length + 1 > base.keys.size() ||
+        variant.substr(0, length + 1) != std::string_view(base.keys).substr(0, length + 1) ||
+        variant.substr(last_.typed + 1) != std::string_view(base.keys).substr(last_.at + 1)) {
+      return false;
+    }
+    const Composition& ours = bases_[0].states[length];
+    const Composition& theirs = base.states[length + 1];
+    const std::size_t sameEnd = base.sameEnds[length + 1];
+    if (ours.pending() != theirs.pending() || last_.touched < ours.kana().size() - sameEnd) {
+      return false;
+    }
+    const std::string_view head =
+        std::string_view(theirs.kana()).substr(0, theirs.kana().size() - sameEnd);
+    if (scratch_.kana().size() < ours.kana().size() - sameEnd) return false;
+    const std::string_view tail =
+        std::string_view(scratch_.kana()).substr(ours.kana().size() - sameEnd);
+    if (!rejoined(base, last_.at + 1, scratch_.pending(), head, tail, reading)) return false;
+    if (known && measures_) {
+      const std::size_t readingTail = base.reading.size() - lastKept_;
+      *known = {
+          std::min({base.sharedPrefixes[length + 1], head.size(), reading.size() - readingTail}),
+          std::min(readingTail, base.sharedSuffix)};
+    }
+    return true;
+  }
+
   // True when every reading of the keys and their edits is text each of whose scalars is a
   // character.
   bool readsScalarText() const { return splices_; }
@@ -538,8 +596,12 @@ class CandidateTyping {
     const std::size_t shift = candidate.size() - base.keys.size();
     // The lowest byte of the kana the typed keys may have read or changed.
     std::size_t touched = SIZE_MAX;
+    // With variant bases, what the typing touched lets variants of the candidate follow from it.
+    const bool tracks = (known && measures_) || bases_.size() > 1;
+    last_ = {};
     for (std::size_t typed = bestLength; typed < candidate.size(); ++typed) {
       if (typed >= rejoinFrom && rejoined(base, typed - shift, reading)) {
+        last_ = {true, bestBase, bestLength, tailBase, typed, typed - shift, touched};
         if (known && measures_) {
           const std::size_t tail = base.reading.size() - lastKept_;
           *known = {std::min({bases_[bestBase].sharedPrefixes[bestLength], touched,
@@ -548,7 +610,7 @@ class CandidateTyping {
         }
         return;
       }
-      if (known && measures_) {
+      if (tracks) {
         const std::optional<std::size_t> start = startOfLastScalars(scratch_.kana(), readWindow_);
         scratch_.insertRomaji(std::string_view(candidate).substr(typed, 1));
         if (scratch_.pending().empty()) touched = std::min(touched, start.value_or(0));
@@ -583,6 +645,9 @@ class CandidateTyping {
     // the reading ends with alike.
     std::vector<std::size_t> sharedPrefixes;
     std::size_t sharedSuffix = 0;
+    // For a variant base: the bytes the kana of its state after k keys ends with alike with the
+    // first base's after k - 1, a whole number of scalars (0 for k = 0).
+    std::vector<std::size_t> sameEnds;
   };
 
   void addBase(std::string keys) {
@@ -605,6 +670,18 @@ class CandidateTyping {
       for (std::size_t index = base.keys.size(); index-- > 0;) {
         base.floors[index] =
             std::min(base.floors[index + 1], floor(base.states[index], base.states[index + 1]));
+      }
+      if (!bases_.empty()) {
+        const std::vector<Composition>& first = bases_[0].states;
+        base.sameEnds.assign(base.states.size(), 0);
+        for (std::size_t index = 1; index < base.states.size() && index - 1 < first.size();
+             ++index) {
+          const std::string_view a = base.states[index].kana();
+          const std::string_view b = first[index - 1].kana();
+          std::size_t same = commonSuffix(a, b, SIZE_MAX);
+          while (same > 0 && isContinuationByte(a[a.size() - same])) --same;
+          base.sameEnds[index] = same;
+        }
       }
     }
     bases_.push_back(std::move(base));
@@ -635,26 +712,32 @@ class CandidateTyping {
   // Sets `reading` to the candidate's reading when its buffer, before its key `typed` (the base's
   // key `at`), has rejoined the base's typing; false, and `reading` untouched, when it has not.
   bool rejoined(const Base& base, std::size_t at, std::string& reading) const {
+    return rejoined(base, at, scratch_.pending(), {}, scratch_.kana(), reading);
+  }
+
+  // The same for a buffer with `pending` letters whose kana is `head` then `tail`. A buffer whose
+  // match with the base would reach into `head` is taken as not rejoined.
+  bool rejoined(const Base& base, std::size_t at, std::string_view pending, std::string_view head,
+                std::string_view tail, std::string& reading) const {
     const Composition& state = base.states[at];
-    if (scratch_.pending() != state.pending()) return false;
-    const std::string& ours = scratch_.kana();
-    const std::string& theirs = state.kana();
+    if (pending != state.pending()) return false;
+    const std::string_view theirs = state.kana();
     const std::ptrdiff_t floor = base.floors[at];
     // The base's kana from `kept` on is what the later keys may read or change; ours must end
     // with the same bytes.
     std::size_t kept = 0;
     if (floor == kWhole) {
-      if (ours != theirs) return false;
+      if (!head.empty() || tail != theirs) return false;
     } else {
       kept = std::min(theirs.size(), static_cast<std::size_t>(floor));
       const std::size_t shared = theirs.size() - kept;
-      if (shared > ours.size() || std::string_view(ours).substr(ours.size() - shared) !=
-                                      std::string_view(theirs).substr(kept)) {
+      if (shared > tail.size() || tail.substr(tail.size() - shared) != theirs.substr(kept)) {
         return false;
       }
     }
-    const std::size_t own = ours.size() - (theirs.size() - kept);
-    reading.assign(ours, 0, own);
+    const std::size_t own = head.size() + tail.size() - (theirs.size() - kept);
+    reading.assign(head.substr(0, own));
+    if (own > head.size()) reading.append(tail.substr(0, own - head.size()));
     reading.append(base.reading, kept);
     lastKept_ = kept;
     return true;
@@ -666,6 +749,19 @@ class CandidateTyping {
   std::vector<Base> bases_;
   Composition scratch_;
   bool measures_ = false;
+  // What the last `rawReading` did: whether it rejoined a base (`tailBase`) at the candidate's key
+  // `typed` (the base's `at`), having started from base `prefixBase` after `prefixLength` keys,
+  // and the lowest byte of the kana its keys read or changed.
+  struct LastTyping {
+    bool rejoined = false;
+    std::size_t prefixBase = 0;
+    std::size_t prefixLength = 0;
+    std::size_t tailBase = 0;
+    std::size_t typed = 0;
+    std::size_t at = 0;
+    std::size_t touched = SIZE_MAX;
+  };
+  LastTyping last_;
   // `kept` of the last rejoining.
   mutable std::size_t lastKept_ = 0;
 };
@@ -914,6 +1010,20 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
   std::string variantText;
   // Where the typed keys have a doubled "n" before a vowel that a variant may add an "n" to.
   std::vector<std::size_t> typedNasalSites;
+  // A candidate's variants: where each adds its "n" (after `at`), and the variant base of the
+  // typed keys' site it is (0 for one of the candidate's own); and the readings that follow from
+  // the candidate's typing.
+  struct VariantSite {
+    std::size_t at = 0;
+    std::size_t base = 0;
+  };
+  std::vector<VariantSite> variantSites;
+  struct Derived {
+    bool found = false;
+    std::string reading;
+    SharedReading known;
+  };
+  std::vector<Derived> derived;
   if (ascii) {
     for (std::size_t b = 0; b + 2 < keys.size(); ++b) {
       if (keys[b] == 'n' && keys[b + 1] == 'n' &&
@@ -980,39 +1090,69 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
   };
   // Tries `joined` (and, for the list form, `candidate`) with each of its nasal variants.
   const auto tryCandidate = [&](double cost) {
-    tryKeys(joined, cost, joinedShares);
     if (ascii) {
       // A variant's "n" goes after the first "n" of a doubled one before a vowel. Away from the
-      // edit the candidate's keys are the typed ones, whose variants are known; only the bytes
-      // around the edit are looked at.
-      const auto tryVariant = [&](std::size_t b) {
-        variantText = joined;
-        variantText.insert(b + 1, "n");
-        tryKeys(variantText, cost,
-                {std::min(joinedShares.prefix, b + 1),
-                 std::min(joinedShares.suffix, joined.size() - (b + 1))});
-      };
+      // edit the candidate's keys are the typed ones, whose variants are known (variant base
+      // `k + 1` for the typed keys' site `k`); only the bytes around the edit are looked at.
+      variantSites.clear();
       const std::size_t editStart = joinedShares.prefix;
       const std::size_t editEnd = joined.size() - joinedShares.suffix;
       const std::size_t shift = joined.size() - keys.size();
-      auto site = typedNasalSites.begin();
-      for (; site != typedNasalSites.end() && *site + 2 < editStart; ++site) tryVariant(*site);
+      std::size_t site = 0;
+      for (; site < typedNasalSites.size() && typedNasalSites[site] + 2 < editStart; ++site) {
+        variantSites.push_back({typedNasalSites[site], site + 1});
+      }
       const std::span<const char> bytes(joined.data(), joined.size());
       for (std::size_t b = editStart < 2 ? 0 : editStart - 2; b <= editEnd && b + 2 < bytes.size();
            ++b) {
         if (bytes[b] == 'n' && bytes[b + 1] == 'n' &&
             KeyEditSearch::vowels.find(bytes[b + 2]) != std::string_view::npos &&
             (b == 0 || bytes[b - 1] != 'n')) {
-          tryVariant(b);
+          variantSites.push_back({b, 0});
         }
       }
-      for (; site != typedNasalSites.end(); ++site) {
+      for (; site < typedNasalSites.size(); ++site) {
         // Sites whose bytes all lie after the edit, where the keys are the typed ones moved by
         // `shift`.
-        if (*site >= keys.size() - joinedShares.suffix + 1) tryVariant(*site + shift);
+        if (typedNasalSites[site] >= keys.size() - joinedShares.suffix + 1) {
+          variantSites.push_back({typedNasalSites[site] + shift, site + 1});
+        }
+      }
+      tryKeys(joined, cost, joinedShares);
+      if (variantSites.empty()) return;
+      const auto makeVariant = [&](std::size_t b) {
+        variantText = joined;
+        variantText.insert(b + 1, "n");
+      };
+      // The variants of the typed keys' sites follow from the candidate's typing, which the next
+      // typing replaces: all of them first.
+      if (partsFromRaw) {
+        if (derived.size() < variantSites.size()) derived.resize(variantSites.size());
+        for (std::size_t index = 0; index < variantSites.size(); ++index) {
+          Derived& made = derived[index];
+          made.found = false;
+          if (variantSites[index].base == 0) continue;
+          makeVariant(variantSites[index].at);
+          made.found = typing.variantReading(variantText, variantSites[index].at + 1,
+                                             variantSites[index].base, made.reading, &made.known);
+        }
+      }
+      for (std::size_t index = 0; index < variantSites.size(); ++index) {
+        const std::size_t b = variantSites[index].at;
+        makeVariant(b);
+        const SharedKeys shared{std::min(joinedShares.prefix, b + 1),
+                                std::min(joinedShares.suffix, joined.size() - (b + 1))};
+        if (partsFromRaw && derived[index].found) {
+          rawReading.swap(derived[index].reading);
+          known = derived[index].known;
+          tryParted(variantText, cost, shared);
+        } else {
+          tryKeys(variantText, cost, shared);
+        }
       }
       return;
     }
+    tryKeys(joined, cost, joinedShares);
     forEachNasalVariant(candidate, [&](std::size_t at) {
       variant.assign(candidate.begin(), candidate.end());
       variant.insert(variant.begin() + static_cast<std::ptrdiff_t>(at), "n");
