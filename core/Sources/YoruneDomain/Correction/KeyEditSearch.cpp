@@ -989,7 +989,14 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
   const auto holdsLetter = [&](std::string_view reading, const Parting& parting) {
     if (firstLetter < parting.prefix || lettersEnd > raw.size() - parting.suffix) return true;
     const std::size_t end = reading.size() - parting.suffix;
-    for (std::size_t at = parting.prefix; at < end; ++at) {
+    std::size_t at = parting.prefix;
+    // Kana are bytes from 0x80 up: eight such bytes at a time hold no letter.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    for (std::uint64_t word = 0; at + sizeof word <= end; at += sizeof word) {
+      std::memcpy(&word, reading.data() + at, sizeof word);
+      if ((word & kHighBits) != kHighBits) break;
+    }
+    for (; at < end; ++at) {
       if (isASCIILetterByte(reading[at])) return true;
     }
     return false;
@@ -1020,6 +1027,7 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
   std::vector<VariantSite> variantSites;
   struct Derived {
     bool found = false;
+    std::string keys;
     std::string reading;
     SharedReading known;
   };
@@ -1045,7 +1053,8 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
     // A letter at the end is a character of its own.
     if (reading.empty() || isASCIILetterByte(reading.back())) return;
     const Parting parting = partingBetween(reading, raw, known.prefix, known.suffix);
-    if (holdsLetter(reading, parting) && !isReading(reading)) return;
+    // Where every scalar is a character, a letter is one of its own.
+    if (holdsLetter(reading, parting) && (scalarReadings || !isReading(reading))) return;
     if (typed && parting.prefix == raw.size() && reading.size() == raw.size()) return;
     if (typedPronunciation && cost > costs.samePronunciation && reading.size() == typed->size() &&
         soundsLike(reading, *typedPronunciation, typedIsSimple, parting.change, scalarReadings)) {
@@ -1135,18 +1144,19 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
           makeVariant(variantSites[index].at);
           made.found = typing.variantReading(variantText, variantSites[index].at + 1,
                                              variantSites[index].base, made.reading, &made.known);
+          if (made.found) made.keys.swap(variantText);
         }
       }
       for (std::size_t index = 0; index < variantSites.size(); ++index) {
         const std::size_t b = variantSites[index].at;
-        makeVariant(b);
         const SharedKeys shared{std::min(joinedShares.prefix, b + 1),
                                 std::min(joinedShares.suffix, joined.size() - (b + 1))};
         if (partsFromRaw && derived[index].found) {
           rawReading.swap(derived[index].reading);
           known = derived[index].known;
-          tryParted(variantText, cost, shared);
+          tryParted(derived[index].keys, cost, shared);
         } else {
+          makeVariant(b);
           tryKeys(variantText, cost, shared);
         }
       }
