@@ -875,6 +875,27 @@ class FoundEdits {
     entries_[index].cost = cost;
   }
 
+  // Byte order of the keys of edits `a` and `b` when the original keys are ASCII (and so every
+  // edit's, as edits add only keys of the alphabet), without making them: both are the original
+  // with one changed stretch, so they are walked from where the earlier change starts, which is
+  // seldom far from where they differ.
+  bool keysAreASCII() const {
+    return std::all_of(keys_.begin(), keys_.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  }
+  bool keysPrecede(std::size_t a, std::size_t b) const {
+    const Text& x = entries_[a].keys;
+    const Text& y = entries_[b].keys;
+    const std::size_t xSize = x.prefix + x.changedSize + keys_.size() - x.suffixStart;
+    const std::size_t ySize = y.prefix + y.changedSize + keys_.size() - y.suffixStart;
+    for (std::size_t at = std::min(x.prefix, y.prefix); at < xSize && at < ySize; ++at) {
+      const char p = byteAt(x, keys_, at);
+      const char q = byteAt(y, keys_, at);
+      if (p != q) return p < q;
+    }
+    return xSize < ySize;
+  }
+
   KeyEditSearch::Edit edit(std::size_t index) const {
     return {keys(index), reading(index), cost(index)};
   }
@@ -919,6 +940,12 @@ class FoundEdits {
               static_cast<std::uint32_t>(changed_.size()), static_cast<std::uint32_t>(changedSize)};
     changed_.append(text, prefix, changedSize);
     return made;
+  }
+  char byteAt(const Text& made, std::string_view original, std::size_t at) const {
+    if (at < made.prefix) return original[at];
+    at -= made.prefix;
+    if (at < made.changedSize) return changed_[made.changedStart + at];
+    return original[made.suffixStart + at - made.changedSize];
   }
   bool equals(const Text& made, std::string_view original, std::string_view text) const {
     const std::size_t suffix = original.size() - made.suffixStart;
@@ -1260,9 +1287,11 @@ std::vector<KeyEditSearch::Edit> rank(const FoundEdits& edits, std::int64_t limi
       std::min(edits.size(), static_cast<std::size_t>(std::max<std::int64_t>(limit, 0)));
   // Keys are unique among the edits, so the order is total and a partial sort gives the same
   // first `kept` as a stable sort would.
+  const bool ascii = edits.keysAreASCII();
   std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
                     ranked.end(), [&](const Ranked& a, const Ranked& b) {
                       if (a.local != b.local) return a.local > b.local;
+                      if (ascii) return edits.keysPrecede(a.index, b.index);
                       return keysPrecede(edits.keys(a.index), edits.keys(b.index));
                     });
   std::vector<KeyEditSearch::Edit> result;
