@@ -288,10 +288,12 @@ std::optional<double> localGainOverScalars(std::string_view c, std::string_view 
       !isScalarText(c.substr(change.prefixBytes, changedEnd - change.prefixBytes))) {
     return std::nullopt;
   }
-  // The changed scalars and `window` unchanged ones each side.
+  // The changed scalars and `window` unchanged ones each side. The bytes before and after the
+  // change are the same in both texts, so the window reaches as far into them in each.
+  const std::size_t from = scalarsBack(c, change.prefixBytes, window);
+  const std::size_t after = scalarsForward(c, changedEnd, window) - changedEnd;
   const auto windowOf = [&](std::string_view text) {
-    const std::size_t from = scalarsBack(text, change.prefixBytes, window);
-    const std::size_t end = scalarsForward(text, text.size() - change.suffixBytes, window);
+    const std::size_t end = text.size() - change.suffixBytes + after;
     return text.substr(from, std::max(from, end) - from);
   };
   return finitePlausibility(plausibility(windowOf(c))) -
@@ -611,9 +613,13 @@ class CandidateTyping {
         return;
       }
       if (tracks) {
-        const std::optional<std::size_t> start = startOfLastScalars(scratch_.kana(), readWindow_);
+        // No lower than the last `readWindow_` scalars, of four bytes at most.
+        const std::size_t before = scratch_.kana().size();
+        const std::size_t reach = 4 * static_cast<std::size_t>(readWindow_);
         scratch_.insertRomaji(std::string_view(candidate).substr(typed, 1));
-        if (scratch_.pending().empty()) touched = std::min(touched, start.value_or(0));
+        if (scratch_.pending().empty()) {
+          touched = std::min(touched, before - std::min(before, reach));
+        }
       } else {
         scratch_.insertRomaji(std::string_view(candidate).substr(typed, 1));
       }
