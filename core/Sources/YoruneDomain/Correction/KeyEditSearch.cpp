@@ -726,7 +726,7 @@ class CandidateTyping {
   bool rejoined(const Base& base, std::size_t at, std::string_view pending, std::string_view head,
                 std::string_view tail, std::string& reading) const {
     const Composition& state = base.states[at];
-    if (pending != state.pending()) return false;
+    if (pending.size() != state.pending().size() || pending != state.pending()) return false;
     const std::string_view theirs = state.kana();
     const std::ptrdiff_t floor = base.floors[at];
     // The base's kana from `kept` on is what the later keys may read or change; ours must end
@@ -737,7 +737,12 @@ class CandidateTyping {
     } else {
       kept = std::min(theirs.size(), static_cast<std::size_t>(floor));
       const std::size_t shared = theirs.size() - kept;
-      if (shared > tail.size() || tail.substr(tail.size() - shared) != theirs.substr(kept)) {
+      if (shared > tail.size()) return false;
+      // The last bytes differ first, as a buffer that has not rejoined mostly ends otherwise.
+      const char* const ours = tail.data() + tail.size() - shared;
+      const char* const same = theirs.data() + kept;
+      if (shared > 0 &&
+          (ours[shared - 1] != same[shared - 1] || std::memcmp(ours, same, shared - 1) != 0)) {
         return false;
       }
     }
@@ -853,13 +858,23 @@ class FoundEdits {
   // For a reading whose parting from the original reading is known: a reading is kept as the
   // bytes of that parting, which the reading decides, so equal readings are kept alike and are
   // told apart and hashed by their changed bytes alone.
+  // The hash takes the changed bytes' length and at most 16 of them at each end: a nasal variant
+  // changes a long stretch, and readings alike at both ends of it are told apart by
+  // `hasReading`.
   static std::size_t hashOf(std::string_view reading, const Parting& parting) {
-    const std::string_view changed =
-        reading.substr(parting.prefix, reading.size() - parting.prefix - parting.suffix);
-    std::size_t hash = std::hash<std::string_view>{}(changed);
-    hash ^= parting.prefix + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
-    hash ^= parting.suffix + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
-    return hash;
+    const std::size_t size = reading.size() - parting.prefix - parting.suffix;
+    const char* const changed = reading.data() + parting.prefix;
+    std::uint64_t words[4] = {};
+    std::memcpy(words, changed, std::min<std::size_t>(size, 16));
+    if (size > 16)
+      std::memcpy(words + 2, changed + size - std::min<std::size_t>(size - 16, 16),
+                  std::min<std::size_t>(size - 16, 16));
+    std::uint64_t hash = (parting.prefix * 0x9E3779B97F4A7C15ULL) ^ (parting.suffix << 32) ^ size;
+    for (const std::uint64_t word : words) {
+      hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
+      hash ^= hash >> 31;
+    }
+    return static_cast<std::size_t>(hash);
   }
   bool hasReading(std::size_t index, std::string_view reading, const Parting& parting) const {
     const Text& text = entries_[index].reading;
