@@ -1096,15 +1096,17 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
   // Every reading the candidates type is then text each of whose scalars is a character.
   const bool scalarReadings = typing.readsScalarText();
   SharedReading known;
-  const auto tryParted = [&](const std::string& keysTried, double cost, SharedKeys shared) {
-    const std::string_view reading = rawReading;
+  // `soundsApart` tells, when true, that the reading is known not to sound like the typed one.
+  const auto tryParted = [&](std::string_view keysTried, std::string_view reading, double cost,
+                             SharedKeys shared, bool soundsApart) {
     // A letter at the end is a character of its own.
     if (reading.empty() || isASCIILetterByte(reading.back())) return;
     const Parting parting = partingBetween(reading, raw, known.prefix, known.suffix);
     // Where every scalar is a character, a letter is one of its own.
     if (holdsLetter(reading, parting) && (scalarReadings || !isReading(reading))) return;
     if (typed && parting.prefix == raw.size() && reading.size() == raw.size()) return;
-    if (typedPronunciation && cost > costs.samePronunciation && reading.size() == typed->size() &&
+    if (!soundsApart && typedPronunciation && cost > costs.samePronunciation &&
+        reading.size() == typed->size() &&
         soundsLike(reading, *typedPronunciation, typedIsSimple, parting.change, scalarReadings)) {
       cost = costs.samePronunciation;
     }
@@ -1124,7 +1126,7 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
   const auto tryKeys = [&](const std::string& keysTried, double cost, SharedKeys shared = {}) {
     if (partsFromRaw) {
       typing.rawReading(keysTried, rawReading, shared, &known);
-      return tryParted(keysTried, cost, shared);
+      return tryParted(keysTried, rawReading, cost, shared, false);
     }
     typing.rawReading(keysTried, rawReading, shared);
     if (!isReading(rawReading)) return;
@@ -1177,9 +1179,10 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
       }
       tryKeys(joined, cost, joinedShares);
       if (variantSites.empty()) return;
-      const auto makeVariant = [&](std::size_t b) {
-        variantText = joined;
-        variantText.insert(b + 1, "n");
+      const auto makeVariant = [&](std::size_t b, std::string& into) {
+        into.assign(joined, 0, b + 1);
+        into += 'n';
+        into.append(joined, b + 1);
       };
       // The variants of the typed keys' sites follow from the candidate's typing, which the next
       // typing replaces: all of them first.
@@ -1189,10 +1192,9 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
           Derived& made = derived[index];
           made.found = false;
           if (variantSites[index].base == 0) continue;
-          makeVariant(variantSites[index].at);
-          made.found = typing.variantReading(variantText, variantSites[index].at + 1,
+          makeVariant(variantSites[index].at, made.keys);
+          made.found = typing.variantReading(made.keys, variantSites[index].at + 1,
                                              variantSites[index].base, made.reading, &made.known);
-          if (made.found) made.keys.swap(variantText);
         }
       }
       for (std::size_t index = 0; index < variantSites.size(); ++index) {
@@ -1200,11 +1202,13 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
         const SharedKeys shared{std::min(joinedShares.prefix, b + 1),
                                 std::min(joinedShares.suffix, joined.size() - (b + 1))};
         if (partsFromRaw && derived[index].found) {
-          rawReading.swap(derived[index].reading);
           known = derived[index].known;
-          tryParted(derived[index].keys, cost, shared);
+          // The typed keys' site reads "ん" and a vowel where the variant reads "ん" and a kana of
+          // the na row, away from the edit: no fold makes the one the other, so the variant never
+          // sounds like the typed keys.
+          tryParted(derived[index].keys, derived[index].reading, cost, shared, true);
         } else {
-          makeVariant(b);
+          makeVariant(b, variantText);
           tryKeys(variantText, cost, shared);
         }
       }
