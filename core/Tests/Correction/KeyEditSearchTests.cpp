@@ -329,7 +329,7 @@ TEST(KeyEditSearchEdits, SentencesGiveWhatTypingAfreshGives) {
     return scores;
   };
   for (const std::string_view sentence : sentences) {
-    for (const std::size_t count : {std::size_t{31}, std::size_t{64}, std::size_t{128}}) {
+    for (const std::size_t count : {std::size_t{32}, std::size_t{64}, std::size_t{128}}) {
       const std::string_view keys = sentence.substr(0, count);
       for (const std::int64_t from :
            {std::int64_t{0}, KeyEditSearch::searchStart(keys, keys.substr(0, count - 1))}) {
