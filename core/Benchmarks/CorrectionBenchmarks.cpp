@@ -175,6 +175,73 @@ void BM_KeyEditCorrectionsLinearity(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyEditCorrectionsLinearity)->Unit(benchmark::kMicrosecond);
 
+// Sentences of other shapes, searched from the first key as after a backspace, at 32, 64 and 128
+// keys (a long sentence typed before converting). Each is at least 128 keys.
+constexpr std::string_view kOrdinarySentence =
+    "watashihaashitanoasakarakaishanidekaketekaigiwoshitekarahirugohanwotabetesonoatodetomodachi"
+    "toeiganiminiikutsumoridesuyoroshikuonegaishimasu";
+constexpr std::string_view kLongVowelSentence =
+    "kyouhatoukyouekinochikakudeyuumeinasenseinokouenwokikimashitaookunohitogaseitoutekinaikenwo"
+    "iimashitagakoukouseimoooizeiimashitayo";
+// "n" before vowels, consonants, "y" and another "n".
+constexpr std::string_view kSyllabicNSentence =
+    "konbanhasamukunarimashitanedenshanonakadehonwoyondeitarakanojogakinennnoshashinwomisetekurem"
+    "ashitaannaihaminnnadegenkinikaerimashou";
+constexpr std::string_view kDoubledConsonantSentence =
+    "kittewokattekaettekitaraotoutogachottomatteittekaraissyonikissatenniittekoohiiwononderappawo"
+    "fuitemottoyukkurishitakattatoomottanoni";
+// Punctuation, digits, the table's "z" symbols and symbol sequences ("->", "<=>").
+constexpr std::string_view kSymbolSentence =
+    "kore->arenoshirushidesu,sore<-docchi?2024nen12gatsu25nichiha!z/nakaguroz-namiz.tenz[kakko]<="
+    ">sonohoka=>kekka<=genin.owari-desu(1)ne";
+constexpr std::string_view kRepeatedSentence =
+    "sakuratokawasakuratokawasakuratokawasakuratokawasakuratokawasakuratokawasakuratokawasakurato"
+    "kawasakuratokawasakuratokawasakuratokawa";
+// English words typed as romaji: much of it is letters left unconverted.
+constexpr std::string_view kEnglishSentence =
+    "thisisapenandthatisabookiwanttogotoschooltomorrowmorningbecauseihaveanimportanttestwithmyfri"
+    "endsandteacherafterlunchtimeokaythanks";
+static_assert(kOrdinarySentence.size() >= 128 && kLongVowelSentence.size() >= 128 &&
+              kSyllabicNSentence.size() >= 128 && kDoubledConsonantSentence.size() >= 128 &&
+              kSymbolSentence.size() >= 128 && kRepeatedSentence.size() >= 128 &&
+              kEnglishSentence.size() >= 128);
+
+// Argument: key count. Budgets: 2 ms at 64 keys and 4.5 ms at 128.
+void BM_KeyEditCorrectionsFromFirstKey(benchmark::State& state, std::string_view sentence) {
+  const std::string_view keys = sentence.substr(0, static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(keyEditCorrections(keys, 0));
+  if (state.range(0) == 64) yorune::bench::budgetNanoseconds(state, 2e6);
+  if (state.range(0) == 128) yorune::bench::budgetNanoseconds(state, 4.5e6);
+}
+
+// Argument: key count N. The search from the first key over N keys against N / 2 keys: at most
+// 2.2 times, so a longer sentence costs in proportion to its keys.
+void BM_KeyEditCorrectionsGrowth(benchmark::State& state, std::string_view sentence) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  const std::string_view keys = sentence.substr(0, count);
+  yorune::bench::interleaved(
+      state, [&] { benchmark::DoNotOptimize(keyEditCorrections(keys.substr(0, count / 2), 0)); },
+      [&] { benchmark::DoNotOptimize(keyEditCorrections(keys, 0)); }, 2.2, 1);
+}
+
+#define YORUNE_KEY_EDIT_SENTENCE(name, sentence)                       \
+  BENCHMARK_CAPTURE(BM_KeyEditCorrectionsFromFirstKey, name, sentence) \
+      ->Arg(32)                                                        \
+      ->Arg(64)                                                        \
+      ->Arg(128)                                                       \
+      ->Unit(benchmark::kMicrosecond);                                 \
+  BENCHMARK_CAPTURE(BM_KeyEditCorrectionsGrowth, name, sentence)       \
+      ->Arg(64)                                                        \
+      ->Arg(128)                                                       \
+      ->Unit(benchmark::kMicrosecond)
+YORUNE_KEY_EDIT_SENTENCE(ordinary, kOrdinarySentence);
+YORUNE_KEY_EDIT_SENTENCE(longVowels, kLongVowelSentence);
+YORUNE_KEY_EDIT_SENTENCE(syllabicN, kSyllabicNSentence);
+YORUNE_KEY_EDIT_SENTENCE(doubledConsonants, kDoubledConsonantSentence);
+YORUNE_KEY_EDIT_SENTENCE(symbols, kSymbolSentence);
+YORUNE_KEY_EDIT_SENTENCE(repeatedSyllables, kRepeatedSentence);
+YORUNE_KEY_EDIT_SENTENCE(englishWords, kEnglishSentence);
+
 void BM_CorrectionDecision17Entries(benchmark::State& state) {
   std::vector<yorune::ReadingCorrection> list;
   list.push_back({.keys = "kyouhatenki", .reading = "キョウハテンキ", .score = -20.0, .cost = 0.0});

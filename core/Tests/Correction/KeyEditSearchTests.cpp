@@ -293,6 +293,57 @@ TEST(KeyEditSearchEdits, RejoiningTheTypedKeysChangesNoResult) {
   }
 }
 
+// Whole sentences of different shapes, searched from the first key as after a backspace and from
+// where the search restarts, cut where a syllable ends and where letters are still pending: the
+// results, scores and order must be those of typing every candidate afresh. The same sentences
+// are the ones the benchmarks time.
+TEST(KeyEditSearchEdits, SentencesGiveWhatTypingAfreshGives) {
+  const std::string_view sentences[] = {
+      "watashihaashitanoasakarakaishanidekaketekaigiwoshitekarahirugohanwotabetesonoatodetomo"
+      "dachitoeiganiminiikutsumoridesuyoroshikuonegaishimasu",
+      "kyouhatoukyouekinochikakudeyuumeinasenseinokouenwokikimashitaookunohitogaseitoutekinaik"
+      "enwoiimashitagakoukouseimoooizeiimashitayo",
+      "konbanhasamukunarimashitanedenshanonakadehonwoyondeitarakanojogakinennnoshashinwomisete"
+      "kuremashitaannaihaminnnadegenkinikaerimashou",
+      "kittewokattekaettekitaraotoutogachottomatteittekaraissyonikissatenniittekoohiiwononder"
+      "appawofuitemottoyukkurishitakattatoomottanoni",
+      "kore->arenoshirushidesu,sore<-docchi?2024nen12gatsu25nichiha!z/nakaguroz-namiz.tenz[ka"
+      "kko]<=>sonohoka=>kekka<=genin.owari-desu(1)ne",
+      "sakuratokawasakuratokawasakuratokawasakuratokawasakuratokawasakuratokawasakuratokawasak"
+      "uratokawasakuratokawasakuratokawasakuratokawa",
+      "thisisapenandthatisabookiwanttogotoschooltomorrowmorningbecauseihaveanimportanttestwit"
+      "hmyfriendsandteacherafterlunchtimeokaythanks",
+  };
+  const auto plausibility = [](std::string_view text) {
+    // Depends on the window's bytes, so that a window found one byte off changes the ranking.
+    double score = 0.0;
+    for (const char byte : text)
+      score += static_cast<double>(static_cast<unsigned char>(byte) % 13);
+    return -score / 7.0;
+  };
+  const auto model = [](std::span<const std::string> entries) {
+    std::vector<std::optional<double>> scores;
+    for (const std::string& entry : entries) {
+      scores.push_back(static_cast<double>(entry.size() % 9) - static_cast<double>(entry[1] % 5));
+    }
+    return scores;
+  };
+  for (const std::string_view sentence : sentences) {
+    for (const std::size_t count : {std::size_t{32}, std::size_t{64}, std::size_t{128}}) {
+      const std::string_view keys = sentence.substr(0, count);
+      for (const std::int64_t from :
+           {std::int64_t{0}, KeyEditSearch::searchStart(keys, keys.substr(0, count - 1))}) {
+        SCOPED_TRACE(std::string(keys) + " from " + std::to_string(from));
+        EXPECT_EQ(KeyEditSearch::edits(keys, from, {}, kStandard()),
+                  KeyEditSearch::detail::editsTypingAfresh(keys, from, {}, kStandard()));
+        EXPECT_EQ(KeyEditSearch::corrections(keys, from, 16, 2.0, plausibility, model),
+                  KeyEditSearch::detail::correctionsTypingAfresh(keys, from, 16, 2.0, plausibility,
+                                                                 model));
+      }
+    }
+  }
+}
+
 // The search compares readings typed through the standard table byte by byte.
 TEST(KeyEditSearchEdits, StandardReadingsAreInNFC) {
   for (const auto& [keys, kana] : RomajiTable::standard()->entries()) {

@@ -236,10 +236,26 @@ struct Change {
   std::size_t suffixBytes = 0;
 };
 
-Change changeBetween(std::string_view c, std::string_view o) {
-  const std::size_t shorterBytes = std::min(c.size(), o.size());
+// The same, with the bytes themselves: all the bytes both start with, and the bytes both end with
+// among those after that prefix in the shorter text. `change` needs one scan of each end, shared.
+struct Parting {
+  std::size_t prefix = 0;
+  std::size_t suffix = 0;
   Change change;
-  change.prefixBytes = commonPrefix(c, o);
+};
+
+// `knownPrefix` and `knownSuffix` are bytes the caller knows both start and end with alike; they
+// are not compared again.
+Parting partingBetween(std::string_view c, std::string_view o, std::size_t knownPrefix = 0,
+                       std::size_t knownSuffix = 0) {
+  const std::size_t shorterBytes = std::min(c.size(), o.size());
+  assert(knownPrefix <= shorterBytes && c.substr(0, knownPrefix) == o.substr(0, knownPrefix));
+  assert(knownSuffix <= shorterBytes &&
+         c.substr(c.size() - knownSuffix) == o.substr(o.size() - knownSuffix));
+  Parting parting;
+  parting.prefix = knownPrefix + commonPrefix(c.substr(knownPrefix), o.substr(knownPrefix));
+  Change& change = parting.change;
+  change.prefixBytes = parting.prefix;
   while (change.prefixBytes > 0 &&
          ((change.prefixBytes < c.size() && isContinuationByte(c[change.prefixBytes])) ||
           (change.prefixBytes < o.size() && isContinuationByte(o[change.prefixBytes])))) {
@@ -248,26 +264,36 @@ Change changeBetween(std::string_view c, std::string_view o) {
   // The same scalars end both, so the text with less after the prefix bounds them.
   const std::size_t limit = shorterBytes - change.prefixBytes;
   std::size_t& suffix = change.suffixBytes;
-  suffix = commonSuffix(c, o, limit);
+  const std::size_t known = std::min(knownSuffix, limit);
+  suffix = known + commonSuffix(c.substr(0, c.size() - known), o.substr(0, o.size() - known),
+                                limit - known);
+  // A common suffix under a smaller limit is the same suffix cut to that limit.
+  parting.suffix = std::min(suffix, shorterBytes - parting.prefix);
   while (suffix > 0 && isContinuationByte(c[c.size() - suffix])) --suffix;
-  return change;
+  return parting;
 }
+
+Change changeBetween(std::string_view c, std::string_view o) { return partingBetween(c, o).change; }
 
 // `localGainOver` for a candidate whose changed stretch, like the whole of the other text, is
 // text each of whose scalars is a character: the whole candidate then is too, so characters are
 // found from the bytes around the change; none when the stretch is not such text.
+// `changesScalarText` tells, when true, that the caller knows the changed stretch to be such text.
 std::optional<double> localGainOverScalars(std::string_view c, std::string_view o,
-                                           std::int64_t window,
-                                           KeyEditSearch::Plausibility plausibility) {
-  const Change change = changeBetween(c, o);
+                                           const Change& change, std::int64_t window,
+                                           KeyEditSearch::Plausibility plausibility,
+                                           bool changesScalarText) {
   const std::size_t changedEnd = c.size() - change.suffixBytes;
-  if (!isScalarText(c.substr(change.prefixBytes, changedEnd - change.prefixBytes))) {
+  if (!changesScalarText &&
+      !isScalarText(c.substr(change.prefixBytes, changedEnd - change.prefixBytes))) {
     return std::nullopt;
   }
-  // The changed scalars and `window` unchanged ones each side.
+  // The changed scalars and `window` unchanged ones each side. The bytes before and after the
+  // change are the same in both texts, so the window reaches as far into them in each.
+  const std::size_t from = scalarsBack(c, change.prefixBytes, window);
+  const std::size_t after = scalarsForward(c, changedEnd, window) - changedEnd;
   const auto windowOf = [&](std::string_view text) {
-    const std::size_t from = scalarsBack(text, change.prefixBytes, window);
-    const std::size_t end = scalarsForward(text, text.size() - change.suffixBytes, window);
+    const std::size_t end = text.size() - change.suffixBytes + after;
     return text.substr(from, std::max(from, end) - from);
   };
   return finitePlausibility(plausibility(windowOf(c))) -
@@ -282,9 +308,16 @@ class TypedText {
 
   double gainOf(std::string_view candidate, std::int64_t window,
                 KeyEditSearch::Plausibility plausibility) const {
+    if (!isScalarText_)
+      return localGainOver(MeasuredText(candidate), measured_, window, plausibility);
+    return gainOf(candidate, changeBetween(candidate, text_), window, plausibility);
+  }
+  // The same with `change`, which is `changeBetween(candidate, text)`.
+  double gainOf(std::string_view candidate, const Change& change, std::int64_t window,
+                KeyEditSearch::Plausibility plausibility, bool changesScalarText = false) const {
     if (isScalarText_) {
-      if (const std::optional<double> gain =
-              localGainOverScalars(candidate, text_, window, plausibility)) {
+      if (const std::optional<double> gain = localGainOverScalars(
+              candidate, text_, change, window, plausibility, changesScalarText)) {
         return *gain;
       }
     }
@@ -382,6 +415,20 @@ std::optional<std::size_t> startOfLastScalars(std::string_view text, std::int64_
   return at;
 }
 
+// Keys a candidate is known to share with the typed keys: its first `prefix` and its last
+// `suffix`.
+struct SharedKeys {
+  std::size_t prefix = 0;
+  std::size_t suffix = 0;
+};
+// Bytes a candidate's reading is known to share with the reading given to
+// `CandidateTyping::measureAgainst`, at its start and at its end; at least these, not necessarily
+// all.
+struct SharedReading {
+  std::size_t prefix = 0;
+  std::size_t suffix = 0;
+};
+
 // Types candidate key sequences. When every typed key is one ASCII byte, a candidate continues
 // from the buffer state of the longest prefix it shares with the typed keys (or with one of their
 // nasal variants, which most candidates repeat), so only the keys after the edit are typed again;
@@ -420,17 +467,103 @@ class CandidateTyping {
     });
   }
 
-  // Sets `reading` to the raw reading of the candidate keys.
-  void rawReading(const std::string& candidate, std::string& reading) {
+  // Sets `reading` (and `known`) to the reading of `variant`, the keys of the last candidate
+  // `rawReading` typed with one more key at `added`, when it follows from that typing and the
+  // typed keys' variant `base` (1 for the first); false, with nothing set, when it does not. Call
+  // it before typing anything else.
+  //
+  // A variant whose key comes after where the candidate's typing rejoined the typed keys' has
+  // typed what the candidate typed up to there, and its keys go on as the variant base's do: it
+  // rejoins that base where the candidate rejoined the first. One whose key comes before where
+  // the candidate's typing began starts from the variant base's buffer instead of the first's;
+  // where the two buffers have the same pending letters and end with the same kana, and the
+  // candidate's keys read or changed none of the kana before that, the variant's buffer is the
+  // candidate's with the variant base's kana before that end.
+  bool variantReading(std::string_view variant, std::size_t added, std::size_t baseIndex,
+                      std::string& reading, SharedReading* known) const {
+    if (known) *known = {};
+    if (!last_.rejoined || last_.tailBase != 0 || baseIndex >= bases_.size()) return false;
+    const Base& base = bases_[baseIndex];
+    if (added >= last_.typed) {
+      const std::size_t at = last_.at;
+      if (at > base.keys.size() || variant.substr(last_.typed) != base.keys.substr(at) ||
+          !rejoined(base, at, reading)) {
+        return false;
+      }
+      if (known && measures_) {
+        const std::size_t tail = base.reading.size() - lastKept_;
+        *known = {std::min({bases_[last_.prefixBase].sharedPrefixes[last_.prefixLength],
+                            last_.touched, reading.size() - tail}),
+                  std::min(tail, base.sharedSuffix)};
+      }
+      return true;
+    }
+    const std::size_t length = last_.prefixLength;
+    if (added > length || last_.prefixBase != 0 || length + 1 > base.keys.size() ||
+        variant.substr(0, length + 1) != std::string_view(base.keys).substr(0, length + 1) ||
+        variant.substr(last_.typed + 1) != std::string_view(base.keys).substr(last_.at + 1)) {
+      return false;
+    }
+    const Composition& ours = bases_[0].states[length];
+    const Composition& theirs = base.states[length + 1];
+    const std::size_t sameEnd = base.sameEnds[length + 1];
+    if (ours.pending() != theirs.pending() || last_.touched < ours.kana().size() - sameEnd) {
+      return false;
+    }
+    const std::string_view head =
+        std::string_view(theirs.kana()).substr(0, theirs.kana().size() - sameEnd);
+    if (scratch_.kana().size() < ours.kana().size() - sameEnd) return false;
+    const std::string_view tail =
+        std::string_view(scratch_.kana()).substr(ours.kana().size() - sameEnd);
+    if (!rejoined(base, last_.at + 1, scratch_.pending(), head, tail, reading)) return false;
+    if (known && measures_) {
+      const std::size_t readingTail = base.reading.size() - lastKept_;
+      *known = {
+          std::min({base.sharedPrefixes[length + 1], head.size(), reading.size() - readingTail}),
+          std::min(readingTail, base.sharedSuffix)};
+    }
+    return true;
+  }
+
+  // True when every reading of the keys and their edits is text each of whose scalars is a
+  // character.
+  bool readsScalarText() const { return splices_; }
+
+  // Lets `rawReading` tell what a reading shares with `original` (the typed keys' reading) from
+  // what it knows of its typing, so that the caller need not compare the whole of both.
+  void measureAgainst(std::string_view original) {
+    if (bases_.empty() || !splices_ || bases_[0].reading != original) return;
+    for (Base& base : bases_) {
+      base.sharedPrefixes.resize(base.states.size());
+      for (std::size_t index = 0; index < base.states.size(); ++index) {
+        base.sharedPrefixes[index] = commonPrefix(base.states[index].kana(), original);
+      }
+      base.sharedSuffix = commonSuffix(base.reading, original, SIZE_MAX);
+    }
+    measures_ = true;
+  }
+
+  // Sets `reading` to the raw reading of the candidate keys, and `known` (when given) to what it
+  // shares with the measured reading.
+  void rawReading(const std::string& candidate, std::string& reading, SharedKeys shared = {},
+                  SharedReading* known = nullptr) {
+    if (known) *known = {};
     if (bases_.empty()) {
       reading = typedReading(candidate, table_);
       return;
     }
+    assert(shared.prefix + shared.suffix <= std::min(candidate.size(), bases_[0].keys.size()) &&
+           candidate.compare(0, shared.prefix, bases_[0].keys, 0, shared.prefix) == 0 &&
+           candidate.compare(candidate.size() - shared.suffix, shared.suffix, bases_[0].keys,
+                             bases_[0].keys.size() - shared.suffix, shared.suffix) == 0);
     std::size_t bestBase = 0;
     std::size_t bestLength = 0;
     for (std::size_t index = 0; index < bases_.size(); ++index) {
-      const std::string& keys = bases_[index].keys;
-      const std::size_t length = commonPrefix(keys, candidate);
+      const Base& base = bases_[index];
+      // A base shares with the candidate what both share with the typed keys.
+      const std::size_t start = std::min(shared.prefix, base.agreesBefore);
+      const std::size_t length = start + commonPrefix(std::string_view(base.keys).substr(start),
+                                                      std::string_view(candidate).substr(start));
       if (length > bestLength) {
         bestLength = length;
         bestBase = index;
@@ -448,8 +581,12 @@ class CandidateTyping {
     std::size_t tailBase = 0;
     std::size_t tailLength = 0;
     for (std::size_t index = 0; index < bases_.size(); ++index) {
-      const std::string& keys = bases_[index].keys;
-      const std::size_t length = commonSuffix(keys, candidate, SIZE_MAX);
+      const Base& base = bases_[index];
+      const std::size_t start = std::min(shared.suffix, base.agreesAfter);
+      const std::size_t length =
+          start + commonSuffix(std::string_view(base.keys).substr(0, base.keys.size() - start),
+                               std::string_view(candidate).substr(0, candidate.size() - start),
+                               SIZE_MAX);
       if (length > tailLength) {
         tailLength = length;
         tailBase = index;
@@ -459,11 +596,40 @@ class CandidateTyping {
     // From key `typed` of the candidate on, its keys are those of the base from `typed - shift`.
     const std::size_t rejoinFrom = std::max(bestLength, candidate.size() - tailLength);
     const std::size_t shift = candidate.size() - base.keys.size();
+    // The lowest byte of the kana the typed keys may have read or changed.
+    std::size_t touched = SIZE_MAX;
+    // With variant bases, what the typing touched lets variants of the candidate follow from it.
+    const bool tracks = (known && measures_) || bases_.size() > 1;
+    last_ = {};
     for (std::size_t typed = bestLength; typed < candidate.size(); ++typed) {
-      if (typed >= rejoinFrom && rejoined(base, typed - shift, reading)) return;
-      scratch_.insertRomaji(std::string_view(candidate).substr(typed, 1));
+      if (typed >= rejoinFrom && rejoined(base, typed - shift, reading)) {
+        last_ = {true, bestBase, bestLength, tailBase, typed, typed - shift, touched};
+        if (known && measures_) {
+          const std::size_t tail = base.reading.size() - lastKept_;
+          *known = {std::min({bases_[bestBase].sharedPrefixes[bestLength], touched,
+                              reading.size() - tail}),
+                    std::min(tail, base.sharedSuffix)};
+        }
+        return;
+      }
+      if (tracks) {
+        // No lower than the last `readWindow_` scalars, of four bytes at most.
+        const std::size_t before = scratch_.kana().size();
+        const std::size_t reach = 4 * static_cast<std::size_t>(readWindow_);
+        scratch_.insertRomaji(std::string_view(candidate).substr(typed, 1));
+        if (scratch_.pending().empty()) {
+          touched = std::min(touched, before - std::min(before, reach));
+        }
+      } else {
+        scratch_.insertRomaji(std::string_view(candidate).substr(typed, 1));
+      }
     }
     readingOf(scratch_, reading);
+    if (known && measures_) {
+      *known = {
+          std::min({bases_[bestBase].sharedPrefixes[bestLength], touched, scratch_.kana().size()}),
+          0};
+    }
   }
 
  private:
@@ -478,10 +644,24 @@ class CandidateTyping {
     std::vector<Composition> states;
     std::vector<std::ptrdiff_t> floors;
     std::string reading;
+    // How many keys at the start and at the end are the typed keys' (the first base's).
+    std::size_t agreesBefore = 0;
+    std::size_t agreesAfter = 0;
+    // With a measured reading: the bytes the kana of each state starts with alike, and the bytes
+    // the reading ends with alike.
+    std::vector<std::size_t> sharedPrefixes;
+    std::size_t sharedSuffix = 0;
+    // For a variant base: the bytes the kana of its state after k keys ends with alike with the
+    // first base's after k - 1, a whole number of scalars (0 for k = 0).
+    std::vector<std::size_t> sameEnds;
   };
 
   void addBase(std::string keys) {
-    Base base{std::move(keys), {}, {}, {}};
+    Base base;
+    base.keys = std::move(keys);
+    const std::string_view first = bases_.empty() ? std::string_view(base.keys) : bases_[0].keys;
+    base.agreesBefore = commonPrefix(base.keys, first);
+    base.agreesAfter = commonSuffix(base.keys, first, SIZE_MAX);
     base.states.reserve(base.keys.size() + 1);
     // Only the readings matter here, and a buffer that keeps no keys is cheaper to copy.
     Composition state = detail::readingOnlyComposition(table_, SymbolSequenceSet::standard());
@@ -496,6 +676,18 @@ class CandidateTyping {
       for (std::size_t index = base.keys.size(); index-- > 0;) {
         base.floors[index] =
             std::min(base.floors[index + 1], floor(base.states[index], base.states[index + 1]));
+      }
+      if (!bases_.empty()) {
+        const std::vector<Composition>& first = bases_[0].states;
+        base.sameEnds.assign(base.states.size(), 0);
+        for (std::size_t index = 1; index < base.states.size() && index - 1 < first.size();
+             ++index) {
+          const std::string_view a = base.states[index].kana();
+          const std::string_view b = first[index - 1].kana();
+          std::size_t same = commonSuffix(a, b, SIZE_MAX);
+          while (same > 0 && isContinuationByte(a[a.size() - same])) --same;
+          base.sameEnds[index] = same;
+        }
       }
     }
     bases_.push_back(std::move(base));
@@ -526,27 +718,39 @@ class CandidateTyping {
   // Sets `reading` to the candidate's reading when its buffer, before its key `typed` (the base's
   // key `at`), has rejoined the base's typing; false, and `reading` untouched, when it has not.
   bool rejoined(const Base& base, std::size_t at, std::string& reading) const {
+    return rejoined(base, at, scratch_.pending(), {}, scratch_.kana(), reading);
+  }
+
+  // The same for a buffer with `pending` letters whose kana is `head` then `tail`. A buffer whose
+  // match with the base would reach into `head` is taken as not rejoined.
+  bool rejoined(const Base& base, std::size_t at, std::string_view pending, std::string_view head,
+                std::string_view tail, std::string& reading) const {
     const Composition& state = base.states[at];
-    if (scratch_.pending() != state.pending()) return false;
-    const std::string& ours = scratch_.kana();
-    const std::string& theirs = state.kana();
+    if (pending.size() != state.pending().size() || pending != state.pending()) return false;
+    const std::string_view theirs = state.kana();
     const std::ptrdiff_t floor = base.floors[at];
     // The base's kana from `kept` on is what the later keys may read or change; ours must end
     // with the same bytes.
     std::size_t kept = 0;
     if (floor == kWhole) {
-      if (ours != theirs) return false;
+      if (!head.empty() || tail != theirs) return false;
     } else {
       kept = std::min(theirs.size(), static_cast<std::size_t>(floor));
       const std::size_t shared = theirs.size() - kept;
-      if (shared > ours.size() || std::string_view(ours).substr(ours.size() - shared) !=
-                                      std::string_view(theirs).substr(kept)) {
+      if (shared > tail.size()) return false;
+      // The last bytes differ first, as a buffer that has not rejoined mostly ends otherwise.
+      const char* const ours = tail.data() + tail.size() - shared;
+      const char* const same = theirs.data() + kept;
+      if (shared > 0 &&
+          (ours[shared - 1] != same[shared - 1] || std::memcmp(ours, same, shared - 1) != 0)) {
         return false;
       }
     }
-    const std::size_t own = ours.size() - (theirs.size() - kept);
-    reading.assign(ours, 0, own);
+    const std::size_t own = head.size() + tail.size() - (theirs.size() - kept);
+    reading.assign(head.substr(0, own));
+    if (own > head.size()) reading.append(tail.substr(0, own - head.size()));
     reading.append(base.reading, kept);
+    lastKept_ = kept;
     return true;
   }
 
@@ -555,6 +759,22 @@ class CandidateTyping {
   std::int64_t readWindow_ = 0;
   std::vector<Base> bases_;
   Composition scratch_;
+  bool measures_ = false;
+  // What the last `rawReading` did: whether it rejoined a base (`tailBase`) at the candidate's key
+  // `typed` (the base's `at`), having started from base `prefixBase` after `prefixLength` keys,
+  // and the lowest byte of the kana its keys read or changed.
+  struct LastTyping {
+    bool rejoined = false;
+    std::size_t prefixBase = 0;
+    std::size_t prefixLength = 0;
+    std::size_t tailBase = 0;
+    std::size_t typed = 0;
+    std::size_t at = 0;
+    std::size_t touched = SIZE_MAX;
+  };
+  LastTyping last_;
+  // `kept` of the last rejoining.
+  mutable std::size_t lastKept_ = 0;
 };
 
 // A text in NFC, so that readings can be compared and hashed byte by byte.
@@ -569,12 +789,14 @@ std::string normalized(std::string text) {
 // once the fold has matched up to where the two agree to the end, the rest matches as well: only
 // the changed stretch is folded. `typedIsSimple` tells whether the typed reading is simple text;
 // the reading then is when its changed stretch is.
-bool soundsLike(std::string_view reading, std::string_view typed, std::string_view pronunciation,
-                bool typedIsSimple) {
-  const Change change = changeBetween(reading, typed);
+// `change` is `changeBetween(reading, typed)`.
+// `changesSimpleText` tells, when true, that the caller knows the changed stretch to be simple.
+bool soundsLike(std::string_view reading, std::string_view pronunciation, bool typedIsSimple,
+                const Change& change, bool changesSimpleText = false) {
   const std::size_t start = change.prefixBytes;
   const std::size_t stop = reading.size() - change.suffixBytes;
-  if (!typedIsSimple || !text::isSimpleText(reading.substr(start, stop - start))) {
+  if (!typedIsSimple ||
+      (!changesSimpleText && !text::isSimpleText(reading.substr(start, stop - start)))) {
     return KeyEditSearch::pronunciation(reading) == pronunciation;
   }
   // In a simple text every scalar is a character (CR LF aside, which neither fold touches).
@@ -599,6 +821,11 @@ bool soundsLike(std::string_view reading, std::string_view typed, std::string_vi
   return true;
 }
 
+bool soundsLike(std::string_view reading, std::string_view typed, std::string_view pronunciation,
+                bool typedIsSimple) {
+  return soundsLike(reading, pronunciation, typedIsSimple, changeBetween(reading, typed));
+}
+
 // The edits a search found, one per reading in the order found. Every candidate differs from the
 // typed keys, and its reading from the typed reading, in a short stretch only, so each text is
 // kept as the bytes it shares with its original at the start and at the end and the changed bytes
@@ -613,6 +840,8 @@ class FoundEdits {
   }
 
   std::size_t size() const { return entries_.size(); }
+  // The reading the edits' readings are kept against.
+  std::string_view original() const { return reading_; }
   double cost(std::size_t index) const { return entries_[index].cost; }
   double gain(std::size_t index) const { return entries_[index].gain; }
   bool hasReading(std::size_t index, std::string_view reading) const {
@@ -625,10 +854,67 @@ class FoundEdits {
     const Text keysText = made(keys, keys_);
     entries_.push_back({keysText, made(reading, reading_), cost, gain});
   }
+
+  // For a reading whose parting from the original reading is known: a reading is kept as the
+  // bytes of that parting, which the reading decides, so equal readings are kept alike and are
+  // told apart and hashed by their changed bytes alone.
+  // The hash takes the changed bytes' length and at most 16 of them at each end: a nasal variant
+  // changes a long stretch, and readings alike at both ends of it are told apart by
+  // `hasReading`.
+  static std::size_t hashOf(std::string_view reading, const Parting& parting) {
+    const std::size_t size = reading.size() - parting.prefix - parting.suffix;
+    const char* const changed = reading.data() + parting.prefix;
+    std::uint64_t words[4] = {};
+    std::memcpy(words, changed, std::min<std::size_t>(size, 16));
+    if (size > 16)
+      std::memcpy(words + 2, changed + size - std::min<std::size_t>(size - 16, 16),
+                  std::min<std::size_t>(size - 16, 16));
+    std::uint64_t hash = (parting.prefix * 0x9E3779B97F4A7C15ULL) ^ (parting.suffix << 32) ^ size;
+    for (const std::uint64_t word : words) {
+      hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
+      hash ^= hash >> 31;
+    }
+    return static_cast<std::size_t>(hash);
+  }
+  bool hasReading(std::size_t index, std::string_view reading, const Parting& parting) const {
+    const Text& text = entries_[index].reading;
+    const std::size_t changedSize = reading.size() - parting.prefix - parting.suffix;
+    return text.prefix == parting.prefix && text.suffixStart == reading_.size() - parting.suffix &&
+           text.changedSize == changedSize &&
+           reading.substr(parting.prefix, changedSize) ==
+               std::string_view(changed_).substr(text.changedStart, changedSize);
+  }
+  void add(std::string_view keys, std::string_view reading, const Parting& parting, double cost,
+           double gain, SharedKeys shared = {}) {
+    const Text keysText = made(keys, keys_, shared);
+    entries_.push_back(
+        {keysText, made(reading, reading_, parting.prefix, parting.suffix), cost, gain});
+  }
   // Keeps the reading of edit `index` and gives it other keys and cost.
-  void replace(std::size_t index, std::string_view keys, double cost) {
-    entries_[index].keys = made(keys, keys_);
+  void replace(std::size_t index, std::string_view keys, double cost, SharedKeys shared = {}) {
+    entries_[index].keys = made(keys, keys_, shared);
     entries_[index].cost = cost;
+  }
+
+  // Byte order of the keys of edits `a` and `b` when the original keys are ASCII (and so every
+  // edit's, as edits add only keys of the alphabet), without making them: both are the original
+  // with one changed stretch, so they are walked from where the earlier change starts, which is
+  // seldom far from where they differ.
+  bool keysAreASCII() const {
+    return std::all_of(keys_.begin(), keys_.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  }
+  bool keysPrecede(std::size_t a, std::size_t b) const {
+    const Text& x = entries_[a].keys;
+    const Text& y = entries_[b].keys;
+    const std::size_t xSize = x.prefix + x.changedSize + keys_.size() - x.suffixStart;
+    const std::size_t ySize = y.prefix + y.changedSize + keys_.size() - y.suffixStart;
+    for (std::size_t at = std::min(x.prefix, y.prefix); at < xSize && at < ySize; ++at) {
+      const char p = byteAt(x, keys_, at);
+      const char q = byteAt(y, keys_, at);
+      if (p != q) return p < q;
+    }
+    return xSize < ySize;
   }
 
   KeyEditSearch::Edit edit(std::size_t index) const {
@@ -657,16 +943,30 @@ class FoundEdits {
     double gain = 0.0;
   };
 
-  Text made(std::string_view text, std::string_view original) {
-    const std::size_t prefix = commonPrefix(text, original);
-    const std::size_t suffix =
-        commonSuffix(text, original, std::min(text.size(), original.size()) - prefix);
+  // `shared` are bytes the text is known to start and end with alike.
+  Text made(std::string_view text, std::string_view original, SharedKeys shared = {}) {
+    const std::size_t prefix =
+        shared.prefix + commonPrefix(text.substr(shared.prefix), original.substr(shared.prefix));
+    const std::size_t limit = std::min(text.size(), original.size()) - prefix;
+    const std::size_t known = std::min(shared.suffix, limit);
+    return made(text, original, prefix,
+                known + commonSuffix(text.substr(0, text.size() - known),
+                                     original.substr(0, original.size() - known), limit - known));
+  }
+  Text made(std::string_view text, std::string_view original, std::size_t prefix,
+            std::size_t suffix) {
     const std::size_t changedSize = text.size() - prefix - suffix;
     Text made{static_cast<std::uint32_t>(prefix),
               static_cast<std::uint32_t>(original.size() - suffix),
               static_cast<std::uint32_t>(changed_.size()), static_cast<std::uint32_t>(changedSize)};
     changed_.append(text, prefix, changedSize);
     return made;
+  }
+  char byteAt(const Text& made, std::string_view original, std::size_t at) const {
+    if (at < made.prefix) return original[at];
+    at -= made.prefix;
+    if (at < made.changedSize) return changed_[made.changedStart + at];
+    return original[made.suffixStart + at - made.changedSize];
   }
   bool equals(const Text& made, std::string_view original, std::string_view text) const {
     const std::size_t suffix = original.size() - made.suffixStart;
@@ -685,8 +985,8 @@ class FoundEdits {
     return result;
   }
 
-  std::string_view keys_;
-  std::string_view reading_;
+  std::string keys_;
+  std::string reading_;
   std::vector<Entry> entries_;
   std::string changed_;
 };
@@ -713,12 +1013,43 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
   if (typed) typed = normalized(std::move(*typed));
   const std::optional<std::string> typedPronunciation =
       typed ? std::optional<std::string>(KeyEditSearch::pronunciation(*typed)) : std::nullopt;
-
+  // ASCII keys typed through the standard table give readings in NFC already: its kana and its
+  // symbols are, and letters left over are ASCII. The typed reading is then the raw one.
+  const bool readingsAreNormalized = ascii && table == RomajiTable::standard();
   // Up to 55 candidates a position: grow the index once, not stepwise.
   const std::size_t positions =
       count + 1 - std::min<std::size_t>(count, std::max<std::int64_t>(from, 0));
-  const std::size_t expected = 56 * std::min<std::size_t>(positions, 64) + 8;
-  FoundEdits results(keys, raw, expected);
+  const std::size_t expected = 56 * std::min<std::size_t>(positions, 256) + 8;
+  FoundEdits results(keys,
+                     readingsAreNormalized && raw.empty() && !keys.empty()
+                         ? std::string_view(KeyEditSearch::rawReading(keys, table))
+                         : raw,
+                     expected);
+  raw = results.original();
+  // Every candidate reading is then compared with the raw reading once, at both ends, and what
+  // follows works from where the two part: the bytes between, a few where most keys are typed.
+  const bool partsFromRaw = readingsAreNormalized;
+  const std::size_t firstLetter = static_cast<std::size_t>(
+      std::find_if(raw.begin(), raw.end(), isASCIILetterByte) - raw.begin());
+  const std::size_t lettersEnd = static_cast<std::size_t>(
+      raw.rend() - std::find_if(raw.rbegin(), raw.rend(), isASCIILetterByte));
+  // Whether the reading holds an ASCII letter, from the bytes it changed and where it parts.
+  const auto holdsLetter = [&](std::string_view reading, const Parting& parting) {
+    if (firstLetter < parting.prefix || lettersEnd > raw.size() - parting.suffix) return true;
+    const std::size_t end = reading.size() - parting.suffix;
+    std::size_t at = parting.prefix;
+    // Kana are bytes from 0x80 up: eight such bytes at a time hold no letter.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    for (std::uint64_t word = 0; at + sizeof word <= end; at += sizeof word) {
+      std::memcpy(&word, reading.data() + at, sizeof word);
+      if ((word & kHighBits) != kHighBits) break;
+    }
+    for (; at < end; ++at) {
+      if (isASCIILetterByte(reading[at])) return true;
+    }
+    return false;
+  };
+
   const std::optional<TypedText> gains =
       plausibility ? std::optional<TypedText>(std::in_place, raw) : std::nullopt;
   // Readings are in NFC here, so byte equality is canonical equivalence.
@@ -728,16 +1059,76 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
   };
   std::string rawReading;
   const bool typedIsSimple = typed && text::isSimpleText(*typed);
-  // ASCII keys typed through the standard table give readings in NFC already: its kana and its
-  // symbols are, and letters left over are ASCII.
-  const bool readingsAreNormalized = ascii && table == RomajiTable::standard();
   std::string joined;
+  // The keys `joined` is known to share with the typed ones at each end.
+  SharedKeys joinedShares;
   std::string variantText;
+  // Where the typed keys have a doubled "n" before a vowel that a variant may add an "n" to.
+  std::vector<std::size_t> typedNasalSites;
+  // A candidate's variants: where each adds its "n" (after `at`), and the variant base of the
+  // typed keys' site it is (0 for one of the candidate's own); and the readings that follow from
+  // the candidate's typing.
+  struct VariantSite {
+    std::size_t at = 0;
+    std::size_t base = 0;
+  };
+  std::vector<VariantSite> variantSites;
+  struct Derived {
+    bool found = false;
+    std::string keys;
+    std::string reading;
+    SharedReading known;
+  };
+  std::vector<Derived> derived;
+  if (ascii) {
+    for (std::size_t b = 0; b + 2 < keys.size(); ++b) {
+      if (keys[b] == 'n' && keys[b + 1] == 'n' &&
+          KeyEditSearch::vowels.find(keys[b + 2]) != std::string_view::npos &&
+          (b == 0 || keys[b - 1] != 'n')) {
+        typedNasalSites.push_back(b);
+      }
+    }
+  }
   std::vector<std::string_view> candidate;
   std::vector<std::string_view> variant;
 
-  const auto tryKeys = [&](const std::string& keysTried, double cost) {
-    typing.rawReading(keysTried, rawReading);
+  if (partsFromRaw) typing.measureAgainst(raw);
+  // Every reading the candidates type is then text each of whose scalars is a character.
+  const bool scalarReadings = typing.readsScalarText();
+  SharedReading known;
+  // `soundsApart` tells, when true, that the reading is known not to sound like the typed one.
+  const auto tryParted = [&](std::string_view keysTried, std::string_view reading, double cost,
+                             SharedKeys shared, bool soundsApart) {
+    // A letter at the end is a character of its own.
+    if (reading.empty() || isASCIILetterByte(reading.back())) return;
+    const Parting parting = partingBetween(reading, raw, known.prefix, known.suffix);
+    // Where every scalar is a character, a letter is one of its own.
+    if (holdsLetter(reading, parting) && (scalarReadings || !isReading(reading))) return;
+    if (typed && parting.prefix == raw.size() && reading.size() == raw.size()) return;
+    if (!soundsApart && typedPronunciation && cost > costs.samePronunciation &&
+        reading.size() == typed->size() &&
+        soundsLike(reading, *typedPronunciation, typedIsSimple, parting.change, scalarReadings)) {
+      cost = costs.samePronunciation;
+    }
+    const std::size_t found = byReading.findOrAddHashed(
+        FoundEdits::hashOf(reading, parting), results.size(),
+        [&](std::size_t index) { return results.hasReading(index, reading, parting); });
+    if (found == results.size()) {
+      results.add(keysTried, reading, parting, cost,
+                  gains ? gains->gainOf(reading, parting.change, kRankingWindow, *plausibility,
+                                        scalarReadings)
+                        : 0.0,
+                  shared);
+    } else if (results.cost(found) > cost) {
+      results.replace(found, keysTried, cost, shared);
+    }
+  };
+  const auto tryKeys = [&](const std::string& keysTried, double cost, SharedKeys shared = {}) {
+    if (partsFromRaw) {
+      typing.rawReading(keysTried, rawReading, shared, &known);
+      return tryParted(keysTried, rawReading, cost, shared, false);
+    }
+    typing.rawReading(keysTried, rawReading, shared);
     if (!isReading(rawReading)) return;
     if (!readingsAreNormalized) rawReading = normalized(std::move(rawReading));
     const std::string_view reading = rawReading;
@@ -758,23 +1149,72 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
   };
   // Tries `joined` (and, for the list form, `candidate`) with each of its nasal variants.
   const auto tryCandidate = [&](double cost) {
-    tryKeys(joined, cost);
     if (ascii) {
+      // A variant's "n" goes after the first "n" of a doubled one before a vowel. Away from the
+      // edit the candidate's keys are the typed ones, whose variants are known (variant base
+      // `k + 1` for the typed keys' site `k`); only the bytes around the edit are looked at.
+      variantSites.clear();
+      const std::size_t editStart = joinedShares.prefix;
+      const std::size_t editEnd = joined.size() - joinedShares.suffix;
+      const std::size_t shift = joined.size() - keys.size();
+      std::size_t site = 0;
+      for (; site < typedNasalSites.size() && typedNasalSites[site] + 2 < editStart; ++site) {
+        variantSites.push_back({typedNasalSites[site], site + 1});
+      }
       const std::span<const char> bytes(joined.data(), joined.size());
-      // Most keys hold no "nn" at all.
-      const std::size_t first = std::string_view(joined).find("nn");
-      if (first == std::string_view::npos) return;
-      for (std::size_t b = first; b + 2 < bytes.size(); ++b) {
+      for (std::size_t b = editStart < 2 ? 0 : editStart - 2; b <= editEnd && b + 2 < bytes.size();
+           ++b) {
         if (bytes[b] == 'n' && bytes[b + 1] == 'n' &&
             KeyEditSearch::vowels.find(bytes[b + 2]) != std::string_view::npos &&
             (b == 0 || bytes[b - 1] != 'n')) {
-          variantText = joined;
-          variantText.insert(b + 1, "n");
-          tryKeys(variantText, cost);
+          variantSites.push_back({b, 0});
+        }
+      }
+      for (; site < typedNasalSites.size(); ++site) {
+        // Sites whose bytes all lie after the edit, where the keys are the typed ones moved by
+        // `shift`.
+        if (typedNasalSites[site] >= keys.size() - joinedShares.suffix + 1) {
+          variantSites.push_back({typedNasalSites[site] + shift, site + 1});
+        }
+      }
+      tryKeys(joined, cost, joinedShares);
+      if (variantSites.empty()) return;
+      const auto makeVariant = [&](std::size_t b, std::string& into) {
+        into.assign(joined, 0, b + 1);
+        into += 'n';
+        into.append(joined, b + 1);
+      };
+      // The variants of the typed keys' sites follow from the candidate's typing, which the next
+      // typing replaces: all of them first.
+      if (partsFromRaw) {
+        if (derived.size() < variantSites.size()) derived.resize(variantSites.size());
+        for (std::size_t index = 0; index < variantSites.size(); ++index) {
+          Derived& made = derived[index];
+          made.found = false;
+          if (variantSites[index].base == 0) continue;
+          makeVariant(variantSites[index].at, made.keys);
+          made.found = typing.variantReading(made.keys, variantSites[index].at + 1,
+                                             variantSites[index].base, made.reading, &made.known);
+        }
+      }
+      for (std::size_t index = 0; index < variantSites.size(); ++index) {
+        const std::size_t b = variantSites[index].at;
+        const SharedKeys shared{std::min(joinedShares.prefix, b + 1),
+                                std::min(joinedShares.suffix, joined.size() - (b + 1))};
+        if (partsFromRaw && derived[index].found) {
+          known = derived[index].known;
+          // The typed keys' site reads "ん" and a vowel where the variant reads "ん" and a kana of
+          // the na row, away from the edit: no fold makes the one the other, so the variant never
+          // sounds like the typed keys.
+          tryParted(derived[index].keys, derived[index].reading, cost, shared, true);
+        } else {
+          makeVariant(b, variantText);
+          tryKeys(variantText, cost, shared);
         }
       }
       return;
     }
+    tryKeys(joined, cost, joinedShares);
     forEachNasalVariant(candidate, [&](std::size_t at) {
       variant.assign(candidate.begin(), candidate.end());
       variant.insert(variant.begin() + static_cast<std::ptrdiff_t>(at), "n");
@@ -789,6 +1229,7 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
     joined.assign(keys.substr(0, offsets[i]));
     for (const std::string_view key : middle) joined += key;
     joined += keys.substr(offsets[rest]);
+    joinedShares = {offsets[i], keys.size() - offsets[rest]};
     if (ascii) return;
     candidate.assign(typedKeys.begin(), typedKeys.begin() + static_cast<std::ptrdiff_t>(i));
     candidate.insert(candidate.end(), middle.begin(), middle.end());
@@ -871,9 +1312,11 @@ std::vector<KeyEditSearch::Edit> rank(const FoundEdits& edits, std::int64_t limi
       std::min(edits.size(), static_cast<std::size_t>(std::max<std::int64_t>(limit, 0)));
   // Keys are unique among the edits, so the order is total and a partial sort gives the same
   // first `kept` as a stable sort would.
+  const bool ascii = edits.keysAreASCII();
   std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
                     ranked.end(), [&](const Ranked& a, const Ranked& b) {
                       if (a.local != b.local) return a.local > b.local;
+                      if (ascii) return edits.keysPrecede(a.index, b.index);
                       return keysPrecede(edits.keys(a.index), edits.keys(b.index));
                     });
   std::vector<KeyEditSearch::Edit> result;

@@ -26,27 +26,36 @@ class ReadingIndex {
   /// The number of the edit kept for `reading`; `next`, now kept for it, when there is none.
   template <class HasReading>
   std::size_t findOrAdd(std::string_view reading, std::size_t next, HasReading&& hasReading) {
+    return findOrAddHashed(std::hash<std::string_view>{}(reading), next,
+                           [&](std::size_t number) { return hasReading(number, reading); });
+  }
+
+  /// The same for a reading whose hash the caller made (equal readings, equal hashes), and
+  /// `isReading(number)` telling whether edit `number` has it.
+  template <class IsReading>
+  std::size_t findOrAddHashed(std::size_t hash, std::size_t next, IsReading&& isReading) {
     if (2 * (count_ + 1) > slots_.size()) grow();
-    const std::size_t hash = std::hash<std::string_view>{}(reading);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const auto tag = static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
+    for (std::size_t slot = tag & mask;; slot = (slot + 1) & mask) {
       Slot& entry = slots_[slot];
       if (entry.number == kEmpty) {
-        entry = Slot{hash, next};
+        entry = Slot{tag, static_cast<std::uint32_t>(next)};
         ++count_;
         return next;
       }
-      if (entry.hash == hash && hasReading(entry.number, reading)) {
-        return entry.number;
-      }
+      if (entry.tag == tag && isReading(entry.number)) return entry.number;
     }
   }
 
  private:
-  static constexpr std::size_t kEmpty = SIZE_MAX;
+  // Half a hash and an edit number, so that a slot is eight bytes: the table is probed once a
+  // candidate, at random, and a smaller one stays in the cache. Searches keep far fewer than 2^32
+  // edits.
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
   struct Slot {
-    std::size_t hash = 0;
-    std::size_t number = kEmpty;
+    std::uint32_t tag = 0;
+    std::uint32_t number = kEmpty;
   };
 
   void grow() {
@@ -55,7 +64,7 @@ class ReadingIndex {
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& entry : old) {
       if (entry.number == kEmpty) continue;
-      std::size_t slot = entry.hash & mask;
+      std::size_t slot = entry.tag & mask;
       while (slots_[slot].number != kEmpty) slot = (slot + 1) & mask;
       slots_[slot] = entry;
     }
