@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -295,6 +296,73 @@ struct detail::JSONAccess {
       for (JSONValue& element : value.payload_.array) releaseChild(element, depth);
     } else {
       for (Member& member : value.payload_.object) releaseChild(member.second, depth);
+    }
+  }
+
+  // Copies the containers below `source`, itself a non-empty container, into `target`, a null
+  // value, through an explicit stack, for trees of any depth. Each container copied is given
+  // all its elements (null for a container still to copy) before any of them is filled, so the
+  // places on the stack never move. Throws what an allocation throws, leaving `target` whole.
+  static void copyContainers(JSONValue& target, const JSONValue& source) {
+    struct Pending {
+      const JSONValue* source;
+      JSONValue* target;
+    };
+    constexpr std::size_t kOnStack = 32;
+    std::array<Pending, kOnStack> onStack;
+    std::vector<Pending> spilled;
+    std::size_t count = 0;
+    const auto push = [&](const JSONValue& from, JSONValue& to) {
+      if (count < kOnStack) {
+        onStack[count] = {&from, &to};
+      } else {
+        spilled.push_back({&from, &to});
+      }
+      ++count;
+    };
+    // A scalar, a string or an empty container is copied at once; any other container waits.
+    const auto copyElement = [&](JSONValue& to, const JSONValue& element) {
+      const JSONValue& from = element.self();
+      if (isNonEmptyContainer(from)) {
+        push(from, to);
+      } else {
+        to.copyFrom(from);
+      }
+    };
+    push(source, target);
+    while (count > 0) {
+      --count;
+      Pending next;
+      if (count < kOnStack) {
+        next = onStack[count];
+      } else {
+        next = spilled.back();
+        spilled.pop_back();
+      }
+      const JSONValue& from = *next.source;
+      JSONValue& to = *next.target;
+      if (from.tag_ == Tag::kArray) {
+        const JSONValue::Array& elements = from.payload_.array;
+        JSONValue::Array& copied = *::new (&to.payload_.array) JSONValue::Array();
+        to.tag_ = Tag::kArray;
+        copied.reserve(elements.size());
+        for (const JSONValue& element : elements) {
+          JSONValue& place = *::new (copied.data_ + copied.size_) JSONValue();
+          ++copied.size_;
+          copyElement(place, element);
+        }
+      } else {
+        const JSONObject::Members& members = from.payload_.object.members_;
+        JSONObject::Members& copied = (::new (&to.payload_.object) JSONObject())->members_;
+        to.tag_ = Tag::kObject;
+        copied.reserve(members.size());
+        for (const Member& member : members) {
+          Member& place = *::new (copied.data_ + copied.size_) Member(
+              std::piecewise_construct, std::forward_as_tuple(member.first.view()), std::tuple<>());
+          ++copied.size_;
+          copyElement(place.second, member.second);
+        }
+      }
     }
   }
 
@@ -1228,10 +1296,19 @@ void JSONValue::copyFrom(const JSONValue& other) {
       ::new (&payload_.string) String(source.payload_.string.view());
       break;
     case kArray:
-      ::new (&payload_.array) Array(source.payload_.array);
-      break;
     case kObject:
-      ::new (&payload_.object) Object(source.payload_.object);
+      if (detail::JSONAccess::isNonEmptyContainer(source)) {
+        // Built apart, so that a copy cut short by a failed allocation is released whole.
+        JSONValue copy;
+        detail::JSONAccess::copyContainers(copy, source);
+        steal(copy);
+        return;
+      }
+      if (source.tag_ == kArray) {
+        ::new (&payload_.array) Array();
+      } else {
+        ::new (&payload_.object) Object();
+      }
       break;
     case kNull:
     case kDocument:

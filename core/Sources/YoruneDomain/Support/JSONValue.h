@@ -160,6 +160,13 @@ class JSONString {
 /// The sequence of a JSON array, and of an object's members: contiguous, with the operations of
 /// `std::vector` the library uses. Its elements may lie in a parsed document's chunks; then
 /// moving the whole sequence out copies it, while growing it moves the elements to the heap.
+///
+/// References stay valid as in `std::vector`: an insertion that grows past `capacity()` (the
+/// first insertion into a parsed sequence always does) invalidates every reference, pointer
+/// and iterator into the sequence; one within capacity, and an erasure, those at and after the
+/// place. An inserting operation (`push_back`, `emplace_back`, `insert`, `emplace`, `assign`,
+/// `resize`) may take a value that lies in the sequence itself: it is copied before anything
+/// moves.
 template <class T>
 class JSONVector {
  public:
@@ -292,6 +299,16 @@ class JSONVector {
 /// equivalence, iterated in ascending order of their NFC form. It offers the map operations the
 /// library uses (find, emplace, try_emplace, insert_or_assign, erase, operator[]) over one sorted
 /// array, which reads and copies far faster than a tree of nodes.
+///
+/// References stay valid as in the standard's flat map, not as in `std::map`: an operation that
+/// inserts a member (`operator[]`, `insert`, `emplace`, `try_emplace` or `insert_or_assign` of an
+/// absent key) or erases one invalidates every reference, pointer and iterator into the object,
+/// and views of its keys and texts. One that finds its key present moves nothing. Each inserting
+/// operation may take a key or value that lies in the object itself (another member's value, a
+/// view of a key or of a text in it): the member is made before anything moves. What no
+/// operation can protect is a reference taken before the call: in `o["c"] = o["a"]` the right
+/// side is evaluated first, and the reference it yields dies as `o["c"]` inserts; write
+/// `o.insert_or_assign("c", o.at("a"))` instead.
 class JSONObject {
  public:
   using key_type = std::string;
@@ -355,6 +372,9 @@ class JSONObject {
  private:
   friend struct detail::JSONAccess;
   friend class JSONValue;
+
+  // Where `key` is, or would be inserted, and whether it is present.
+  std::pair<iterator, bool> locate(std::string_view key);
 
   Members members_;
 };
@@ -841,19 +861,24 @@ std::pair<JSONObject::iterator, bool> JSONObject::emplace(std::string_view key,
   return try_emplace(key, std::forward<Arguments>(arguments)...);
 }
 
+inline std::pair<JSONObject::iterator, bool> JSONObject::locate(std::string_view key) {
+  // Members written in ascending order go to the end without a search.
+  const auto position = members_.empty() || text::canonicalCompare(members_.back().first, key) < 0
+                            ? members_.end()
+                            : lower_bound(key);
+  return {position,
+          position != members_.end() && text::canonicalCompare(position->first, key) == 0};
+}
+
 template <class... Arguments>
 std::pair<JSONObject::iterator, bool> JSONObject::try_emplace(std::string_view key,
                                                               Arguments&&... arguments) {
-  // Members written in ascending order go to the end without a search.
-  auto position = members_.empty() || text::canonicalCompare(members_.back().first, key) < 0
-                      ? members_.end()
-                      : lower_bound(key);
-  if (position != members_.end() && text::canonicalCompare(position->first, key) == 0) {
-    return {position, false};
-  }
-  position = members_.emplace(position, std::piecewise_construct, std::forward_as_tuple(key),
-                              std::forward_as_tuple(std::forward<Arguments>(arguments)...));
-  return {position, true};
+  const auto [position, present] = locate(key);
+  if (present) return {position, false};
+  // The member is made, from a key and value that may lie in this object, before any moves.
+  return {members_.emplace(position, std::piecewise_construct, std::forward_as_tuple(key),
+                           std::forward_as_tuple(std::forward<Arguments>(arguments)...)),
+          true};
 }
 
 template <class Key>
@@ -868,9 +893,14 @@ requires std::constructible_from<std::string, Key&&> JSONValue& JSONObject::appe
 template <class Value>
 std::pair<JSONObject::iterator, bool> JSONObject::insert_or_assign(std::string_view key,
                                                                    Value&& value) {
-  auto [position, inserted] = try_emplace(key);
-  position->second = std::forward<Value>(value);
-  return {position, inserted};
+  const auto [position, present] = locate(key);
+  if (present) {
+    position->second = std::forward<Value>(value);
+    return {position, false};
+  }
+  return {members_.emplace(position, std::piecewise_construct, std::forward_as_tuple(key),
+                           std::forward_as_tuple(std::forward<Value>(value))),
+          true};
 }
 
 /// "bool", "number", "string(length: N)", "array(N)", "object(N)" or "null"; never the content.
