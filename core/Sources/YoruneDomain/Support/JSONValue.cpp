@@ -300,69 +300,74 @@ struct detail::JSONAccess {
   }
 
   // Copies the containers below `source`, itself a non-empty container, into `target`, a null
-  // value, through an explicit stack, for trees of any depth. Each container copied is given
-  // all its elements (null for a container still to copy) before any of them is filled, so the
-  // places on the stack never move. Throws what an allocation throws, leaving `target` whole.
+  // value, depth first through an explicit stack of the containers open, for trees of any depth.
+  // Each container copied has room for all its elements before the first is made, so the open
+  // ones never move. Throws what an allocation throws, leaving `target` whole.
   static void copyContainers(JSONValue& target, const JSONValue& source) {
-    struct Pending {
+    struct Open {
       const JSONValue* source;
       JSONValue* target;
+      std::size_t next;
     };
     constexpr std::size_t kOnStack = 32;
-    std::array<Pending, kOnStack> onStack;
-    std::vector<Pending> spilled;
-    std::size_t count = 0;
-    const auto push = [&](const JSONValue& from, JSONValue& to) {
-      if (count < kOnStack) {
-        onStack[count] = {&from, &to};
-      } else {
-        spilled.push_back({&from, &to});
-      }
-      ++count;
-    };
-    // A scalar, a string or an empty container is copied at once; any other container waits.
-    const auto copyElement = [&](JSONValue& to, const JSONValue& element) {
-      const JSONValue& from = element.self();
-      if (isNonEmptyContainer(from)) {
-        push(from, to);
-      } else {
-        to.copyFrom(from);
-      }
-    };
-    push(source, target);
-    while (count > 0) {
-      --count;
-      Pending next;
-      if (count < kOnStack) {
-        next = onStack[count];
-      } else {
-        next = spilled.back();
-        spilled.pop_back();
-      }
-      const JSONValue& from = *next.source;
-      JSONValue& to = *next.target;
+    std::array<Open, kOnStack> onStack;
+    std::vector<Open> deeper;
+    std::size_t depth = 0;
+    const auto open = [&](const JSONValue& from, JSONValue& to) {
       if (from.tag_ == Tag::kArray) {
-        const JSONValue::Array& elements = from.payload_.array;
-        JSONValue::Array& copied = *::new (&to.payload_.array) JSONValue::Array();
+        ::new (&to.payload_.array) JSONValue::Array();
         to.tag_ = Tag::kArray;
-        copied.reserve(elements.size());
-        for (const JSONValue& element : elements) {
+        to.payload_.array.reserve(from.payload_.array.size());
+      } else {
+        ::new (&to.payload_.object) JSONObject();
+        to.tag_ = Tag::kObject;
+        to.payload_.object.members_.reserve(from.payload_.object.size());
+      }
+      if (depth < kOnStack) {
+        onStack[depth] = {&from, &to, 0};
+      } else {
+        deeper.push_back({&from, &to, 0});
+      }
+      ++depth;
+    };
+    // Makes the next element of the open container in `place`: a scalar, a string or an empty
+    // container at once; true when it is a container to open.
+    const auto copyElement = [&](JSONValue& place, const JSONValue& element) {
+      const JSONValue& from = element.self();
+      if (!isNonEmptyContainer(from)) {
+        place.copyFrom(from);
+        return false;
+      }
+      open(from, place);
+      return true;
+    };
+    open(source, target);
+    while (depth > 0) {
+      Open& top = depth <= kOnStack ? onStack[depth - 1] : deeper.back();
+      bool opened = false;
+      if (top.source->tag_ == Tag::kArray) {
+        const JSONValue::Array& elements = top.source->payload_.array;
+        JSONValue::Array& copied = top.target->payload_.array;
+        while (!opened && top.next < elements.size()) {
           JSONValue& place = *::new (copied.data_ + copied.size_) JSONValue();
           ++copied.size_;
-          copyElement(place, element);
+          opened = copyElement(place, elements[top.next++]);
         }
       } else {
-        const JSONObject::Members& members = from.payload_.object.members_;
-        JSONObject::Members& copied = (::new (&to.payload_.object) JSONObject())->members_;
-        to.tag_ = Tag::kObject;
-        copied.reserve(members.size());
-        for (const Member& member : members) {
+        const JSONObject::Members& members = top.source->payload_.object.members_;
+        JSONObject::Members& copied = top.target->payload_.object.members_;
+        while (!opened && top.next < members.size()) {
+          const Member& member = members[top.next++];
           Member& place = *::new (copied.data_ + copied.size_) Member(
               std::piecewise_construct, std::forward_as_tuple(member.first.view()), std::tuple<>());
           ++copied.size_;
-          copyElement(place.second, member.second);
+          opened = copyElement(place.second, member.second);
         }
       }
+      // `top` may have moved as a container was opened; one left with nothing to copy closes.
+      if (opened) continue;
+      if (depth > kOnStack) deeper.pop_back();
+      --depth;
     }
   }
 
