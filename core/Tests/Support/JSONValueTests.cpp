@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -695,6 +696,22 @@ TEST(JSONArrayTests, InsertionTakesElementsOfTheSameArray) {
       EXPECT_EQ(array.compactText(), expected);
     }
   }
+}
+
+// A key stands where a text is expected: a view, a std::string, a member of a set of them.
+TEST(JSONObjectTests, KeysStandWhereTextsAreExpected) {
+  const JSONValue value = JSONValue::parse(R"({"b":1,"a key beyond fifteen bytes":2,"a":3})");
+  std::set<std::string> keys;
+  for (const auto& [key, member] : *value.objectValue()) keys.insert(key);
+  EXPECT_EQ(keys, (std::set<std::string>{"a", "a key beyond fifteen bytes", "b"}));
+  const JSONValue::String& first = value.objectValue()->begin()->first;
+  const auto length = [](const std::string& text) { return text.size(); };
+  EXPECT_EQ(length(first), 1u);
+  const std::string copied = first;
+  const std::string_view viewed = first;
+  EXPECT_EQ(copied, viewed);
+  EXPECT_EQ(first, std::string("a"));
+  EXPECT_LT(first, std::string_view("b"));
 }
 
 TEST(JSONObjectTests, ReadsMembersInAnyOrderIntoSortedOrderWithTheLastRepeatWinning) {
