@@ -2,9 +2,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -423,6 +425,46 @@ TEST(JSONValueTests, PartsOfAParsedValueOutliveItOnAnyThread) {
   other.join();
 }
 
+// Copying is no more bounded by depth than releasing: 20,000 levels of arrays and objects by
+// turns, each with a number and a heap text beside the level below.
+TEST(JSONValueTests, CopiesVeryDeepValuesWithoutDeepRecursion) {
+  constexpr int kDepth = 20000;
+  const std::string longText(40, 'x');
+  JSONValue value = JSONValue::string("bottom");
+  for (int i = 0; i < kDepth; ++i) {
+    if (i % 2 == 0) {
+      JSONValue::Array array;
+      array.push_back(JSONValue::number(i));
+      array.push_back(JSONValue::string(longText));
+      array.push_back(std::move(value));
+      value = JSONValue::array(std::move(array));
+    } else {
+      JSONValue::Object object;
+      object.try_emplace("n", JSONValue::number(i));
+      object.try_emplace("t", JSONValue::string(longText));
+      object.try_emplace("v", std::move(value));
+      value = JSONValue::object(std::move(object));
+    }
+  }
+  JSONValue copy = value;
+  EXPECT_EQ(copy, value);
+  JSONValue assigned;
+  assigned = copy;
+  EXPECT_EQ(assigned, value);
+  const JSONValue::Array holder{value};
+  EXPECT_EQ(holder.front(), value);
+  EXPECT_EQ(copy.compactText(), value.compactText());
+  // The copy is its own: a change at its bottom leaves the source as it was.
+  JSONValue* bottom = &copy;
+  for (int i = kDepth; i-- > 0;) {
+    bottom = i % 2 == 0 ? &bottom->arrayValue()->back() : &bottom->objectValue()->at("v");
+  }
+  ASSERT_EQ(*bottom, JSONValue::string("bottom"));
+  *bottom = JSONValue::string("changed");
+  EXPECT_NE(copy, value);
+  EXPECT_EQ(assigned, value);
+}
+
 TEST(JSONValueTests, LaterDuplicateKeyWins) {
   const JSONValue value = JSONValue::parse(R"({"a":1,"b":[1,{"c":2}],"a":2,"b":{}})");
   EXPECT_EQ(value.compactText(), R"({"a":2,"b":{}})");
@@ -558,6 +600,118 @@ TEST(JSONObjectTests, KeepsKeysInCanonicalOrderThroughEveryChange) {
   EXPECT_EQ(object.size(), 4u);
   EXPECT_EQ(object.at("\xE3\x81\x8C"), JSONValue::number(2));
   EXPECT_EQ(object.find("\xE3\x81\x8B\xE3\x82\x99")->first, "\xE3\x81\x8C");
+}
+
+// Every inserting operation takes a key or value that lies in the object itself, as the
+// standard's containers do, though the members' array moves beneath it: parsed objects (whose
+// first insertion always moves every member), and built ones full to capacity or not. The value
+// comes from after the place of the new key, so it moves either way; its texts are long enough
+// to lie on the heap.
+TEST(JSONObjectTests, InsertionTakesKeysAndValuesFromTheSameObject) {
+  const std::string value = R"([1,"a text beyond fifteen bytes",{"k":"a second long text"}])";
+  const auto text = [&](std::size_t extra, bool withC) {
+    std::string made = R"({"a":0)";
+    if (withC) made += R"(,"c":)" + value;
+    made += R"(,"cc":1)";
+    for (std::size_t i = 0; i < extra; ++i) made += R"(,"m)" + std::to_string(1000 + i) + R"(":2)";
+    return made + R"(,"y":"c","z":)" + value + "}";
+  };
+  using Insertion = void (*)(JSONValue::Object&);
+  const std::pair<const char*, Insertion> insertions[] = {
+      {"insert_or_assign", [](JSONValue::Object& o) { o.insert_or_assign("c", o.at("z")); }},
+      {"try_emplace", [](JSONValue::Object& o) { o.try_emplace("c", o.at("z")); }},
+      {"emplace", [](JSONValue::Object& o) { o.emplace("c", o.at("z")); }},
+      {"insert",
+       [](JSONValue::Object& o) {
+         o.insert({"c", o.at("z")});
+       }},
+      {"key of a text in it",
+       [](JSONValue::Object& o) { o.try_emplace(*o.at("y").stringValue(), o.at("z")); }},
+      {"key of a key in it",
+       [](JSONValue::Object& o) {
+         o.insert_or_assign(std::string_view(o.find("cc")->first).substr(0, 1), o.at("z"));
+       }},
+      {"moved", [](JSONValue::Object& o) {
+         o.insert_or_assign("c", std::move(o.at("z")));
+         o.at("z") =
+             JSONValue::parse(R"([1,"a text beyond fifteen bytes",{"k":"a second long text"}])");
+       }}};
+  // 4 members fill a built object's capacity, 128 do, 104 do not.
+  for (const std::size_t extra : {std::size_t{0}, std::size_t{100}, std::size_t{124}}) {
+    for (const bool parsed : {true, false}) {
+      for (const auto& [name, insert] : insertions) {
+        SCOPED_TRACE(std::string(name) + (parsed ? " parsed " : " built ") + std::to_string(extra));
+        const JSONValue source = JSONValue::parse(text(extra, false));
+        JSONValue object = parsed ? JSONValue::parse(text(extra, false)) : JSONValue::null();
+        if (!parsed) {
+          // Built member by member, so that its capacity is that of a growing array.
+          JSONValue::Object built;
+          for (const auto& [key, member] : *source.objectValue()) built.try_emplace(key, member);
+          object = JSONValue::object(std::move(built));
+        }
+        insert(*object.objectValue());
+        EXPECT_EQ(object.compactText(), JSONValue::parse(text(extra, true)).compactText());
+      }
+    }
+  }
+  // A present key takes another member's value, and its own.
+  JSONValue object = JSONValue::parse(text(0, false));
+  JSONValue::Object& members = *object.objectValue();
+  EXPECT_FALSE(members.insert_or_assign("a", members.at("z")).second);
+  members.insert_or_assign("z", members.at("z"));
+  EXPECT_EQ(members.at("a"), JSONValue::parse(value));
+  EXPECT_EQ(members.at("z"), JSONValue::parse(value));
+}
+
+// The same for the elements of an array, parsed, built full, and built with room to spare.
+TEST(JSONArrayTests, InsertionTakesElementsOfTheSameArray) {
+  const std::string e[] = {"1", R"("a text beyond fifteen bytes")", "[2,3]", R"({"k":"v"})"};
+  const auto text = [&](std::initializer_list<int> order) {
+    std::string made = "[";
+    for (const int i : order) made += (made.size() > 1 ? "," : "") + e[i];
+    return made + "]";
+  };
+  using Insertion = void (*)(JSONValue::Array&);
+  const std::tuple<const char*, Insertion, std::string> insertions[] = {
+      {"push_back", [](JSONValue::Array& a) { a.push_back(a[1]); }, text({0, 1, 2, 3, 1})},
+      {"emplace_back", [](JSONValue::Array& a) { a.emplace_back(a[2]); }, text({0, 1, 2, 3, 2})},
+      {"insert", [](JSONValue::Array& a) { a.insert(a.begin(), a[3]); }, text({3, 0, 1, 2, 3})},
+      {"emplace", [](JSONValue::Array& a) { a.emplace(a.begin() + 1, a.back()); },
+       text({0, 3, 1, 2, 3})},
+      {"insert range", [](JSONValue::Array& a) { a.insert(a.begin() + 2, a.begin(), a.end()); },
+       text({0, 1, 0, 1, 2, 3, 2, 3})},
+      {"resize", [](JSONValue::Array& a) { a.resize(6, a[1]); }, text({0, 1, 2, 3, 1, 1})},
+      {"assign", [](JSONValue::Array& a) { a.assign(3, a[3]); }, text({3, 3, 3})}};
+  for (const int capacity : {0, 4, 8}) {
+    for (const auto& [name, insert, expected] : insertions) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(capacity));
+      JSONValue array = JSONValue::parse(text({0, 1, 2, 3}));
+      if (capacity > 0) {
+        JSONValue::Array built;
+        built.reserve(static_cast<std::size_t>(capacity));
+        for (const JSONValue& element : *array.arrayValue()) built.push_back(element);
+        array = JSONValue::array(std::move(built));
+      }
+      insert(*array.arrayValue());
+      EXPECT_EQ(array.compactText(), expected);
+    }
+  }
+}
+
+// A key stands where a text is expected: a view, a std::string, a member of a set of them.
+TEST(JSONObjectTests, KeysStandWhereTextsAreExpected) {
+  const JSONValue value = JSONValue::parse(R"({"b":1,"a key beyond fifteen bytes":2,"a":3})");
+  std::set<std::string> keys;
+  for (const auto& [key, member] : *value.objectValue()) keys.insert(key);
+  EXPECT_EQ(keys, (std::set<std::string>{"a", "a key beyond fifteen bytes", "b"}));
+  const JSONValue::String& first = value.objectValue()->begin()->first;
+  const auto length = [](const std::string& text) { return text.size(); };
+  EXPECT_EQ(length(first), 1u);
+  const std::string copied = first;
+  const std::string_view viewed = first;
+  EXPECT_EQ(copied, viewed);
+  EXPECT_EQ(first, std::string("a"));
+  EXPECT_LT(first, std::string_view("b"));
 }
 
 TEST(JSONObjectTests, ReadsMembersInAnyOrderIntoSortedOrderWithTheLastRepeatWinning) {

@@ -1,19 +1,12 @@
 #pragma once
 
-// The generic JSON value: what a stored document holds where no typed record applies.
+// The generic JSON value: what a stored document holds where no typed record applies. This is
+// the header to include: it brings the text (JSONString.h), the sequence (JSONVector.h) and the
+// object (JSONObject.h) types.
 
-#include <algorithm>
 #include <array>
-#include <bit>
-#include <compare>
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <initializer_list>
-#include <iterator>
-#include <limits>
-#include <memory>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -21,10 +14,13 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <type_traits>
 #include <utility>
 
 #include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Support/JSONMemory.h"
+#include "YoruneDomain/Support/JSONObject.h"
+#include "YoruneDomain/Support/JSONString.h"
+#include "YoruneDomain/Support/JSONVector.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
@@ -36,335 +32,18 @@ class EncodingError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class JSONValue;
-
 namespace detail {
-
-struct JSONAccess;
 struct JSONDocument;
-
-// A parsed document keeps its strings and containers in a few large chunks, released with the
-// document, never block by block. A string or container records where its block lies, and
-// whether anything at or below it lies in a document's chunks: such a part cannot outlive its
-// document, so moving it out copies it.
-inline constexpr std::uint8_t kJSONInChunks = 1;
-inline constexpr std::uint8_t kJSONReachesChunks = 2;
-
-/// Heap blocks of JSON strings and containers.
-void* allocateJSONBlock(std::size_t bytes);
-void releaseJSONBlock(void* block, std::size_t bytes) noexcept;
-
-/// Hands the chunks this thread keeps for its next documents back to the heap, so that what a
-/// parse then takes can be measured, or memory returned after an unusually large document.
-void releaseKeptJSONChunks() noexcept;
-
 }  // namespace detail
 
-/// A JSON string's text: UTF-8, immutable, convertible to `std::string_view`. Texts of up to 15
-/// bytes are held within; a text of a parsed document is copied when moved out of it.
-class JSONString {
- public:
-  JSONString() noexcept { bytes_[kFlagsByte] = kInline; }
-  /// Throws `std::length_error` for texts of 4 GiB or more.
-  JSONString(std::string_view text);  // NOLINT(google-explicit-constructor)
-  template <class Text>
-  requires(std::convertible_to<const Text&, std::string_view> && !std::same_as<Text, JSONString>)
-      JSONString(const Text& text)  // NOLINT
-      : JSONString(std::string_view(text)) {}
-  JSONString(const JSONString& other) : JSONString(other.view()) {}
-  JSONString(JSONString&& other) noexcept;
-  JSONString& operator=(const JSONString& other);
-  JSONString& operator=(JSONString&& other) noexcept;
-  ~JSONString() { release(); }
-
-  std::string_view view() const noexcept {
-    const std::uint8_t flags = bytes_[kFlagsByte];
-    if ((flags & kInline) != 0) {
-      return {reinterpret_cast<const char*>(bytes_.data()), std::size_t{flags} >> kSizeShift};
-    }
-    const char* data;
-    std::uint32_t size;
-    std::memcpy(&data, bytes_.data(), sizeof data);
-    std::memcpy(&size, bytes_.data() + sizeof data, sizeof size);
-    return {data, size};
-  }
-  operator std::string_view() const noexcept { return view(); }  // NOLINT
-  const char* data() const noexcept { return view().data(); }
-  std::size_t size() const noexcept { return view().size(); }
-  std::size_t length() const noexcept { return size(); }
-  bool empty() const noexcept { return size() == 0; }
-
-  friend bool operator==(const JSONString& a, const JSONString& b) noexcept {
-    return a.view() == b.view();
-  }
-  template <class Text>
-  requires(std::convertible_to<const Text&, std::string_view> &&
-           !std::same_as<Text, JSONString>) friend bool
-  operator==(const JSONString& a, const Text& b) noexcept {
-    return a.view() == std::string_view(b);
-  }
-  friend std::strong_ordering operator<=>(const JSONString& a, const JSONString& b) noexcept {
-    return a.view() <=> b.view();
-  }
-  template <class Text>
-  requires(std::convertible_to<const Text&, std::string_view> &&
-           !std::same_as<Text, JSONString>) friend std::strong_ordering
-  operator<=>(const JSONString& a, const Text& b) noexcept {
-    return a.view() <=> std::string_view(b);
-  }
-  friend std::ostream& operator<<(std::ostream& out, const JSONString& text) {
-    return out << text.view();
-  }
-
- private:
-  friend struct detail::JSONAccess;
-  friend class JSONValue;
-  template <class>
-  friend class JSONVector;
-
-  // The last byte holds the flags of a text's block, and whether the text is held within (in
-  // the bytes before it, its size in the flags' high bits). A text held elsewhere has its
-  // address in the first 8 bytes and its size in the next 4.
-  static constexpr std::size_t kFlagsByte = 15;
-  static constexpr std::size_t kInlineCapacity = 15;
-  static constexpr std::uint8_t kInline = 4;
-  static constexpr unsigned kSizeShift = 4;
-
-  std::uint8_t flags() const noexcept { return bytes_[kFlagsByte]; }
-  // A text of `size` bytes of a document's chunks, written in one go as a document is read.
-  struct InChunks {};
-  JSONString(InChunks, const char* data, std::uint32_t size) noexcept {
-    static_assert(std::endian::native == std::endian::little && kFlagsByte == 15);
-    const std::uint64_t words[2] = {
-        size == 0 ? 0 : reinterpret_cast<std::uintptr_t>(data),
-        size | (std::uint64_t{size == 0 ? kInline : kChunkFlags} << 56)};
-    std::memcpy(bytes_.data(), words, sizeof words);
-  }
-  static constexpr std::uint8_t kChunkFlags = detail::kJSONInChunks | detail::kJSONReachesChunks;
-  void release() noexcept {
-    if ((flags() & (kInline | detail::kJSONInChunks)) == 0) {
-      const std::string_view text = view();
-      detail::releaseJSONBlock(const_cast<char*>(text.data()), text.size());
-    }
-  }
-  // Takes the text of `other`, leaving it empty, wherever its block lies.
-  void steal(JSONString& other) noexcept {
-    bytes_ = other.bytes_;
-    other.bytes_ = {};
-    other.bytes_[kFlagsByte] = kInline;
-  }
-
-  alignas(8) std::array<std::uint8_t, 16> bytes_{};
-};
-
-/// The sequence of a JSON array, and of an object's members: contiguous, with the operations of
-/// `std::vector` the library uses. Its elements may lie in a parsed document's chunks; then
-/// moving the whole sequence out copies it, while growing it moves the elements to the heap.
-template <class T>
-class JSONVector {
- public:
-  using value_type = T;
-  using size_type = std::size_t;
-  using difference_type = std::ptrdiff_t;
-  using reference = T&;
-  using const_reference = const T&;
-  using pointer = T*;
-  using const_pointer = const T*;
-  using iterator = T*;
-  using const_iterator = const T*;
-  using reverse_iterator = std::reverse_iterator<iterator>;
-  using const_reverse_iterator = std::reverse_iterator<const_iterator>;
-
-  JSONVector() noexcept = default;
-  JSONVector(std::initializer_list<T> values) { assign(values.begin(), values.end()); }
-  explicit JSONVector(size_type count) { resize(count); }
-  JSONVector(size_type count, const T& value) { assign(count, value); }
-  template <std::input_iterator Iterator>
-  JSONVector(Iterator first, Iterator last) {
-    assign(first, last);
-  }
-  JSONVector(const JSONVector& other) { assign(other.begin(), other.end()); }
-  JSONVector(JSONVector&& other) noexcept;
-  JSONVector& operator=(const JSONVector& other);
-  JSONVector& operator=(JSONVector&& other) noexcept;
-  JSONVector& operator=(std::initializer_list<T> values);
-  ~JSONVector() { destroy(); }
-
-  template <std::input_iterator Iterator>
-  void assign(Iterator first, Iterator last);
-  void assign(size_type count, const T& value);
-  void assign(std::initializer_list<T> values) { assign(values.begin(), values.end()); }
-
-  iterator begin() noexcept { return data_; }
-  iterator end() noexcept { return data_ + size_; }
-  const_iterator begin() const noexcept { return data_; }
-  const_iterator end() const noexcept { return data_ + size_; }
-  const_iterator cbegin() const noexcept { return data_; }
-  const_iterator cend() const noexcept { return data_ + size_; }
-  reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
-  reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
-  const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(end()); }
-  const_reverse_iterator rend() const noexcept { return const_reverse_iterator(begin()); }
-
-  size_type size() const noexcept { return size_; }
-  bool empty() const noexcept { return size_ == 0; }
-  size_type capacity() const noexcept;
-  static constexpr size_type max_size() noexcept { return size_type{1} << 31; }
-  void reserve(size_type count);
-  void clear() noexcept;
-
-  T* data() noexcept { return data_; }
-  const T* data() const noexcept { return data_; }
-  T& operator[](size_type index) noexcept { return data_[index]; }
-  const T& operator[](size_type index) const noexcept { return data_[index]; }
-  /// Throws `std::out_of_range` past the end.
-  T& at(size_type index);
-  const T& at(size_type index) const;
-  T& front() noexcept { return data_[0]; }
-  const T& front() const noexcept { return data_[0]; }
-  T& back() noexcept { return data_[size_ - 1]; }
-  const T& back() const noexcept { return data_[size_ - 1]; }
-
-  void push_back(const T& value) { emplace_back(value); }
-  void push_back(T&& value) { emplace_back(std::move(value)); }
-  template <class... Arguments>
-  T& emplace_back(Arguments&&... arguments);
-  void pop_back() noexcept;
-
-  iterator insert(const_iterator position, const T& value) { return emplace(position, value); }
-  iterator insert(const_iterator position, T&& value) {
-    return emplace(position, std::move(value));
-  }
-  template <std::input_iterator Iterator>
-  iterator insert(const_iterator position, Iterator first, Iterator last);
-  template <class... Arguments>
-  iterator emplace(const_iterator position, Arguments&&... arguments);
-  iterator erase(const_iterator position) { return erase(position, position + 1); }
-  iterator erase(const_iterator first, const_iterator last);
-
-  void resize(size_type count);
-  void resize(size_type count, const T& value);
-  void swap(JSONVector& other) noexcept;
-
-  friend bool operator==(const JSONVector& a, const JSONVector& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end());
-  }
-
- private:
-  friend struct detail::JSONAccess;
-  friend class JSONValue;
-  friend class JSONObject;
-
-  // Moves `from` into the raw place `to`, wherever its blocks lie, leaving `from` empty but
-  // alive; `relocate` also ends `from`.
-  static void stealInto(T* to, T& from) noexcept;
-  static void relocate(T* to, T& from) noexcept {
-    stealInto(to, from);
-    from.~T();
-  }
-  // A heap block for at least `count` elements, its capacity a power of two.
-  void reallocate(size_type count);
-  void destroy() noexcept;
-  void steal(JSONVector& other) noexcept {
-    data_ = other.data_;
-    size_ = other.size_;
-    capacityLog_ = other.capacityLog_;
-    flags_ = other.flags_;
-    other.data_ = nullptr;
-    other.size_ = 0;
-    other.capacityLog_ = 0;
-    other.flags_ = 0;
-  }
-  void append(T& stolen) {
-    reserve(size_type{size_} + 1);
-    stealInto(data_ + size_, stolen);
-    ++size_;
-  }
-
-  T* data_ = nullptr;
-  std::uint32_t size_ = 0;
-  // A heap block holds 2^capacityLog_ elements; a block in chunks holds exactly size_.
-  std::uint8_t capacityLog_ = 0;
-  std::uint8_t flags_ = 0;
-};
-
-/// The members of a JSON object: a map from key to value whose keys compare under canonical
-/// equivalence, iterated in ascending order of their NFC form. It offers the map operations the
-/// library uses (find, emplace, try_emplace, insert_or_assign, erase, operator[]) over one sorted
-/// array, which reads and copies far faster than a tree of nodes.
-class JSONObject {
- public:
-  using key_type = std::string;
-  using mapped_type = JSONValue;
-  using value_type = std::pair<JSONString, JSONValue>;
-  using Members = JSONVector<value_type>;
-  using iterator = Members::iterator;
-  using const_iterator = Members::const_iterator;
-  using size_type = std::size_t;
-
-  JSONObject() = default;
-  /// As a map built from the list: of repeated keys the first is kept.
-  JSONObject(std::initializer_list<value_type> members);
-
-  iterator begin() { return members_.begin(); }
-  iterator end() { return members_.end(); }
-  const_iterator begin() const { return members_.begin(); }
-  const_iterator end() const { return members_.end(); }
-  const_iterator cbegin() const { return members_.cbegin(); }
-  const_iterator cend() const { return members_.cend(); }
-  std::size_t size() const { return members_.size(); }
-  bool empty() const { return members_.empty(); }
-  void clear() { members_.clear(); }
-  void reserve(std::size_t count) { members_.reserve(count); }
-
-  /// The first member whose key is not before `key`.
-  iterator lower_bound(std::string_view key);
-  const_iterator lower_bound(std::string_view key) const;
-  iterator find(std::string_view key);
-  const_iterator find(std::string_view key) const;
-  bool contains(std::string_view key) const { return find(key) != end(); }
-  std::size_t count(std::string_view key) const { return contains(key) ? 1 : 0; }
-  /// Throws `std::out_of_range` for a missing key.
-  JSONValue& at(std::string_view key);
-  const JSONValue& at(std::string_view key) const;
-  /// The member's value, inserted as null when missing.
-  JSONValue& operator[](std::string_view key);
-
-  /// Inserts the member unless the key is present; the iterator names the member either way.
-  std::pair<iterator, bool> insert(value_type member);
-  template <class... Arguments>
-  std::pair<iterator, bool> emplace(std::string_view key, Arguments&&... arguments);
-  template <class... Arguments>
-  std::pair<iterator, bool> try_emplace(std::string_view key, Arguments&&... arguments);
-  /// Inserts the member, or replaces the value of the present key (keeping its spelling).
-  template <class Value>
-  std::pair<iterator, bool> insert_or_assign(std::string_view key, Value&& value);
-
-  iterator erase(const_iterator position) { return members_.erase(position); }
-  std::size_t erase(std::string_view key);
-
-  /// Appends members as they are read, in any order and with repeats; `sortReadMembers` then
-  /// restores the order. Of repeated keys the last one read wins, spelling included.
-  template <class Key>
-  requires std::constructible_from<std::string, Key&&> JSONValue& appendReadMember(Key&& key);
-  void sortReadMembers();
-
-  /// Equal when both hold canonically equal keys with equal values.
-  bool operator==(const JSONObject& other) const;
-
- private:
-  friend struct detail::JSONAccess;
-  friend class JSONValue;
-
-  Members members_;
-};
-
+/// A JSON value: a boolean, a number, a string, an array, an object or null. A regular value:
+/// a copy is deep, and equality structural.
 class JSONValue {
  public:
   /// The cases in declaration order; `boolean` is the case the stored form calls "bool".
   enum class Kind { boolean, number, string, array, object, null };
 
-  /// A string's text, UTF-8; it converts to `std::string_view`.
+  /// A string's text, UTF-8; it converts to `std::string_view` and `std::string`.
   using String = JSONString;
   using Array = JSONVector<JSONValue>;
   /// Keys compare under canonical equivalence; iteration is in ascending order of their NFC form.
@@ -372,6 +51,7 @@ class JSONValue {
 
   /// `null`.
   JSONValue() noexcept {}
+  /// Copies any depth of nesting without deep recursion.
   JSONValue(const JSONValue& other);
   /// Constant time, except for a part of a parsed document (an element or member of it, at any
   /// depth), which is copied: the document's chunks stay with the document.
@@ -491,18 +171,45 @@ class JSONValue {
   Tag tag_ = kNull;
 };
 
+/// "bool", "number", "string(length: N)", "array(N)", "object(N)" or "null"; never the content.
+std::string description(const JSONValue& value);
+std::ostream& operator<<(std::ostream& out, const JSONValue& value);
+
+// MARK: The machinery of a document
+
 namespace detail {
 
+// A parsed document: its root, which lies in its chunks with every part of it.
 struct JSONDocument {
   JSONValue root;
   // The chunks; the first also holds this record.
-  void* chunks = nullptr;
+  JSONChunk* chunks = nullptr;
   // Set once the root is reached for a change. Until then every part of it lies in the chunks,
   // and releasing the chunks releases the whole value.
   bool reachedForChange = false;
 };
 
+// What the stages of the value may reach of the types' insides; each stage defines its own
+// part in its own file.
+struct JSONAccess {
+  using Tag = JSONValue::Tag;
+  using Member = JSONObject::value_type;
+
+  // The deepest nesting either reader reads.
+  static constexpr std::size_t kMaximumDepth = 512;
+
+  // The release and the copy of a tree of any depth, without deep recursion (JSONValue.cpp).
+  struct Tree;
+
+  // The fast reader over simdjson's tape (JSONTapeReader.cpp): reads the text into `value`, a
+  // fresh null; false for anything it does not read, leaving `value` to be released.
+  static bool parseFast(std::string_view text, JSONValue& value);
+  struct Reader;
+};
+
 }  // namespace detail
+
+// MARK: Inline definitions, which need every type complete
 
 inline const JSONValue& JSONValue::self() const {
   return tag_ == kDocument ? payload_.document->root : *this;
@@ -593,247 +300,7 @@ inline JSONValue& JSONValue::operator=(JSONValue&& other) noexcept {
   return *this;
 }
 
-inline JSONString::JSONString(JSONString&& other) noexcept {
-  if ((other.flags() & detail::kJSONReachesChunks) != 0) {
-    JSONString copy(other.view());
-    steal(copy);
-  } else {
-    steal(other);
-  }
-}
-
-inline JSONString& JSONString::operator=(const JSONString& other) {
-  if (this != &other) {
-    JSONString copy(other);
-    release();
-    steal(copy);
-  }
-  return *this;
-}
-
-inline JSONString& JSONString::operator=(JSONString&& other) noexcept {
-  if (this != &other) {
-    JSONString taken(std::move(other));
-    release();
-    steal(taken);
-  }
-  return *this;
-}
-
-// MARK: JSONVector
-
-template <class T>
-void JSONVector<T>::stealInto(T* to, T& from) noexcept {
-  if constexpr (std::is_same_v<T, JSONValue>) {
-    ::new (to) JSONValue();
-    to->steal(from);
-  } else {
-    ::new (to) T();
-    to->first.steal(from.first);
-    to->second.steal(from.second);
-  }
-}
-
-template <class T>
-JSONVector<T>::JSONVector(JSONVector&& other) noexcept {
-  if ((other.flags_ & detail::kJSONReachesChunks) != 0) {
-    assign(other.begin(), other.end());
-  } else {
-    steal(other);
-  }
-}
-
-template <class T>
-JSONVector<T>& JSONVector<T>::operator=(const JSONVector& other) {
-  if (this != &other) {
-    JSONVector copy(other);
-    destroy();
-    steal(copy);
-  }
-  return *this;
-}
-
-template <class T>
-JSONVector<T>& JSONVector<T>::operator=(JSONVector&& other) noexcept {
-  if (this != &other) {
-    JSONVector taken(std::move(other));
-    destroy();
-    steal(taken);
-  }
-  return *this;
-}
-
-template <class T>
-JSONVector<T>& JSONVector<T>::operator=(std::initializer_list<T> values) {
-  assign(values.begin(), values.end());
-  return *this;
-}
-
-template <class T>
-template <std::input_iterator Iterator>
-void JSONVector<T>::assign(Iterator first, Iterator last) {
-  // The source may be this vector's own elements: the new sequence is built apart.
-  JSONVector built;
-  if constexpr (std::forward_iterator<Iterator>) {
-    built.reserve(static_cast<size_type>(std::distance(first, last)));
-  }
-  for (; first != last; ++first) built.emplace_back(*first);
-  destroy();
-  steal(built);
-}
-
-template <class T>
-void JSONVector<T>::assign(size_type count, const T& value) {
-  JSONVector built;
-  built.reserve(count);
-  for (size_type i = 0; i < count; ++i) built.emplace_back(value);
-  destroy();
-  steal(built);
-}
-
-template <class T>
-typename JSONVector<T>::size_type JSONVector<T>::capacity() const noexcept {
-  if (data_ == nullptr) return 0;
-  if ((flags_ & detail::kJSONInChunks) != 0) return size_;
-  return size_type{1} << capacityLog_;
-}
-
-template <class T>
-void JSONVector<T>::reallocate(size_type count) {
-  if (count > max_size()) throw std::length_error("JSON array is too long");
-  const auto log = static_cast<std::uint8_t>(std::bit_width(std::max<size_type>(count, 4) - 1));
-  T* block = static_cast<T*>(detail::allocateJSONBlock((size_type{1} << log) * sizeof(T)));
-  for (std::uint32_t i = 0; i < size_; ++i) relocate(block + i, data_[i]);
-  if (data_ != nullptr && (flags_ & detail::kJSONInChunks) == 0) {
-    detail::releaseJSONBlock(data_, capacity() * sizeof(T));
-  }
-  data_ = block;
-  capacityLog_ = log;
-  flags_ = static_cast<std::uint8_t>(flags_ & ~detail::kJSONInChunks);
-}
-
-template <class T>
-void JSONVector<T>::reserve(size_type count) {
-  if (count > capacity()) reallocate(count);
-}
-
-template <class T>
-void JSONVector<T>::clear() noexcept {
-  for (std::uint32_t i = size_; i-- > 0;) data_[i].~T();
-  size_ = 0;
-}
-
-template <class T>
-void JSONVector<T>::destroy() noexcept {
-  clear();
-  if (data_ != nullptr && (flags_ & detail::kJSONInChunks) == 0) {
-    detail::releaseJSONBlock(data_, capacity() * sizeof(T));
-  }
-  data_ = nullptr;
-  capacityLog_ = 0;
-  flags_ = 0;
-}
-
-template <class T>
-T& JSONVector<T>::at(size_type index) {
-  if (index >= size_) throw std::out_of_range("JSON array has no such element");
-  return data_[index];
-}
-
-template <class T>
-const T& JSONVector<T>::at(size_type index) const {
-  if (index >= size_) throw std::out_of_range("JSON array has no such element");
-  return data_[index];
-}
-
-template <class T>
-template <class... Arguments>
-T& JSONVector<T>::emplace_back(Arguments&&... arguments) {
-  if (size_ == capacity()) {
-    // The arguments may name an element: the new one is made before the old block is left.
-    T made(std::forward<Arguments>(arguments)...);
-    reserve(size_type{size_} + 1);
-    relocate(data_ + size_, made);
-  } else {
-    ::new (data_ + size_) T(std::forward<Arguments>(arguments)...);
-  }
-  return data_[size_++];
-}
-
-template <class T>
-void JSONVector<T>::pop_back() noexcept {
-  data_[--size_].~T();
-}
-
-template <class T>
-template <class... Arguments>
-typename JSONVector<T>::iterator JSONVector<T>::emplace(const_iterator position,
-                                                        Arguments&&... arguments) {
-  const auto index = static_cast<size_type>(position - data_);
-  T made(std::forward<Arguments>(arguments)...);
-  reserve(size_type{size_} + 1);
-  for (size_type i = size_; i > index; --i) relocate(data_ + i, data_[i - 1]);
-  relocate(data_ + index, made);
-  ++size_;
-  return data_ + index;
-}
-
-template <class T>
-template <std::input_iterator Iterator>
-typename JSONVector<T>::iterator JSONVector<T>::insert(const_iterator position, Iterator first,
-                                                       Iterator last) {
-  const auto index = static_cast<size_type>(position - data_);
-  JSONVector made(first, last);
-  const size_type count = made.size_;
-  reserve(size_type{size_} + count);
-  for (size_type i = size_; i > index; --i) relocate(data_ + i - 1 + count, data_[i - 1]);
-  for (size_type i = 0; i < count; ++i) relocate(data_ + index + i, made.data_[i]);
-  made.size_ = 0;
-  size_ += static_cast<std::uint32_t>(count);
-  return data_ + index;
-}
-
-template <class T>
-typename JSONVector<T>::iterator JSONVector<T>::erase(const_iterator first, const_iterator last) {
-  const auto index = static_cast<size_type>(first - data_);
-  const auto count = static_cast<size_type>(last - first);
-  if (count == 0) return data_ + index;
-  for (size_type i = index; i < index + count; ++i) data_[i].~T();
-  for (size_type i = index + count; i < size_; ++i) relocate(data_ + i - count, data_[i]);
-  size_ -= static_cast<std::uint32_t>(count);
-  return data_ + index;
-}
-
-template <class T>
-void JSONVector<T>::resize(size_type count) {
-  if (count < size_) {
-    erase(begin() + count, end());
-    return;
-  }
-  reserve(count);
-  while (size_ < count) emplace_back();
-}
-
-template <class T>
-void JSONVector<T>::resize(size_type count, const T& value) {
-  if (count < size_) {
-    erase(begin() + count, end());
-    return;
-  }
-  const T copy(value);
-  reserve(count);
-  while (size_ < count) emplace_back(copy);
-}
-
-template <class T>
-void JSONVector<T>::swap(JSONVector& other) noexcept {
-  JSONVector taken;
-  taken.steal(other);
-  other.steal(*this);
-  steal(taken);
-}
-
-// MARK: JSONObject
+// MARK: JSONObject's insertions
 
 template <class... Arguments>
 std::pair<JSONObject::iterator, bool> JSONObject::emplace(std::string_view key,
@@ -841,19 +308,24 @@ std::pair<JSONObject::iterator, bool> JSONObject::emplace(std::string_view key,
   return try_emplace(key, std::forward<Arguments>(arguments)...);
 }
 
+inline std::pair<JSONObject::iterator, bool> JSONObject::locate(std::string_view key) {
+  // Members written in ascending order go to the end without a search.
+  const auto position = members_.empty() || text::canonicalCompare(members_.back().first, key) < 0
+                            ? members_.end()
+                            : lower_bound(key);
+  return {position,
+          position != members_.end() && text::canonicalCompare(position->first, key) == 0};
+}
+
 template <class... Arguments>
 std::pair<JSONObject::iterator, bool> JSONObject::try_emplace(std::string_view key,
                                                               Arguments&&... arguments) {
-  // Members written in ascending order go to the end without a search.
-  auto position = members_.empty() || text::canonicalCompare(members_.back().first, key) < 0
-                      ? members_.end()
-                      : lower_bound(key);
-  if (position != members_.end() && text::canonicalCompare(position->first, key) == 0) {
-    return {position, false};
-  }
-  position = members_.emplace(position, std::piecewise_construct, std::forward_as_tuple(key),
-                              std::forward_as_tuple(std::forward<Arguments>(arguments)...));
-  return {position, true};
+  const auto [position, present] = locate(key);
+  if (present) return {position, false};
+  // The member is made, from a key and value that may lie in this object, before any moves.
+  return {members_.emplace(position, std::piecewise_construct, std::forward_as_tuple(key),
+                           std::forward_as_tuple(std::forward<Arguments>(arguments)...)),
+          true};
 }
 
 template <class Key>
@@ -868,13 +340,14 @@ requires std::constructible_from<std::string, Key&&> JSONValue& JSONObject::appe
 template <class Value>
 std::pair<JSONObject::iterator, bool> JSONObject::insert_or_assign(std::string_view key,
                                                                    Value&& value) {
-  auto [position, inserted] = try_emplace(key);
-  position->second = std::forward<Value>(value);
-  return {position, inserted};
+  const auto [position, present] = locate(key);
+  if (present) {
+    position->second = std::forward<Value>(value);
+    return {position, false};
+  }
+  return {members_.emplace(position, std::piecewise_construct, std::forward_as_tuple(key),
+                           std::forward_as_tuple(std::forward<Value>(value))),
+          true};
 }
-
-/// "bool", "number", "string(length: N)", "array(N)", "object(N)" or "null"; never the content.
-std::string description(const JSONValue& value);
-std::ostream& operator<<(std::ostream& out, const JSONValue& value);
 
 }  // namespace yorune

@@ -1,0 +1,171 @@
+#pragma once
+
+// The text of a JSON string and of an object's key. Include JSONValue.h, which brings it.
+
+#include <array>
+#include <bit>
+#include <compare>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "YoruneDomain/Support/JSONMemory.h"
+
+namespace yorune {
+
+class JSONValue;
+template <class>
+class JSONVector;
+
+namespace detail {
+struct JSONAccess;
+}  // namespace detail
+
+/// A JSON string's text: UTF-8, immutable. Texts of up to 15 bytes are held within; a text of a
+/// parsed document is copied when moved out of it.
+///
+/// It stands where a text is expected. It converts implicitly to `std::string_view` (no copy)
+/// and to `std::string` (a copy, as `std::string(text)` makes one): so it goes to a parameter of
+/// either type, and into a container of `std::string` (`keys.insert(key)` for a
+/// `std::set<std::string>`). It compares with any text, byte by byte (canonical equivalence is
+/// `text::canonicallyEqual`'s), and prints as its text. It does not convert to `const char*`
+/// (its text has no NUL after it), and a call offered both a `std::string_view` and a
+/// `std::string` overload is ambiguous: pass `view()` there.
+class JSONString {
+ public:
+  JSONString() noexcept { bytes_[kFlagsByte] = kInline; }
+  /// Throws `std::length_error` for texts of 4 GiB or more.
+  JSONString(std::string_view text) {  // NOLINT(google-explicit-constructor)
+    if (text.size() > kInlineCapacity) {
+      hold(text);
+      return;
+    }
+    if (!text.empty()) std::memcpy(bytes_.data(), text.data(), text.size());
+    bytes_[kFlagsByte] = static_cast<std::uint8_t>(kInline | text.size() << kSizeShift);
+  }
+  template <class Text>
+  requires(std::convertible_to<const Text&, std::string_view> && !std::same_as<Text, JSONString>)
+      JSONString(const Text& text)  // NOLINT
+      : JSONString(std::string_view(text)) {}
+  JSONString(const JSONString& other) : JSONString(other.view()) {}
+  JSONString(JSONString&& other) noexcept;
+  JSONString& operator=(const JSONString& other);
+  JSONString& operator=(JSONString&& other) noexcept;
+  ~JSONString() { release(); }
+
+  std::string_view view() const noexcept {
+    const std::uint8_t flags = bytes_[kFlagsByte];
+    if ((flags & kInline) != 0) {
+      return {reinterpret_cast<const char*>(bytes_.data()), std::size_t{flags} >> kSizeShift};
+    }
+    const char* data;
+    std::uint32_t size;
+    std::memcpy(&data, bytes_.data(), sizeof data);
+    std::memcpy(&size, bytes_.data() + sizeof data, sizeof size);
+    return {data, size};
+  }
+  operator std::string_view() const noexcept { return view(); }  // NOLINT
+  operator std::string() const { return std::string(view()); }   // NOLINT
+  const char* data() const noexcept { return view().data(); }
+  std::size_t size() const noexcept { return view().size(); }
+  std::size_t length() const noexcept { return size(); }
+  bool empty() const noexcept { return size() == 0; }
+
+  friend bool operator==(const JSONString& a, const JSONString& b) noexcept {
+    return a.view() == b.view();
+  }
+  template <class Text>
+  requires(std::convertible_to<const Text&, std::string_view> &&
+           !std::same_as<Text, JSONString>) friend bool
+  operator==(const JSONString& a, const Text& b) noexcept {
+    return a.view() == std::string_view(b);
+  }
+  friend std::strong_ordering operator<=>(const JSONString& a, const JSONString& b) noexcept {
+    return a.view() <=> b.view();
+  }
+  template <class Text>
+  requires(std::convertible_to<const Text&, std::string_view> &&
+           !std::same_as<Text, JSONString>) friend std::strong_ordering
+  operator<=>(const JSONString& a, const Text& b) noexcept {
+    return a.view() <=> std::string_view(b);
+  }
+  friend std::ostream& operator<<(std::ostream& out, const JSONString& text) {
+    return out << text.view();
+  }
+
+ private:
+  friend struct detail::JSONAccess;
+  friend class JSONValue;
+  template <class>
+  friend class JSONVector;
+
+  // The last byte holds the flags of a text's block, and whether the text is held within (in
+  // the bytes before it, its size in the flags' high bits). A text held elsewhere has its
+  // address in the first 8 bytes and its size in the next 4.
+  static constexpr std::size_t kFlagsByte = 15;
+  static constexpr std::size_t kInlineCapacity = 15;
+  static constexpr std::uint8_t kInline = 4;
+  static constexpr unsigned kSizeShift = 4;
+  static constexpr std::uint8_t kChunkFlags = detail::kJSONInChunks | detail::kJSONReachesChunks;
+
+  std::uint8_t flags() const noexcept { return bytes_[kFlagsByte]; }
+  // Holds a text too long to lie within in a heap block of its own.
+  void hold(std::string_view text);
+  // A text of `size` bytes of a document's chunks, written in one go as a document is read.
+  struct InChunks {};
+  JSONString(InChunks, const char* data, std::uint32_t size) noexcept {
+    static_assert(std::endian::native == std::endian::little && kFlagsByte == 15);
+    const std::uint64_t words[2] = {
+        size == 0 ? 0 : reinterpret_cast<std::uintptr_t>(data),
+        size | (std::uint64_t{size == 0 ? kInline : kChunkFlags} << 56)};
+    std::memcpy(bytes_.data(), words, sizeof words);
+  }
+  void release() noexcept {
+    if ((flags() & (kInline | detail::kJSONInChunks)) == 0) {
+      const std::string_view text = view();
+      detail::releaseJSONBlock(const_cast<char*>(text.data()), text.size());
+    }
+  }
+  // Takes the text of `other`, leaving it empty, wherever its block lies.
+  void steal(JSONString& other) noexcept {
+    bytes_ = other.bytes_;
+    other.bytes_ = {};
+    other.bytes_[kFlagsByte] = kInline;
+  }
+
+  alignas(8) std::array<std::uint8_t, 16> bytes_{};
+};
+
+inline JSONString::JSONString(JSONString&& other) noexcept {
+  if ((other.flags() & detail::kJSONReachesChunks) != 0) {
+    JSONString copy(other.view());
+    steal(copy);
+  } else {
+    steal(other);
+  }
+}
+
+inline JSONString& JSONString::operator=(const JSONString& other) {
+  if (this != &other) {
+    JSONString copy(other);
+    release();
+    steal(copy);
+  }
+  return *this;
+}
+
+inline JSONString& JSONString::operator=(JSONString&& other) noexcept {
+  if (this != &other) {
+    JSONString taken(std::move(other));
+    release();
+    steal(taken);
+  }
+  return *this;
+}
+
+}  // namespace yorune
