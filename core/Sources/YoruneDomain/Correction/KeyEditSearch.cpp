@@ -429,6 +429,29 @@ struct SharedReading {
   std::size_t suffix = 0;
 };
 
+// The keys `joined` with an "n" put before its key `added`, compared without being made.
+struct VariantKeys {
+  std::string_view joined;
+  std::size_t added = 0;
+
+  std::size_t size() const { return joined.size() + 1; }
+  // True when the keys from `from` on are `other`.
+  bool endsWith(std::size_t from, std::string_view other) const {
+    if (from > size() || size() - from != other.size()) return false;
+    if (from > added) return joined.substr(from - 1) == other;
+    const std::size_t before = added - from;
+    return joined.substr(from, before) == other.substr(0, before) && other[before] == 'n' &&
+           joined.substr(added) == other.substr(before + 1);
+  }
+  // True when the keys start with `other`.
+  bool startsWith(std::string_view other) const {
+    if (other.size() > size()) return false;
+    if (other.size() <= added) return joined.substr(0, other.size()) == other;
+    return joined.substr(0, added) == other.substr(0, added) && other[added] == 'n' &&
+           joined.substr(added, other.size() - added - 1) == other.substr(added + 1);
+  }
+};
+
 // Types candidate key sequences. When every typed key is one ASCII byte, a candidate continues
 // from the buffer state of the longest prefix it shares with the typed keys (or with one of their
 // nasal variants, which most candidates repeat), so only the keys after the edit are typed again;
@@ -523,6 +546,45 @@ class CandidateTyping {
           std::min(readingTail, base.sharedSuffix)};
     }
     return true;
+  }
+
+  // True when `variantReading` would give a reading that is empty or ends with an ASCII letter,
+  // for the variant of the last candidate `joined` with an "n" put before its key `added`: told
+  // without making the variant's keys or its reading, as a candidate's variants mostly end as it
+  // does, with letters still pending where its keys end.
+  bool variantEndsInLetter(std::string_view joined, std::size_t added,
+                           std::size_t baseIndex) const {
+    if (!last_.rejoined || last_.tailBase != 0 || baseIndex >= bases_.size()) return false;
+    const Base& base = bases_[baseIndex];
+    const std::string_view keys = base.keys;
+    const VariantKeys variant{joined, added};
+    if (added >= last_.typed) {
+      const std::size_t at = last_.at;
+      if (at > keys.size() || !variant.endsWith(last_.typed, keys.substr(at))) return false;
+      const std::optional<Rejoining> rejoining =
+          rejoiningAt(base, at, scratch_.pending(), {}, scratch_.kana());
+      return rejoining && endsInLetter(base, *rejoining, {}, scratch_.kana());
+    }
+    const std::size_t length = last_.prefixLength;
+    if (added > length || last_.prefixBase != 0 || length + 1 > keys.size() ||
+        !variant.startsWith(keys.substr(0, length + 1)) ||
+        !variant.endsWith(last_.typed + 1, keys.substr(last_.at + 1))) {
+      return false;
+    }
+    const Composition& ours = bases_[0].states[length];
+    const Composition& theirs = base.states[length + 1];
+    const std::size_t sameEnd = base.sameEnds[length + 1];
+    if (ours.pending() != theirs.pending() || last_.touched < ours.kana().size() - sameEnd) {
+      return false;
+    }
+    const std::string_view head =
+        std::string_view(theirs.kana()).substr(0, theirs.kana().size() - sameEnd);
+    if (scratch_.kana().size() < ours.kana().size() - sameEnd) return false;
+    const std::string_view tail =
+        std::string_view(scratch_.kana()).substr(ours.kana().size() - sameEnd);
+    const std::optional<Rejoining> rejoining =
+        rejoiningAt(base, last_.at + 1, scratch_.pending(), head, tail);
+    return rejoining && endsInLetter(base, *rejoining, head, tail);
   }
 
   // True when every reading of the keys and their edits is text each of whose scalars is a
@@ -725,33 +787,55 @@ class CandidateTyping {
   // match with the base would reach into `head` is taken as not rejoined.
   bool rejoined(const Base& base, std::size_t at, std::string_view pending, std::string_view head,
                 std::string_view tail, std::string& reading) const {
+    const std::optional<Rejoining> rejoining = rejoiningAt(base, at, pending, head, tail);
+    if (!rejoining) return false;
+    const std::size_t own = rejoining->own;
+    reading.assign(head.substr(0, own));
+    if (own > head.size()) reading.append(tail.substr(0, own - head.size()));
+    reading.append(base.reading, rejoining->kept);
+    lastKept_ = rejoining->kept;
+    return true;
+  }
+
+  // How such a buffer rejoins: its reading is the first `own` bytes of `head` then `tail`, and
+  // the base's reading from `kept` on. None when it has not rejoined.
+  struct Rejoining {
+    std::size_t own = 0;
+    std::size_t kept = 0;
+  };
+  std::optional<Rejoining> rejoiningAt(const Base& base, std::size_t at, std::string_view pending,
+                                       std::string_view head, std::string_view tail) const {
     const Composition& state = base.states[at];
-    if (pending.size() != state.pending().size() || pending != state.pending()) return false;
+    if (pending.size() != state.pending().size() || pending != state.pending()) return {};
     const std::string_view theirs = state.kana();
     const std::ptrdiff_t floor = base.floors[at];
     // The base's kana from `kept` on is what the later keys may read or change; ours must end
     // with the same bytes.
     std::size_t kept = 0;
     if (floor == kWhole) {
-      if (!head.empty() || tail != theirs) return false;
+      if (!head.empty() || tail != theirs) return {};
     } else {
       kept = std::min(theirs.size(), static_cast<std::size_t>(floor));
       const std::size_t shared = theirs.size() - kept;
-      if (shared > tail.size()) return false;
+      if (shared > tail.size()) return {};
       // The last bytes differ first, as a buffer that has not rejoined mostly ends otherwise.
       const char* const ours = tail.data() + tail.size() - shared;
       const char* const same = theirs.data() + kept;
       if (shared > 0 &&
           (ours[shared - 1] != same[shared - 1] || std::memcmp(ours, same, shared - 1) != 0)) {
-        return false;
+        return {};
       }
     }
-    const std::size_t own = head.size() + tail.size() - (theirs.size() - kept);
-    reading.assign(head.substr(0, own));
-    if (own > head.size()) reading.append(tail.substr(0, own - head.size()));
-    reading.append(base.reading, kept);
-    lastKept_ = kept;
-    return true;
+    return Rejoining{head.size() + tail.size() - (theirs.size() - kept), kept};
+  }
+
+  // True when the reading of such a buffer is empty or ends with an ASCII letter.
+  static bool endsInLetter(const Base& base, const Rejoining& rejoining, std::string_view head,
+                           std::string_view tail) {
+    if (rejoining.kept < base.reading.size()) return isASCIILetterByte(base.reading.back());
+    if (rejoining.own > head.size())
+      return isASCIILetterByte(tail[rejoining.own - head.size() - 1]);
+    return rejoining.own == 0 || isASCIILetterByte(head[rejoining.own - 1]);
   }
 
   std::shared_ptr<const RomajiTable> table_;
@@ -1075,6 +1159,7 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
   std::vector<VariantSite> variantSites;
   struct Derived {
     bool found = false;
+    bool skipped = false;
     std::string keys;
     std::string reading;
     SharedReading known;
@@ -1191,7 +1276,14 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
         for (std::size_t index = 0; index < variantSites.size(); ++index) {
           Derived& made = derived[index];
           made.found = false;
+          made.skipped = false;
           if (variantSites[index].base == 0) continue;
+          // Such a variant is no reading, whatever its keys: nothing to make.
+          if (typing.variantEndsInLetter(joined, variantSites[index].at + 1,
+                                         variantSites[index].base)) {
+            made.skipped = true;
+            continue;
+          }
           makeVariant(variantSites[index].at, made.keys);
           made.found = typing.variantReading(made.keys, variantSites[index].at + 1,
                                              variantSites[index].base, made.reading, &made.known);
@@ -1201,6 +1293,7 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
         const std::size_t b = variantSites[index].at;
         const SharedKeys shared{std::min(joinedShares.prefix, b + 1),
                                 std::min(joinedShares.suffix, joined.size() - (b + 1))};
+        if (partsFromRaw && derived[index].skipped) continue;
         if (partsFromRaw && derived[index].found) {
           known = derived[index].known;
           // The typed keys' site reads "ん" and a vowel where the variant reads "ん" and a kana of
