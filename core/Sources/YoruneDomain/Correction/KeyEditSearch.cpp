@@ -794,8 +794,10 @@ class CandidateTyping {
     std::size_t own = 0;
     std::size_t kept = 0;
   };
-  std::optional<Rejoining> rejoiningAt(const Base& base, std::size_t at, std::string_view pending,
-                                       std::string_view head, std::string_view tail) const {
+  [[gnu::always_inline]] std::optional<Rejoining> rejoiningAt(const Base& base, std::size_t at,
+                                                              std::string_view pending,
+                                                              std::string_view head,
+                                                              std::string_view tail) const {
     const Composition& state = base.states[at];
     if (pending.size() != state.pending().size() || pending != state.pending()) return {};
     const std::string_view theirs = state.kana();
@@ -820,8 +822,9 @@ class CandidateTyping {
     return Rejoining{head.size() + tail.size() - (theirs.size() - kept), kept};
   }
 
-  static void assemble(const Base& base, const Rejoining& rejoining, std::string_view head,
-                       std::string_view tail, std::string& reading) {
+  [[gnu::always_inline]] static void assemble(const Base& base, const Rejoining& rejoining,
+                                              std::string_view head, std::string_view tail,
+                                              std::string& reading) {
     reading.assign(head.substr(0, rejoining.own));
     if (rejoining.own > head.size()) reading.append(tail.substr(0, rejoining.own - head.size()));
     reading.append(base.reading, rejoining.kept);
