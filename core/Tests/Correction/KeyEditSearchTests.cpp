@@ -1,8 +1,11 @@
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -297,23 +300,29 @@ TEST(KeyEditSearchEdits, RejoiningTheTypedKeysChangesNoResult) {
 // where the search restarts, cut where a syllable ends and where letters are still pending: the
 // results, scores and order must be those of typing every candidate afresh. The same sentences
 // are the ones the benchmarks time.
-TEST(KeyEditSearchEdits, SentencesGiveWhatTypingAfreshGives) {
-  const std::string_view sentences[] = {
-      "watashihaashitanoasakarakaishanidekaketekaigiwoshitekarahirugohanwotabetesonoatodetomo"
-      "dachitoeiganiminiikutsumoridesuyoroshikuonegaishimasu",
-      "kyouhatoukyouekinochikakudeyuumeinasenseinokouenwokikimashitaookunohitogaseitoutekinaik"
-      "enwoiimashitagakoukouseimoooizeiimashitayo",
-      "konbanhasamukunarimashitanedenshanonakadehonwoyondeitarakanojogakinennnoshashinwomisete"
-      "kuremashitaannaihaminnnadegenkinikaerimashou",
-      "kittewokattekaettekitaraotoutogachottomatteittekaraissyonikissatenniittekoohiiwononder"
-      "appawofuitemottoyukkurishitakattatoomottanoni",
-      "kore->arenoshirushidesu,sore<-docchi?2024nen12gatsu25nichiha!z/nakaguroz-namiz.tenz[ka"
-      "kko]<=>sonohoka=>kekka<=genin.owari-desu(1)ne",
-      "sakuratokawasakuratokawasakuratokawasakuratokawasakuratokawasakuratokawasakuratokawasak"
-      "uratokawasakuratokawasakuratokawasakuratokawa",
-      "thisisapenandthatisabookiwanttogotoschooltomorrowmorningbecauseihaveanimportanttestwit"
-      "hmyfriendsandteacherafterlunchtimeokaythanks",
-  };
+constexpr std::string_view kSentences[] = {
+    "watashihaashitanoasakarakaishanidekaketekaigiwoshitekarahirugohanwotabetesonoatodetomo"
+    "dachitoeiganiminiikutsumoridesuyoroshikuonegaishimasu",
+    "kyouhatoukyouekinochikakudeyuumeinasenseinokouenwokikimashitaookunohitogaseitoutekinaik"
+    "enwoiimashitagakoukouseimoooizeiimashitayo",
+    "konbanhasamukunarimashitanedenshanonakadehonwoyondeitarakanojogakinennnoshashinwomisete"
+    "kuremashitaannaihaminnnadegenkinikaerimashou",
+    "kittewokattekaettekitaraotoutogachottomatteittekaraissyonikissatenniittekoohiiwononder"
+    "appawofuitemottoyukkurishitakattatoomottanoni",
+    "kore->arenoshirushidesu,sore<-docchi?2024nen12gatsu25nichiha!z/nakaguroz-namiz.tenz[ka"
+    "kko]<=>sonohoka=>kekka<=genin.owari-desu(1)ne",
+    "sakuratokawasakuratokawasakuratokawasakuratokawasakuratokawasakuratokawasakuratokawasak"
+    "uratokawasakuratokawasakuratokawasakuratokawa",
+    "thisisapenandthatisabookiwanttogotoschooltomorrowmorningbecauseihaveanimportanttestwit"
+    "hmyfriendsandteacherafterlunchtimeokaythanks",
+};
+
+// One sentence cut at one length per test, so that the sanitized runs of these long searches
+// spread over the test runner's jobs.
+class KeyEditSearchSentences
+    : public testing::TestWithParam<std::tuple<std::string_view, std::size_t>> {};
+
+TEST_P(KeyEditSearchSentences, GiveWhatTypingAfreshGives) {
   const auto plausibility = [](std::string_view text) {
     // Depends on the window's bytes, so that a window found one byte off changes the ranking.
     double score = 0.0;
@@ -328,21 +337,32 @@ TEST(KeyEditSearchEdits, SentencesGiveWhatTypingAfreshGives) {
     }
     return scores;
   };
-  for (const std::string_view sentence : sentences) {
-    for (const std::size_t count : {std::size_t{32}, std::size_t{64}, std::size_t{128}}) {
-      const std::string_view keys = sentence.substr(0, count);
-      for (const std::int64_t from :
-           {std::int64_t{0}, KeyEditSearch::searchStart(keys, keys.substr(0, count - 1))}) {
-        SCOPED_TRACE(std::string(keys) + " from " + std::to_string(from));
-        EXPECT_EQ(KeyEditSearch::edits(keys, from, {}, kStandard()),
-                  KeyEditSearch::detail::editsTypingAfresh(keys, from, {}, kStandard()));
-        EXPECT_EQ(KeyEditSearch::corrections(keys, from, 16, 2.0, plausibility, model),
-                  KeyEditSearch::detail::correctionsTypingAfresh(keys, from, 16, 2.0, plausibility,
-                                                                 model));
-      }
-    }
+  const auto [sentence, count] = GetParam();
+  const std::string_view keys = sentence.substr(0, count);
+  for (const std::int64_t from :
+       {std::int64_t{0}, KeyEditSearch::searchStart(keys, keys.substr(0, count - 1))}) {
+    SCOPED_TRACE(std::string(keys) + " from " + std::to_string(from));
+    EXPECT_EQ(KeyEditSearch::edits(keys, from, {}, kStandard()),
+              KeyEditSearch::detail::editsTypingAfresh(keys, from, {}, kStandard()));
+    EXPECT_EQ(
+        KeyEditSearch::corrections(keys, from, 16, 2.0, plausibility, model),
+        KeyEditSearch::detail::correctionsTypingAfresh(keys, from, 16, 2.0, plausibility, model));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(KeyEditSearchEdits, KeyEditSearchSentences,
+                         testing::Combine(testing::ValuesIn(kSentences),
+                                          testing::Values(std::size_t{32}, std::size_t{64},
+                                                          std::size_t{128})),
+                         [](const auto& info) {
+                           // The sentence's first letters and the cut, as "konbanha_64".
+                           std::string name;
+                           for (const char byte : std::get<0>(info.param)) {
+                             if (name.size() == 8) break;
+                             if (std::isalnum(static_cast<unsigned char>(byte))) name += byte;
+                           }
+                           return name + "_" + std::to_string(std::get<1>(info.param));
+                         });
 
 // The search compares readings typed through the standard table byte by byte.
 TEST(KeyEditSearchEdits, StandardReadingsAreInNFC) {

@@ -429,6 +429,29 @@ struct SharedReading {
   std::size_t suffix = 0;
 };
 
+// The keys `joined` with an "n" put before its key `added`, compared without being made.
+struct VariantKeys {
+  std::string_view joined;
+  std::size_t added = 0;
+
+  std::size_t size() const { return joined.size() + 1; }
+  // True when the keys from `from` on are `other`.
+  bool endsWith(std::size_t from, std::string_view other) const {
+    if (from > size() || size() - from != other.size()) return false;
+    if (from > added) return joined.substr(from - 1) == other;
+    const std::size_t before = added - from;
+    return joined.substr(from, before) == other.substr(0, before) && other[before] == 'n' &&
+           joined.substr(added) == other.substr(before + 1);
+  }
+  // True when the keys start with `other`.
+  bool startsWith(std::string_view other) const {
+    if (other.size() > size()) return false;
+    if (other.size() <= added) return joined.substr(0, other.size()) == other;
+    return joined.substr(0, added) == other.substr(0, added) && other[added] == 'n' &&
+           joined.substr(added, other.size() - added - 1) == other.substr(added + 1);
+  }
+};
+
 // Types candidate key sequences. When every typed key is one ASCII byte, a candidate continues
 // from the buffer state of the longest prefix it shares with the typed keys (or with one of their
 // nasal variants, which most candidates repeat), so only the keys after the edit are typed again;
@@ -467,10 +490,23 @@ class CandidateTyping {
     });
   }
 
-  // Sets `reading` (and `known`) to the reading of `variant`, the keys of the last candidate
-  // `rawReading` typed with one more key at `added`, when it follows from that typing and the
-  // typed keys' variant `base` (1 for the first); false, with nothing set, when it does not. Call
-  // it before typing anything else.
+  // What `variantReading` found of a variant.
+  enum class VariantTyping {
+    // Its reading does not follow from the candidate's typing.
+    unknown,
+    // It does, and is no reading: empty, or holding an ASCII letter of its own.
+    noReading,
+    // It does, and is set.
+    reading,
+  };
+
+  // Sets `reading` (and `known`) to the reading of the variant of the last candidate `rawReading`
+  // typed, `joined`, with an "n" put before its key `added`, when it follows from that typing and
+  // the typed keys' variant `base` (1 for the first); `unknown`, with nothing set, when it does
+  // not. Call it before typing anything else. A reading that would be empty, end with an ASCII
+  // letter, or have one at byte `letterAt` where the candidate's reading has it (SIZE_MAX for
+  // none) is told as `noReading` without being made: a candidate's variants mostly keep what made
+  // it no reading, letters still pending where its keys end or left over by its edit.
   //
   // A variant whose key comes after where the candidate's typing rejoined the typed keys' has
   // typed what the candidate typed up to there, and its keys go on as the variant base's do: it
@@ -479,50 +515,68 @@ class CandidateTyping {
   // where the two buffers have the same pending letters and end with the same kana, and the
   // candidate's keys read or changed none of the kana before that, the variant's buffer is the
   // candidate's with the variant base's kana before that end.
-  bool variantReading(std::string_view variant, std::size_t added, std::size_t baseIndex,
-                      std::string& reading, SharedReading* known) const {
+  VariantTyping variantReading(std::string_view joined, std::size_t added, std::size_t baseIndex,
+                               std::size_t letterAt, std::string& reading,
+                               SharedReading* known) const {
     if (known) *known = {};
-    if (!last_.rejoined || last_.tailBase != 0 || baseIndex >= bases_.size()) return false;
+    if (!last_.rejoined || last_.tailBase != 0 || baseIndex >= bases_.size()) {
+      return VariantTyping::unknown;
+    }
     const Base& base = bases_[baseIndex];
+    const std::string_view keys = base.keys;
+    const VariantKeys variant{joined, added};
     if (added >= last_.typed) {
       const std::size_t at = last_.at;
-      if (at > base.keys.size() || variant.substr(last_.typed) != base.keys.substr(at) ||
-          !rejoined(base, at, reading)) {
-        return false;
+      if (at > keys.size() || !variant.endsWith(last_.typed, keys.substr(at))) {
+        return VariantTyping::unknown;
       }
+      const std::string_view tail = scratch_.kana();
+      const std::optional<Rejoining> rejoining =
+          rejoiningAt(base, at, scratch_.pending(), {}, tail);
+      if (!rejoining) return VariantTyping::unknown;
+      // Both readings start with the same bytes of the buffer's kana.
+      if (endsInLetter(base, *rejoining, {}, tail) ||
+          (letterAt < last_.own && letterAt < rejoining->own)) {
+        return VariantTyping::noReading;
+      }
+      assemble(base, *rejoining, {}, tail, reading);
       if (known && measures_) {
-        const std::size_t tail = base.reading.size() - lastKept_;
+        const std::size_t readingTail = base.reading.size() - rejoining->kept;
         *known = {std::min({bases_[last_.prefixBase].sharedPrefixes[last_.prefixLength],
-                            last_.touched, reading.size() - tail}),
-                  std::min(tail, base.sharedSuffix)};
+                            last_.touched, reading.size() - readingTail}),
+                  std::min(readingTail, base.sharedSuffix)};
       }
-      return true;
+      return VariantTyping::reading;
     }
     const std::size_t length = last_.prefixLength;
-    if (added > length || last_.prefixBase != 0 || length + 1 > base.keys.size() ||
-        variant.substr(0, length + 1) != std::string_view(base.keys).substr(0, length + 1) ||
-        variant.substr(last_.typed + 1) != std::string_view(base.keys).substr(last_.at + 1)) {
-      return false;
+    if (added > length || last_.prefixBase != 0 || length + 1 > keys.size() ||
+        !variant.startsWith(keys.substr(0, length + 1)) ||
+        !variant.endsWith(last_.typed + 1, keys.substr(last_.at + 1))) {
+      return VariantTyping::unknown;
     }
     const Composition& ours = bases_[0].states[length];
     const Composition& theirs = base.states[length + 1];
     const std::size_t sameEnd = base.sameEnds[length + 1];
     if (ours.pending() != theirs.pending() || last_.touched < ours.kana().size() - sameEnd) {
-      return false;
+      return VariantTyping::unknown;
     }
     const std::string_view head =
         std::string_view(theirs.kana()).substr(0, theirs.kana().size() - sameEnd);
-    if (scratch_.kana().size() < ours.kana().size() - sameEnd) return false;
+    if (scratch_.kana().size() < ours.kana().size() - sameEnd) return VariantTyping::unknown;
     const std::string_view tail =
         std::string_view(scratch_.kana()).substr(ours.kana().size() - sameEnd);
-    if (!rejoined(base, last_.at + 1, scratch_.pending(), head, tail, reading)) return false;
+    const std::optional<Rejoining> rejoining =
+        rejoiningAt(base, last_.at + 1, scratch_.pending(), head, tail);
+    if (!rejoining) return VariantTyping::unknown;
+    if (endsInLetter(base, *rejoining, head, tail)) return VariantTyping::noReading;
+    assemble(base, *rejoining, head, tail, reading);
     if (known && measures_) {
-      const std::size_t readingTail = base.reading.size() - lastKept_;
+      const std::size_t readingTail = base.reading.size() - rejoining->kept;
       *known = {
           std::min({base.sharedPrefixes[length + 1], head.size(), reading.size() - readingTail}),
           std::min(readingTail, base.sharedSuffix)};
     }
-    return true;
+    return VariantTyping::reading;
   }
 
   // True when every reading of the keys and their edits is text each of whose scalars is a
@@ -603,7 +657,9 @@ class CandidateTyping {
     last_ = {};
     for (std::size_t typed = bestLength; typed < candidate.size(); ++typed) {
       if (typed >= rejoinFrom && rejoined(base, typed - shift, reading)) {
-        last_ = {true, bestBase, bestLength, tailBase, typed, typed - shift, touched};
+        last_ = {
+            true,  bestBase,      bestLength, tailBase,
+            typed, typed - shift, touched,    reading.size() - (base.reading.size() - lastKept_)};
         if (known && measures_) {
           const std::size_t tail = base.reading.size() - lastKept_;
           *known = {std::min({bases_[bestBase].sharedPrefixes[bestLength], touched,
@@ -725,33 +781,62 @@ class CandidateTyping {
   // match with the base would reach into `head` is taken as not rejoined.
   bool rejoined(const Base& base, std::size_t at, std::string_view pending, std::string_view head,
                 std::string_view tail, std::string& reading) const {
+    const std::optional<Rejoining> rejoining = rejoiningAt(base, at, pending, head, tail);
+    if (!rejoining) return false;
+    assemble(base, *rejoining, head, tail, reading);
+    lastKept_ = rejoining->kept;
+    return true;
+  }
+
+  // How such a buffer rejoins: its reading is the first `own` bytes of `head` then `tail`, and
+  // the base's reading from `kept` on. None when it has not rejoined.
+  struct Rejoining {
+    std::size_t own = 0;
+    std::size_t kept = 0;
+  };
+  [[gnu::always_inline]] std::optional<Rejoining> rejoiningAt(const Base& base, std::size_t at,
+                                                              std::string_view pending,
+                                                              std::string_view head,
+                                                              std::string_view tail) const {
     const Composition& state = base.states[at];
-    if (pending.size() != state.pending().size() || pending != state.pending()) return false;
+    if (pending.size() != state.pending().size() || pending != state.pending()) return {};
     const std::string_view theirs = state.kana();
     const std::ptrdiff_t floor = base.floors[at];
     // The base's kana from `kept` on is what the later keys may read or change; ours must end
     // with the same bytes.
     std::size_t kept = 0;
     if (floor == kWhole) {
-      if (!head.empty() || tail != theirs) return false;
+      if (!head.empty() || tail != theirs) return {};
     } else {
       kept = std::min(theirs.size(), static_cast<std::size_t>(floor));
       const std::size_t shared = theirs.size() - kept;
-      if (shared > tail.size()) return false;
+      if (shared > tail.size()) return {};
       // The last bytes differ first, as a buffer that has not rejoined mostly ends otherwise.
       const char* const ours = tail.data() + tail.size() - shared;
       const char* const same = theirs.data() + kept;
       if (shared > 0 &&
           (ours[shared - 1] != same[shared - 1] || std::memcmp(ours, same, shared - 1) != 0)) {
-        return false;
+        return {};
       }
     }
-    const std::size_t own = head.size() + tail.size() - (theirs.size() - kept);
-    reading.assign(head.substr(0, own));
-    if (own > head.size()) reading.append(tail.substr(0, own - head.size()));
-    reading.append(base.reading, kept);
-    lastKept_ = kept;
-    return true;
+    return Rejoining{head.size() + tail.size() - (theirs.size() - kept), kept};
+  }
+
+  [[gnu::always_inline]] static void assemble(const Base& base, const Rejoining& rejoining,
+                                              std::string_view head, std::string_view tail,
+                                              std::string& reading) {
+    reading.assign(head.substr(0, rejoining.own));
+    if (rejoining.own > head.size()) reading.append(tail.substr(0, rejoining.own - head.size()));
+    reading.append(base.reading, rejoining.kept);
+  }
+
+  // True when the reading of such a buffer is empty or ends with an ASCII letter.
+  static bool endsInLetter(const Base& base, const Rejoining& rejoining, std::string_view head,
+                           std::string_view tail) {
+    if (rejoining.kept < base.reading.size()) return isASCIILetterByte(base.reading.back());
+    if (rejoining.own > head.size())
+      return isASCIILetterByte(tail[rejoining.own - head.size() - 1]);
+    return rejoining.own == 0 || isASCIILetterByte(head[rejoining.own - 1]);
   }
 
   std::shared_ptr<const RomajiTable> table_;
@@ -771,6 +856,8 @@ class CandidateTyping {
     std::size_t typed = 0;
     std::size_t at = 0;
     std::size_t touched = SIZE_MAX;
+    // The bytes its reading starts with that are those of the buffer's kana as it rejoined.
+    std::size_t own = 0;
   };
   LastTyping last_;
   // `kept` of the last rejoining.
@@ -1033,9 +1120,13 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
       std::find_if(raw.begin(), raw.end(), isASCIILetterByte) - raw.begin());
   const std::size_t lettersEnd = static_cast<std::size_t>(
       raw.rend() - std::find_if(raw.rbegin(), raw.rend(), isASCIILetterByte));
-  // Whether the reading holds an ASCII letter, from the bytes it changed and where it parts.
-  const auto holdsLetter = [&](std::string_view reading, const Parting& parting) {
-    if (firstLetter < parting.prefix || lettersEnd > raw.size() - parting.suffix) return true;
+  // Where the reading holds an ASCII letter, from the bytes it changed and where it parts: none
+  // when it holds none, and its size when one is outside the changed bytes.
+  const auto letterIn = [&](std::string_view reading,
+                            const Parting& parting) -> std::optional<std::size_t> {
+    if (firstLetter < parting.prefix || lettersEnd > raw.size() - parting.suffix) {
+      return reading.size();
+    }
     const std::size_t end = reading.size() - parting.suffix;
     std::size_t at = parting.prefix;
     // Kana are bytes from 0x80 up: eight such bytes at a time hold no letter.
@@ -1045,9 +1136,9 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
       if ((word & kHighBits) != kHighBits) break;
     }
     for (; at < end; ++at) {
-      if (isASCIILetterByte(reading[at])) return true;
+      if (isASCIILetterByte(reading[at])) return at;
     }
-    return false;
+    return std::nullopt;
   };
 
   const std::optional<TypedText> gains =
@@ -1075,6 +1166,7 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
   std::vector<VariantSite> variantSites;
   struct Derived {
     bool found = false;
+    bool skipped = false;
     std::string keys;
     std::string reading;
     SharedReading known;
@@ -1096,14 +1188,22 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
   // Every reading the candidates type is then text each of whose scalars is a character.
   const bool scalarReadings = typing.readsScalarText();
   SharedReading known;
+  // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,
+  // holds one (SIZE_MAX when unknown or when it is a reading).
+  std::size_t letterAt = SIZE_MAX;
   // `soundsApart` tells, when true, that the reading is known not to sound like the typed one.
   const auto tryParted = [&](std::string_view keysTried, std::string_view reading, double cost,
                              SharedKeys shared, bool soundsApart) {
+    letterAt = SIZE_MAX;
     // A letter at the end is a character of its own.
     if (reading.empty() || isASCIILetterByte(reading.back())) return;
     const Parting parting = partingBetween(reading, raw, known.prefix, known.suffix);
     // Where every scalar is a character, a letter is one of its own.
-    if (holdsLetter(reading, parting) && (scalarReadings || !isReading(reading))) return;
+    if (const std::optional<std::size_t> letter = letterIn(reading, parting);
+        letter && (scalarReadings || !isReading(reading))) {
+      if (scalarReadings) letterAt = *letter;
+      return;
+    }
     if (typed && parting.prefix == raw.size() && reading.size() == raw.size()) return;
     if (!soundsApart && typedPronunciation && cost > costs.samePronunciation &&
         reading.size() == typed->size() &&
@@ -1124,6 +1224,7 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
     }
   };
   const auto tryKeys = [&](const std::string& keysTried, double cost, SharedKeys shared = {}) {
+    letterAt = SIZE_MAX;
     if (partsFromRaw) {
       typing.rawReading(keysTried, rawReading, shared, &known);
       return tryParted(keysTried, rawReading, cost, shared, false);
@@ -1179,6 +1280,7 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
       }
       tryKeys(joined, cost, joinedShares);
       if (variantSites.empty()) return;
+      const std::size_t candidateLetterAt = letterAt;
       const auto makeVariant = [&](std::size_t b, std::string& into) {
         into.assign(joined, 0, b + 1);
         into += 'n';
@@ -1191,16 +1293,22 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
         for (std::size_t index = 0; index < variantSites.size(); ++index) {
           Derived& made = derived[index];
           made.found = false;
+          made.skipped = false;
           if (variantSites[index].base == 0) continue;
-          makeVariant(variantSites[index].at, made.keys);
-          made.found = typing.variantReading(made.keys, variantSites[index].at + 1,
-                                             variantSites[index].base, made.reading, &made.known);
+          const auto found =
+              typing.variantReading(joined, variantSites[index].at + 1, variantSites[index].base,
+                                    candidateLetterAt, made.reading, &made.known);
+          // A variant that is no reading needs no keys.
+          made.skipped = found == CandidateTyping::VariantTyping::noReading;
+          made.found = found == CandidateTyping::VariantTyping::reading;
+          if (made.found) makeVariant(variantSites[index].at, made.keys);
         }
       }
       for (std::size_t index = 0; index < variantSites.size(); ++index) {
         const std::size_t b = variantSites[index].at;
         const SharedKeys shared{std::min(joinedShares.prefix, b + 1),
                                 std::min(joinedShares.suffix, joined.size() - (b + 1))};
+        if (partsFromRaw && derived[index].skipped) continue;
         if (partsFromRaw && derived[index].found) {
           known = derived[index].known;
           // The typed keys' site reads "ん" and a vowel where the variant reads "ん" and a kana of
