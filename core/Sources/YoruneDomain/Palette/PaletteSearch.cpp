@@ -222,11 +222,14 @@ std::int64_t scatteredBound(const QueryForm& form, std::uint64_t startMask,
 // is one.
 bool mayHoldInOrder(const QueryForm& form, const std::array<std::uint32_t, 4>& quarters) {
   const std::size_t n = form.quarterBits.size();
+  if (n == 0) return true;
   std::size_t k = 0;
   for (const std::uint32_t quarter : quarters) {
-    while (k < n && (quarter & form.quarterBits[k]) != 0) ++k;
+    while ((quarter & form.quarterBits[k]) != 0) {
+      if (++k == n) return true;
+    }
   }
-  return k == n;
+  return false;
 }
 
 // The whole order of a listed item packed into one number, larger first: the tier, the score,
@@ -477,7 +480,7 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
        {std::pair{&typedKeys_, &typedKeyMasks_}, std::pair{&kanaKeys_, &kanaKeyMasks_},
         std::pair{&shortcodeKeys_, &shortcodeKeyMasks_}}) {
     masks->reserve(keys->size());
-    for (const Key& key : *keys) masks->push_back(key.mask);
+    for (const Key& key : *keys) masks->push_back({key.mask, key.pairMask});
   }
   groups_.reserve(groupIndices.size());
   textIndices_.reserve(items.size());
@@ -743,28 +746,45 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     return tier == Tier::exact && key.field == Field::name;
   };
   // `covers` holds the entries of the range's first `coverCount` keys, the typed list's shortcodes.
-  const auto considerRange =
-      [&](const std::vector<Key>& keys, const std::vector<std::uint64_t>& keyMasks,
-          const std::vector<QuarterMasks>& keyQuarters, KeyRange range, const std::uint64_t* covers,
-          std::uint32_t coverCount, const QueryForm& form, Best& best, auto depth) {
-        if ((range.mask & form.mask) != form.mask ||
-            (range.repeatMask & form.repeatMask) != form.repeatMask) {
-          return false;
-        }
-        // Most keys lack a query scalar, which is tested here before anything else, from masks
-        // kept apart from the keys so that passing over a key reads 8 bytes, not the whole key.
-        const std::uint64_t* masks = keyMasks.data() + range.first;
-        for (std::uint32_t k = 0; k < range.count; ++k) {
-          if ((masks[k] & form.mask) != form.mask) continue;
-          const Key& key = keys[range.first + k];
-          if (consider(key, k < coverCount ? covers + k : nullptr,
-                       keyQuarters.empty() ? nullptr : &keyQuarters[range.first + k], form, best,
-                       depth)) {
-            return true;
+  const auto considerRange = [&](const std::vector<Key>& keys,
+                                 const std::vector<KeyFilter>& keyMasks,
+                                 const std::vector<QuarterMasks>& keyQuarters, KeyRange range,
+                                 const std::uint64_t* covers, std::uint32_t coverCount,
+                                 const QueryForm& form, Best& best, auto depth) {
+    if ((range.mask & form.mask) != form.mask ||
+        (range.repeatMask & form.repeatMask) != form.repeatMask) {
+      return false;
+    }
+    // Most keys lack a query scalar, which is tested here before anything else, from masks
+    // kept apart from the keys so that passing over a key reads 16 bytes, not the whole key.
+    const KeyFilter* masks = keyMasks.data() + range.first;
+    for (std::uint32_t k = 0; k < range.count; ++k) {
+      if ((masks[k].mask & form.mask) != form.mask) continue;
+      const std::uint64_t* cover = k < coverCount ? covers + k : nullptr;
+      const QuarterMasks* quarters = keyQuarters.empty() ? nullptr : &keyQuarters[range.first + k];
+      if constexpr (depth() != Depth::aligned) {
+        // A key lacking a pair of neighbouring query scalars holds no contiguous occurrence,
+        // so what it could still give is known without reading it: nothing in this pass at
+        // the starts, and in the contiguous pass only an alignment, which its cover or its
+        // quarters may rule out.
+        if ((masks[k].pairMask & form.pairMask) != form.pairMask) {
+          if constexpr (depth() == Depth::wordStarts) {
+            if (!best.found) best.deferred = true;
+            continue;
+          } else {
+            if (!form.allowsScattered || (best.found && best.tier > Tier::scattered)) continue;
+            if (cover != nullptr && (form.mask & *cover) == 0) continue;
+            if (quarters != nullptr && !mayHoldInOrder(form, *quarters)) continue;
+            // Tested: `consider` need not test them again.
+            cover = nullptr;
+            quarters = nullptr;
           }
         }
-        return false;
-      };
+      }
+      if (consider(keys[range.first + k], cover, quarters, form, best, depth)) return true;
+    }
+    return false;
+  };
   const auto evaluate = [&](std::size_t i, auto depth) {
     const Entry& entry = entries[i];
     Best best;
@@ -843,16 +863,16 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // and items, which the processor does not foresee: the masks of an item some items on are
   // fetched, and the keys of a nearer one whose masks hold the query scalars.
   const auto prefetchKeys = [&](const std::vector<Key>& keys,
-                                const std::vector<std::uint64_t>& keyMasks, KeyRange range,
+                                const std::vector<KeyFilter>& keyMasks, KeyRange range,
                                 const QueryForm& form, bool masksOnly) {
     if ((range.mask & form.mask) != form.mask) return;
-    const std::uint64_t* masks = keyMasks.data() + range.first;
+    const KeyFilter* masks = keyMasks.data() + range.first;
     if (masksOnly) {
       __builtin_prefetch(masks);
       return;
     }
     for (std::uint32_t k = 0; k < range.count; ++k) {
-      if ((masks[k] & form.mask) == form.mask) __builtin_prefetch(&keys[range.first + k]);
+      if ((masks[k].mask & form.mask) == form.mask) __builtin_prefetch(&keys[range.first + k]);
     }
   };
   const auto prefetchItem = [&](std::size_t i, bool masksOnly) {

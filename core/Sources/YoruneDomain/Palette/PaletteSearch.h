@@ -253,10 +253,17 @@ class PaletteSearch {
   std::vector<Key> typedKeys_;
   std::vector<Key> kanaKeys_;
   std::vector<Key> shortcodeKeys_;
-  // Each list's `mask`s in the same order, which a search reads before the keys themselves.
-  std::vector<std::uint64_t> typedKeyMasks_;
-  std::vector<std::uint64_t> kanaKeyMasks_;
-  std::vector<std::uint64_t> shortcodeKeyMasks_;
+  // A key's `mask` and `pairMask`, which a search reads before the key itself: most keys lack a
+  // query scalar, and most of the others, lacking a pair of neighbouring query scalars, can only
+  // align, which the key's quarters and cover may rule out.
+  struct KeyFilter {
+    std::uint64_t mask = 0;
+    std::uint64_t pairMask = 0;
+  };
+  // Each list's filters in the same order.
+  std::vector<KeyFilter> typedKeyMasks_;
+  std::vector<KeyFilter> kanaKeyMasks_;
+  std::vector<KeyFilter> shortcodeKeyMasks_;
   // The scalars of each quarter of a key's text, as `mask` folded to 32 bits, for the lists
   // that may align, so that most keys holding the query scalars out of order are passed over
   // without reading the text. Kept apart from the keys, since only keys set aside to align read
