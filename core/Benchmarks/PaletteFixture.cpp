@@ -96,7 +96,7 @@ std::vector<std::string> paletteWords(std::string_view name) {
 
 std::span<const std::string_view> paletteScatteredWords() {
   // Chosen from the 5,000-item catalog: each is a whole word of at most six names and lies
-  // scattered (in order, never side by side) in 170 to 760 other items.
+  // scattered (in order, never side by side) in 170 to 770 other items.
   static constexpr std::array<std::string_view, 31> kWords = {
       "hot",   "bed",   "owl",    "leg",    "tree",   "door",    "beer",   "wine",
       "nail",  "rose",  "goat",   "bird",   "salt",   "gear",    "enter",  "radio",
