@@ -1,12 +1,14 @@
 // Times four fuzzy finders on the items and queries that PaletteSearchBenchmarks writes, each
 // query right after our own search of it in the same run (our benchmark binary run for that query
 // alone), and prints a table of every query with each peer's time and our ratio over it. Only
-// time is compared: each peer ranks by its own rules. The budgets (ours no slower than the
-// fastest peer on every query; the median over queries of our time at most half the fastest
-// peer's) go to a JSON file that scripts/bench-table reads.
+// time is compared: each peer ranks by its own rules. The budgets go to a JSON file that
+// scripts/bench-table reads. On the queries of every class: ours no slower than the fastest peer
+// on every query, and the median over queries of our time at most half the fastest peer's. On
+// the words that most items hold only scattered: ours at most 1.5 times the fastest peer on every
+// query, and the median of our per-query ratios over the fastest peer at most 0.5.
 //
 //   node peers.mjs <folder with items.json and queries.json> <PaletteSearchBenchmarks binary>
-//                  <JSON file to write>
+//                  <JSON file to write> [pattern of the labels to time, all by default]
 
 import { execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
@@ -18,9 +20,10 @@ import Fuse from "fuse.js";
 import fuzzysort from "fuzzysort";
 import { Fzf } from "fzf";
 
-const [folder, ourBinary, budgetFile] = process.argv.slice(2);
+const [folder, ourBinary, budgetFile, only] = process.argv.slice(2);
 const items = JSON.parse(readFileSync(join(folder, "items.json"), "utf8"));
-const queries = JSON.parse(readFileSync(join(folder, "queries.json"), "utf8"));
+const queries = JSON.parse(readFileSync(join(folder, "queries.json"), "utf8"))
+  .filter((query) => !only || new RegExp(only).test(query.label));
 const limit = 400;
 
 // Our median microseconds for one query, from a run of our binary for that query alone.
@@ -117,7 +120,7 @@ for (const query of queries) {
   const our = ours(query.label);
   const times = peers.map((peer) => timed(() => run(peer, query)));
   const fastest = Math.min(...times);
-  rows.push({ label: query.label, our, times, fastest });
+  rows.push({ label: query.label, budgets: query.budgets ?? "classes", our, times, fastest });
   const cells = [query.label, our === undefined ? "-" : our.toFixed(0)];
   times.forEach((time) => cells.push(time.toFixed(0), our === undefined ? "-" : (our / time).toFixed(2)));
   cells.push(our === undefined ? "-" : (our / fastest).toFixed(2));
@@ -126,28 +129,33 @@ for (const query of queries) {
 
 // The budgets, in the form scripts/bench-table reads.
 const measured = rows.filter((row) => row.our !== undefined);
-const budgets = measured.map((row) => ({
-  name: `PalettePeers/${row.label}`,
-  run_name: `PalettePeers/${row.label}`,
+const budgets = [];
+const budget = (name, ratio, budgetRatio) => budgets.push({
+  name: `PalettePeers/${name}`,
+  run_name: `PalettePeers/${name}`,
   run_type: "iteration",
-  ratio: row.our / row.fastest,
-  budget_ratio: 1,
-}));
-if (measured.length > 0) {
-  const ourMedian = median(measured.map((row) => row.our));
-  const peerMedians = peers.map((_, p) => median(measured.map((row) => row.times[p])));
+  ratio,
+  budget_ratio: budgetRatio,
+});
+const classes = measured.filter((row) => row.budgets === "classes");
+for (const row of classes) budget(row.label, row.our / row.fastest, 1);
+if (classes.length > 0) {
+  const ourMedian = median(classes.map((row) => row.our));
+  const peerMedians = peers.map((_, p) => median(classes.map((row) => row.times[p])));
   const fastestPeer = peerMedians.indexOf(Math.min(...peerMedians));
   console.log(`median of per-query medians: ours ${ourMedian.toFixed(0)} µs, ` +
     peers.map((peer, p) => `${peer.name} ${peerMedians[p].toFixed(0)} µs`).join(", ") +
     `; ours/${peers[fastestPeer].name} ${(ourMedian / peerMedians[fastestPeer]).toFixed(2)}`);
-  const slower = measured.filter((row) => row.our > row.fastest).map((row) => row.label);
+  const slower = classes.filter((row) => row.our > row.fastest).map((row) => row.label);
   console.log(`queries where a peer is faster: ${slower.length ? slower.join(", ") : "none"}`);
-  budgets.push({
-    name: "PalettePeers/median",
-    run_name: "PalettePeers/median",
-    run_type: "iteration",
-    ratio: ourMedian / peerMedians[fastestPeer],
-    budget_ratio: 0.5,
-  });
+  budget("median", ourMedian / peerMedians[fastestPeer], 0.5);
+}
+const words = measured.filter((row) => row.budgets === "scatteredWords");
+for (const row of words) budget(row.label, row.our / row.fastest, 1.5);
+if (words.length > 0) {
+  const ratios = words.map((row) => row.our / row.fastest);
+  console.log(`scattered words: median of per-query ratios ${median(ratios).toFixed(2)}, ` +
+    `highest ${Math.max(...ratios).toFixed(2)}`);
+  budget("words/median of ratios", median(ratios), 0.5);
 }
 if (budgetFile) writeFileSync(budgetFile, JSON.stringify({ benchmarks: budgets }, null, 1));

@@ -15,6 +15,8 @@
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/Text.h"
 
+#include "PaletteFixture.h"
+
 namespace yorune {
 namespace {
 
@@ -164,21 +166,51 @@ TEST(PaletteSearchQuery, DerivesPatternKeyAndDescription) {
   }
 }
 
-// The search written plainly from its rules: every key of every item through the matcher.
-Texts plainSearch(const PaletteCatalog& catalog, const Query& query, const Ranking& ranking,
-                  std::optional<PaletteCellShape> shape, std::int64_t limit) {
-  if (limit < 1 || query.isEmpty()) return {};
+// Every item's keys normalized, by the form they are searched in.
+struct PlainKey {
+  std::vector<char32_t> scalars;
+  PaletteSearch::Field field;
+};
+struct PlainKeys {
+  std::vector<PlainKey> typed, kana, shortcodes;
+};
+
+std::vector<PlainKeys> plainKeysOf(const PaletteCatalog& catalog) {
   using Field = PaletteSearch::Field;
-  using Tier = PaletteSearch::Tier;
-  struct Key {
-    std::vector<char32_t> scalars;
-    Field field;
-  };
-  const auto keys = [](const Texts& texts, Field field, std::vector<Key>& out) {
+  const auto keys = [](const Texts& texts, Field field, std::vector<PlainKey>& out) {
     for (const auto& t : texts) {
       if (!t.empty()) out.push_back({FuzzyMatch::normalized(t), field});
     }
   };
+  std::vector<PlainKeys> result;
+  for (const PaletteItem& item : catalog.items()) {
+    PlainKeys& k = result.emplace_back();
+    Texts asciiKeywords, otherKeywords;
+    for (const auto& keyword : item.keywords) {
+      const bool ascii = std::all_of(keyword.begin(), keyword.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      (ascii ? asciiKeywords : otherKeywords).push_back(keyword);
+    }
+    keys(item.shortcodes, Field::name, k.typed);
+    keys({item.text, item.englishName, item.japaneseName}, Field::name, k.typed);
+    keys(asciiKeywords, Field::keyword, k.typed);
+    keys({item.nameReading, item.japaneseName}, Field::name, k.kana);
+    keys(item.readings, Field::reading, k.kana);
+    keys(otherKeywords, Field::keyword, k.kana);
+    keys(item.shortcodes, Field::name, k.shortcodes);
+  }
+  return result;
+}
+
+// The search written plainly from its rules: every key of every item through the matcher, the
+// keys given by `plainKeysOf(catalog)`.
+Texts plainSearch(const PaletteCatalog& catalog, const std::vector<PlainKeys>& plainKeys,
+                  const Query& query, const Ranking& ranking, std::optional<PaletteCellShape> shape,
+                  std::int64_t limit) {
+  if (limit < 1 || query.isEmpty()) return {};
+  using Field = PaletteSearch::Field;
+  using Tier = PaletteSearch::Tier;
+  using Key = PlainKey;
   const auto pattern = query.shortcodePattern();
   const auto t = FuzzyMatch::normalized(pattern ? *pattern : query.typed);
   const auto k = pattern ? std::vector<char32_t>{} : FuzzyMatch::normalized(query.kana);
@@ -192,20 +224,9 @@ Texts plainSearch(const PaletteCatalog& catalog, const Query& query, const Ranki
   for (std::size_t i = 0; i < catalog.items().size(); ++i) {
     const PaletteItem& item = catalog.items()[i];
     if (shape && cellShape(item.kind) != *shape) continue;
-    std::vector<Key> typedKeys, kanaKeys, shortcodes;
-    Texts asciiKeywords, otherKeywords;
-    for (const auto& keyword : item.keywords) {
-      const bool ascii = std::all_of(keyword.begin(), keyword.end(),
-                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-      (ascii ? asciiKeywords : otherKeywords).push_back(keyword);
-    }
-    keys(item.shortcodes, Field::name, typedKeys);
-    keys({item.text, item.englishName, item.japaneseName}, Field::name, typedKeys);
-    keys(asciiKeywords, Field::keyword, typedKeys);
-    keys({item.nameReading, item.japaneseName}, Field::name, kanaKeys);
-    keys(item.readings, Field::reading, kanaKeys);
-    keys(otherKeywords, Field::keyword, kanaKeys);
-    keys(item.shortcodes, Field::name, shortcodes);
+    const std::vector<Key>& typedKeys = plainKeys[i].typed;
+    const std::vector<Key>& kanaKeys = plainKeys[i].kana;
+    const std::vector<Key>& shortcodes = plainKeys[i].shortcodes;
 
     std::optional<std::pair<Tier, double>> best;
     const auto consider = [&](const std::vector<Key>& list, const std::vector<char32_t>& q,
@@ -268,6 +289,11 @@ Texts plainSearch(const PaletteCatalog& catalog, const Query& query, const Ranki
     result.push_back(catalog.items()[ranked[r].index].text);
   }
   return result;
+}
+
+Texts plainSearch(const PaletteCatalog& catalog, const Query& query, const Ranking& ranking,
+                  std::optional<PaletteCellShape> shape, std::int64_t limit) {
+  return plainSearch(catalog, plainKeysOf(catalog), query, ranking, shape, limit);
 }
 
 // The index gives what the plain search gives for every query, under `rich` and under no
@@ -490,6 +516,45 @@ TEST(PaletteSearchOracle, EqualsThePlainSearchWithShortcodesFromNames) {
   }
   expectPlainSearchResults(index, catalog, queries, rich,
                            {std::numeric_limits<std::int64_t>::max(), 25, 3});
+}
+
+// Words that most items of a catalog of named characters hold only scattered, so that most
+// results come from aligning and the bounds that skip alignments decide the most, over catalogs
+// of 1,000, 5,000 and 20,000 items, under a history and under none, at limits that fill, cut
+// and never cut the list.
+TEST(PaletteSearchOracle, EqualsThePlainSearchOnScatteredWordsOfNamedCharacters) {
+  for (const std::size_t itemCount : {1000, 5000, 20000}) {
+    const bench::PaletteFixture fixture = bench::paletteFixture(itemCount);
+    const PaletteCatalog& catalog = fixture.catalog;
+    const PaletteSearch index(catalog, fixture.synonyms);
+    const std::vector<PlainKeys> plainKeys = plainKeysOf(catalog);
+    const auto& items = catalog.items();
+    Ranking history;
+    for (std::size_t i = 0; i < items.size(); i += 17) {
+      history.usage[items[i].text] = 1.0 + static_cast<double>(i % 5);
+    }
+    history.pinned = {items[5].text, items[900].text};
+    const Ranking none;
+    const Ranking* const rankings[] = {&history, &none};
+    for (const std::string_view word : bench::paletteScatteredWords()) {
+      const Query query{std::string(word), ""};
+      for (const Ranking* ranking : rankings) {
+        const Ranking& used = *ranking;
+        // A plain list cut at a limit is the whole list's first items.
+        const Texts all = plainSearch(catalog, plainKeys, query, used, std::nullopt,
+                                      std::numeric_limits<std::int64_t>::max());
+        for (const std::int64_t limit :
+             {std::int64_t{1}, std::int64_t{400}, std::numeric_limits<std::int64_t>::max()}) {
+          SCOPED_TRACE(std::to_string(itemCount) + " items, " + query.typed + ", limit " +
+                       std::to_string(limit) + (ranking == &history ? ", history" : ""));
+          const Texts expected(all.begin(),
+                               all.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                                 all.size(), static_cast<std::size_t>(limit))));
+          EXPECT_EQ(textsOf(index.search(query, used, std::nullopt, limit)), expected);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

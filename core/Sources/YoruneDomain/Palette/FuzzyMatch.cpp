@@ -63,43 +63,57 @@ std::int64_t largestBonus(std::uint64_t cells, const WordStarts& starts) {
 }
 
 // An upper bound on the best alignment from the cells of each row (the positions each query
-// scalar may take) without aligning: each scalar takes the best its row allows on its own, a run
-// where some cell follows one of the row before, else the shortest gap between the two rows,
-// counted as at most a few scalars long. With no run through every row, at least one scalar
-// follows a gap: the one losing least by it.
+// scalar may take) without aligning: each scalar takes the best its row allows on its own. A
+// cell right after one of the row before may extend a run, earning the run's bonus at most; any
+// cell may follow the nearest cell of the row before at least two before it after a gap, paying
+// for every scalar skipped and earning its own bonus. A run's bonus is at most the largest
+// bonus of a cell that starts one. With no run through every row, at least one scalar follows a
+// gap: the one losing least by it.
 std::int64_t cellBound(const std::uint64_t* rows, std::size_t n, const WordStarts& starts) {
   static_assert(kScores.gapExtension <= 0 && kScores.gapStart <= 0);
-  constexpr std::size_t kFarthest = 8;
+  constexpr std::int64_t kUnreachable = std::numeric_limits<std::int64_t>::min();
+  const auto bonusAt = [&](unsigned j) -> std::int64_t {
+    if (j == 0 || ((starts.afterWhitespace >> j) & 1) != 0) return kScores.boundaryWhite;
+    return ((starts.afterDelimiter >> j) & 1) != 0 ? kScores.boundary : 0;
+  };
   std::int64_t run = largestBonus(rows[0], starts);
   std::int64_t total = kScores.match + kScores.firstCharacterMultiplier * run;
   std::uint64_t contiguous = rows[0];
   std::int64_t leastLoss = std::numeric_limits<std::int64_t>::max();
   for (std::size_t k = 1; k < n; ++k) {
     const std::uint64_t previous = rows[k - 1];
-    const std::uint64_t following = rows[k] & (previous << 1);
     contiguous = (contiguous << 1) & rows[k];
-    const std::int64_t b = largestBonus(rows[k], starts);
-    // Cells at least two past the earliest cell of the row before can follow a gap.
-    const auto earliest = static_cast<unsigned>(std::countr_zero(previous));
-    const bool mayGap = earliest < 62 && (rows[k] >> (earliest + 2)) != 0;
-    std::int64_t afterGap = std::numeric_limits<std::int64_t>::min();
-    if (mayGap) {
-      std::size_t distance = 2;
-      while (distance < kFarthest && (rows[k] & (previous << distance)) == 0) ++distance;
-      afterGap = kScores.match + kScores.gapStart +
-                 static_cast<std::int64_t>(distance - 2) * kScores.gapExtension + b;
+    std::int64_t extended = kUnreachable;
+    std::int64_t afterGap = kUnreachable;
+    std::int64_t gapBonus = 0;
+    for (std::uint64_t at = rows[k]; at != 0; at &= at - 1) {
+      const auto j = static_cast<unsigned>(std::countr_zero(at));
+      const std::int64_t b = bonusAt(j);
+      if (j >= 1 && ((previous >> (j - 1)) & 1) != 0) {
+        extended = std::max(extended, kScores.match + std::max({kScores.consecutive, b, run}));
+      }
+      const std::uint64_t before = j >= 2 ? previous & ((std::uint64_t{1} << (j - 1)) - 1) : 0;
+      if (before != 0) {
+        const auto i = static_cast<unsigned>(63 - std::countl_zero(before));
+        afterGap =
+            std::max(afterGap, kScores.match + kScores.gapStart +
+                                   static_cast<std::int64_t>(j - i - 2) * kScores.gapExtension + b);
+        gapBonus = std::max(gapBonus, b);
+      }
     }
-    if (following != 0) {
-      const std::int64_t extended =
-          kScores.match + std::max({kScores.consecutive, largestBonus(following, starts), run});
-      const std::int64_t best = std::max(extended, afterGap);
-      total += best;
-      if (mayGap) leastLoss = std::min(leastLoss, best - afterGap);
-      run = std::max(b, run);
-    } else {
-      total += afterGap;
+    const std::int64_t best = std::max(extended, afterGap);
+    if (best == kUnreachable) return kUnreachable;
+    total += best;
+    if (afterGap == kUnreachable) {
+      // Only runs reach this row; the run keeps its bonus.
+      continue;
+    }
+    if (extended == kUnreachable) {
       leastLoss = 0;
-      run = b;
+      run = gapBonus;
+    } else {
+      leastLoss = std::min(leastLoss, best - afterGap);
+      run = std::max(run, gapBonus);
     }
   }
   if (contiguous == 0 && leastLoss != std::numeric_limits<std::int64_t>::max()) {

@@ -75,6 +75,20 @@ std::uint64_t pairMaskOf(std::span<const char32_t> scalars) {
   return mask;
 }
 
+// A scalar's bit in a key's quarter masks: its bit in `mask` folded to 32 bits, which keeps the
+// letters apart.
+std::uint32_t quarterBit(char32_t c) {
+  const std::uint64_t bit = scalarBit(c);
+  return static_cast<std::uint32_t>(bit) | static_cast<std::uint32_t>(bit >> 32);
+}
+
+std::array<std::uint32_t, 4> quarterMasksOf(std::span<const char32_t> scalars) {
+  std::array<std::uint32_t, 4> masks{};
+  const std::size_t m = scalars.size();
+  for (std::size_t p = 0; p < m; ++p) masks[p * 4 / m] |= quarterBit(scalars[p]);
+  return masks;
+}
+
 std::string textOf(std::span<const char32_t> scalars) {
   std::string result;
   result.reserve(scalars.size());
@@ -136,6 +150,11 @@ struct QueryForm {
   // `pairMask`.
   std::vector<std::uint64_t> scalarBits;
   std::vector<std::uint64_t> pairBits;
+  // For each query scalar after the first, the bonus of the place right after the one before
+  // it, the only bonus it can earn where it extends a run.
+  std::vector<std::int64_t> runBonuses;
+  // Each query scalar's bit in a key's quarter masks.
+  std::vector<std::uint32_t> quarterBits;
   FuzzyMatch::AlignmentQuery alignment;
 
   QueryForm(std::span<const char32_t> q, bool scattered)
@@ -148,16 +167,24 @@ struct QueryForm {
                               static_cast<std::int64_t>(q.size())),
         alignment(q) {
     scalarBits.reserve(q.size());
-    for (const char32_t c : q) scalarBits.push_back(scalarBit(c));
-    for (std::size_t k = 1; k < q.size(); ++k) pairBits.push_back(pairBit(q[k - 1], q[k]));
+    for (const char32_t c : q) {
+      scalarBits.push_back(scalarBit(c));
+      quarterBits.push_back(quarterBit(c));
+    }
+    for (std::size_t k = 1; k < q.size(); ++k) {
+      pairBits.push_back(pairBit(q[k - 1], q[k]));
+      runBonuses.push_back(FuzzyMatch::positionBonus(q, k));
+    }
   }
 };
 
 // An upper bound on the alignment score of the query in a key that holds no contiguous occurrence
 // of it, from which query scalars may lie at the key's starts (the only places with a bonus) and
 // which of its pairs the key may hold side by side. A scalar whose pair with the one before is
-// missing follows a gap; otherwise it may extend a run, carrying the bonus of the run's start.
-// With no contiguous occurrence, at least one later scalar follows a gap: the one losing least.
+// missing follows a gap; otherwise it may extend a run, carrying the bonus of the run's start,
+// where its own place earns a bonus only when the scalar before it is a separator: a letter
+// extending a run of letters lies inside a word. With no contiguous occurrence, at least one
+// later scalar follows a gap: the one losing least.
 std::int64_t scatteredBound(const QueryForm& form, std::uint64_t startMask,
                             std::uint64_t pairMask) {
   constexpr auto kScores = DefaultSettings::fuzzyMatchScores;
@@ -174,9 +201,11 @@ std::int64_t scatteredBound(const QueryForm& form, std::uint64_t startMask,
     const std::int64_t b = bonus(k);
     const std::int64_t afterGap = kScores.match + kScores.gapStart + b;
     if ((pairMask & form.pairBits[k - 1]) != 0) {
-      const std::int64_t extended = kScores.match + std::max({kScores.consecutive, b, run});
-      total += extended;
-      leastLoss = std::min(leastLoss, extended - afterGap);
+      const std::int64_t extended =
+          kScores.match + std::max({kScores.consecutive, form.runBonuses[k - 1], run});
+      const std::int64_t best = std::max(extended, afterGap);
+      total += best;
+      leastLoss = std::min(leastLoss, best - afterGap);
       run = std::max(b, run);
     } else {
       total += afterGap;
@@ -185,6 +214,22 @@ std::int64_t scatteredBound(const QueryForm& form, std::uint64_t startMask,
     }
   }
   return total - leastLoss;
+}
+
+// False where the quarters of a key cannot hold the query in order: the query scalars lie in
+// order in the text only if they split into runs, one a quarter and in order, each of scalars
+// its quarter holds. Taking as many as each quarter holds in turn finds such a split when there
+// is one.
+bool mayHoldInOrder(const QueryForm& form, const std::array<std::uint32_t, 4>& quarters) {
+  const std::size_t n = form.quarterBits.size();
+  if (n == 0) return true;
+  std::size_t k = 0;
+  for (const std::uint32_t quarter : quarters) {
+    while ((quarter & form.quarterBits[k]) != 0) {
+      if (++k == n) return true;
+    }
+  }
+  return false;
 }
 
 // The whole order of a listed item packed into one number, larger first: the tier, the score,
@@ -298,6 +343,7 @@ void PaletteSearch::addKey(std::string_view text, Field field, std::vector<Key>&
     key.mask = maskOf(scalars);
     key.repeatMask = repeatMaskOf(scalars);
     key.pairMask = pairMaskOf(scalars);
+    textQuarters_.push_back(quarterMasksOf(scalars));
     key.text = static_cast<std::uint32_t>(at);
     key.length = static_cast<std::uint32_t>(scalars.size());
     // The text's number until the index is built, when it becomes its cache slot.
@@ -414,6 +460,12 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
     entries.push_back(entry);
   }
 
+  for (const auto& [keys, quarters] : {std::pair{&typedKeys_, &typedKeyQuarters_},
+                                       std::pair{&shortcodeKeys_, &shortcodeKeyQuarters_}}) {
+    quarters->reserve(keys->size());
+    for (const Key& key : *keys) quarters->push_back(textQuarters_[key.shared]);
+  }
+  textQuarters_ = {};
   {
     std::vector<std::uint32_t> slots(sharedTextCount_, 0);
     for (const Key& key : typedKeys_) ++slots[key.shared];
@@ -423,6 +475,12 @@ PaletteSearch::PaletteSearch(const PaletteCatalog& catalog, EmojiSynonyms synony
     for (Key& key : shortcodeKeys_) key.shared = slots[key.shared];
     for (Key& key : kanaKeys_) key.shared = kNotShared;  // a kana form is never scattered
     sharedTextCount_ = sharedCount;
+  }
+  for (const auto& [keys, masks] :
+       {std::pair{&typedKeys_, &typedKeyMasks_}, std::pair{&kanaKeys_, &kanaKeyMasks_},
+        std::pair{&shortcodeKeys_, &shortcodeKeyMasks_}}) {
+    masks->reserve(keys->size());
+    for (const Key& key : *keys) masks->push_back({key.mask, key.pairMask});
   }
   groups_.reserve(groupIndices.size());
   textIndices_.reserve(items.size());
@@ -497,8 +555,10 @@ std::span<const std::uint32_t> PaletteSearch::indicesOf(const std::string& text)
 
 // MARK: Search
 
-FuzzyMatch::WordStarts PaletteSearch::startsOf(const Key& key) const {
-  const char32_t* header = scalars_.data() + key.text;
+FuzzyMatch::WordStarts PaletteSearch::startsOf(const Key& key) const { return startsOf(key.text); }
+
+FuzzyMatch::WordStarts PaletteSearch::startsOf(std::uint32_t text) const {
+  const char32_t* header = scalars_.data() + text;
   const auto word = [&](std::size_t at) {
     return static_cast<std::uint64_t>(header[at]) | static_cast<std::uint64_t>(header[at + 1])
                                                         << 32;
@@ -595,7 +655,7 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
 
   // The keys that only a scattered alignment can match, set aside by the contiguous pass for the
   // last one: each waiting item's run of them starts at its `waitingKeys` entry.
-  std::vector<const Key*> scatteredKeys;
+  std::vector<ScatteredKey> scatteredKeys;
   const auto waitingKeysStore =
       std::make_unique_for_overwrite<std::uint32_t[]>(typedForm.allowsScattered ? count : 0);
   std::uint32_t* const waitingKeys = waitingKeysStore.get();
@@ -603,8 +663,10 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
   // Returns true once the key is an exact name match, which no other key can beat.
   // `depth` is a `DepthTag`, so that each pass compiles to its own loop.
   // `cover`, when given, is the key's entry in `shortcodeCovers_`.
-  const auto consider = [&](const Key& key, const std::uint64_t* cover, const QueryForm& form,
-                            Best& best, auto depth) {
+  // `quarters`, when given, is the key's entry in its list's quarter masks.
+  const auto consider = [&](const Key& key, const std::uint64_t* cover,
+                            const QuarterMasks* quarters, const QueryForm& form, Best& best,
+                            auto depth) {
     const std::span<const char32_t> q = form.scalars;
     if (key.length < q.size() || (key.mask & form.mask) != form.mask ||
         (key.repeatMask & form.repeatMask) != form.repeatMask) {
@@ -657,7 +719,15 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
       if constexpr (depth() == Depth::contiguous) {
         best.deferred = true;
         // A key that another key of the item covers for this query can add nothing.
-        if (cover == nullptr || (form.mask & *cover) != 0) scatteredKeys.push_back(&key);
+        if (cover != nullptr && (form.mask & *cover) == 0) return false;
+        // The key's masks are at hand here and its text is not: a key bounded below the least
+        // scattered score allowed is left out, and the others keep their bound for the last
+        // pass, which reads neither the key nor (while the bound is below its floor) the text.
+        if (quarters != nullptr && !mayHoldInOrder(form, *quarters)) return false;
+        const std::int64_t bound = scatteredBound(form, key.startMask, key.pairMask);
+        if (bound < form.minimumScatteredScore) return false;
+        scatteredKeys.push_back(
+            {key.text, key.length, key.shared, static_cast<std::int32_t>(bound)});
         return false;
       }
       const std::optional<std::int64_t> score = form.alignment.score(candidate, startsOf(key));
@@ -676,18 +746,42 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     return tier == Tier::exact && key.field == Field::name;
   };
   // `covers` holds the entries of the range's first `coverCount` keys, the typed list's shortcodes.
-  const auto considerRange = [&](const std::vector<Key>& keys, KeyRange range,
+  const auto considerRange = [&](const std::vector<Key>& keys,
+                                 const std::vector<KeyFilter>& keyMasks,
+                                 const std::vector<QuarterMasks>& keyQuarters, KeyRange range,
                                  const std::uint64_t* covers, std::uint32_t coverCount,
                                  const QueryForm& form, Best& best, auto depth) {
     if ((range.mask & form.mask) != form.mask ||
         (range.repeatMask & form.repeatMask) != form.repeatMask) {
       return false;
     }
+    // Most keys lack a query scalar, which is tested here before anything else, from masks
+    // kept apart from the keys so that passing over a key reads 16 bytes, not the whole key.
+    const KeyFilter* masks = keyMasks.data() + range.first;
     for (std::uint32_t k = 0; k < range.count; ++k) {
-      // Most keys lack a query scalar, which is tested here before anything else.
-      const Key& key = keys[range.first + k];
-      if ((key.mask & form.mask) != form.mask) continue;
-      if (consider(key, k < coverCount ? covers + k : nullptr, form, best, depth)) return true;
+      if ((masks[k].mask & form.mask) != form.mask) continue;
+      const std::uint64_t* cover = k < coverCount ? covers + k : nullptr;
+      const QuarterMasks* quarters = keyQuarters.empty() ? nullptr : &keyQuarters[range.first + k];
+      if constexpr (depth() != Depth::aligned) {
+        // A key lacking a pair of neighbouring query scalars holds no contiguous occurrence,
+        // so what it could still give is known without reading it: nothing in this pass at
+        // the starts, and in the contiguous pass only an alignment, which its cover or its
+        // quarters may rule out.
+        if ((masks[k].pairMask & form.pairMask) != form.pairMask) {
+          if constexpr (depth() == Depth::wordStarts) {
+            if (!best.found) best.deferred = true;
+            continue;
+          } else {
+            if (!form.allowsScattered || (best.found && best.tier > Tier::scattered)) continue;
+            if (cover != nullptr && (form.mask & *cover) == 0) continue;
+            if (quarters != nullptr && !mayHoldInOrder(form, *quarters)) continue;
+            // Tested: `consider` need not test them again.
+            cover = nullptr;
+            quarters = nullptr;
+          }
+        }
+      }
+      if (consider(keys[range.first + k], cover, quarters, form, best, depth)) return true;
     }
     return false;
   };
@@ -695,14 +789,17 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     const Entry& entry = entries[i];
     Best best;
     if (pattern) {
-      considerRange(shortcodeKeys_, entry.shortcodes, nullptr, 0, typedForm, best, depth);
+      considerRange(shortcodeKeys_, shortcodeKeyMasks_, shortcodeKeyQuarters_, entry.shortcodes,
+                    nullptr, 0, typedForm, best, depth);
     } else {
       const bool done =
-          !typed.empty() && considerRange(typedKeys_, entry.typedKeys,
-                                          shortcodeCovers_.data() + entry.shortcodes.first,
-                                          entry.shortcodes.count, typedForm, best, depth);
+          !typed.empty() &&
+          considerRange(typedKeys_, typedKeyMasks_, typedKeyQuarters_, entry.typedKeys,
+                        shortcodeCovers_.data() + entry.shortcodes.first, entry.shortcodes.count,
+                        typedForm, best, depth);
       if (!done && !kana.empty()) {
-        considerRange(kanaKeys_, entry.kanaKeys, nullptr, 0, kanaForm, best, depth);
+        considerRange(kanaKeys_, kanaKeyMasks_, {}, entry.kanaKeys, nullptr, 0, kanaForm, best,
+                      depth);
       }
     }
     return best;
@@ -762,8 +859,38 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     if (keeps) scatteredKeys.resize(keysBefore);
     list(i, best);
   };
+  // The first pass reads the keys of most items, each list in order but passing over most keys
+  // and items, which the processor does not foresee: the masks of an item some items on are
+  // fetched, and the keys of a nearer one whose masks hold the query scalars.
+  const auto prefetchKeys = [&](const std::vector<Key>& keys,
+                                const std::vector<KeyFilter>& keyMasks, KeyRange range,
+                                const QueryForm& form, bool masksOnly) {
+    if ((range.mask & form.mask) != form.mask) return;
+    const KeyFilter* masks = keyMasks.data() + range.first;
+    if (masksOnly) {
+      __builtin_prefetch(masks);
+      return;
+    }
+    for (std::uint32_t k = 0; k < range.count; ++k) {
+      if ((masks[k].mask & form.mask) == form.mask) __builtin_prefetch(&keys[range.first + k]);
+    }
+  };
+  const auto prefetchItem = [&](std::size_t i, bool masksOnly) {
+    if (i >= count) return;
+    const Entry& entry = entries[i];
+    if (isPattern) {
+      prefetchKeys(shortcodeKeys_, shortcodeKeyMasks_, entry.shortcodes, typedForm, masksOnly);
+      return;
+    }
+    if (searchesTyped) {
+      prefetchKeys(typedKeys_, typedKeyMasks_, entry.typedKeys, typedForm, masksOnly);
+    }
+    if (searchesKana) prefetchKeys(kanaKeys_, kanaKeyMasks_, entry.kanaKeys, kanaForm, masksOnly);
+  };
   const auto firstPass = [&](auto depth) {
     for (std::size_t i = 0; i < count; ++i) {
+      prefetchItem(i + 2 * kLookAhead, true);
+      prefetchItem(i + kLookAhead, false);
       if (!learned[i] && !mayMatch(i, false)) continue;
       if (shape && cellShape(entries[i].kind) != *shape) continue;
       if constexpr (depth() == Depth::wordStarts) {
@@ -806,9 +933,58 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
     RankKey cutoff = 0;
     const QueryForm& form = typedForm;
     const std::int64_t minimum = form.minimumScatteredScore;
-    for (std::size_t w = 0; w < waitingCount; ++w) {
+    const auto keysEndOf = [&](std::size_t w) {
+      return w + 1 < waitingCount ? waitingKeys[w + 1] : scatteredKeys.size();
+    };
+    // The waiting items by the most their keys' bounds let them score, highest first, so that
+    // the least listed score rises early and bounds out as many keys as it can, and the items
+    // left once no item's bound reaches it are not looked at. The order decides nothing else:
+    // the listed items are ranked by their rank keys at the end. A counting sort, since the
+    // bounds are small whole numbers.
+    const auto mostOf = [&](std::size_t w) {
+      std::int32_t most = std::numeric_limits<std::int32_t>::min();
+      for (std::size_t k = waitingKeys[w]; k < keysEndOf(w); ++k) {
+        most = std::max(most, scatteredKeys[k].bound);
+      }
+      if (most == std::numeric_limits<std::int32_t>::min()) return std::int64_t{-1};
       const std::uint32_t i = waiting[w];
-      const std::size_t keysEnd = w + 1 < waitingCount ? waitingKeys[w + 1] : scatteredKeys.size();
+      const double extra = usage[i] + (pinned[i] ? DefaultSettings::palettePinnedBonus : 0);
+      return static_cast<std::int64_t>(most) + static_cast<std::int64_t>(std::ceil(extra));
+    };
+    std::vector<std::int64_t> mosts(waitingCount);
+    std::int64_t highest = -1;
+    for (std::size_t w = 0; w < waitingCount; ++w) {
+      mosts[w] = mostOf(w);
+      highest = std::max(highest, mosts[w]);
+    }
+    std::vector<std::uint32_t> starts(static_cast<std::size_t>(highest + 2), 0);
+    for (const std::int64_t most : mosts) {
+      if (most >= 0) ++starts[static_cast<std::size_t>(highest - most) + 1];
+    }
+    for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    const std::size_t orderCount = starts.back();
+    std::vector<std::uint32_t> order(orderCount);
+    for (std::size_t w = 0; w < waitingCount; ++w) {
+      if (mosts[w] >= 0) {
+        order[starts[static_cast<std::size_t>(highest - mosts[w])]++] =
+            static_cast<std::uint32_t>(w);
+      }
+    }
+    for (std::size_t o = 0; o < orderCount; ++o) {
+      const std::size_t w = order[o];
+      const std::uint32_t i = waiting[w];
+      if (hasCutoff && static_cast<double>(mosts[w]) < scoreOf(cutoff)) break;
+      // The texts lie all over the index: those of an item a few on are fetched while this one
+      // is aligned.
+      if (o + kLookAhead < orderCount) {
+        const std::size_t ahead = order[o + kLookAhead];
+        for (std::size_t k = waitingKeys[ahead]; k < keysEndOf(ahead); ++k) {
+          const char32_t* text = scalars_.data() + scatteredKeys[k].text;
+          __builtin_prefetch(text);
+          __builtin_prefetch(text + 16);
+        }
+      }
+      const std::size_t keysEnd = keysEndOf(w);
       const double base = usage[i];
       const double pin = pinned[i] ? DefaultSettings::palettePinnedBonus : 0;
       const bool preferred = ranking.preferredKind && *ranking.preferredKind == entries[i].kind;
@@ -827,27 +1003,24 @@ PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& 
       }
       std::int64_t best = kNoAlignment;
       for (std::size_t k = waitingKeys[w]; k < keysEnd; ++k) {
-        const Key& key = *scatteredKeys[k];
+        const ScatteredKey& key = scatteredKeys[k];
         std::int64_t* known = key.shared == kNotShared ? nullptr : &alignments[key.shared];
         std::int64_t score;
         if (known != nullptr && *known != kUnaligned) {
           score = *known;
         } else {
           // The item lacks a contiguous occurrence in every key, which bounds the score from the
-          // key's masks alone: a bound below the least scattered score allowed is as good as no
-          // alignment, and one below the floor only for this item, so neither reads the text.
-          // Many keys left hold the query scalars out of order, which the alignment's one pass
-          // over the text finds before aligning.
-          const std::int64_t bound = scatteredBound(form, key.startMask, key.pairMask);
-          if (bound < minimum) {
-            score = kNoAlignment;
-          } else if (bound < floor) {
+          // key's masks alone (see the contiguous pass): a bound below the floor keeps this key
+          // from listing this item without reading its text. Many keys left hold the query
+          // scalars out of order, which the alignment's one pass over the text finds before
+          // aligning.
+          if (key.bound < floor) {
             continue;
           } else {
             const std::span<const char32_t> candidate(scalars_.data() + key.text + kTextHeader,
                                                       key.length);
             const std::optional<std::int64_t> aligned =
-                form.alignment.score(candidate, startsOf(key), floor);
+                form.alignment.score(candidate, startsOf(key.text), floor);
             // Below a floor above the least allowed, the text may still list another item.
             if (!aligned && floor > minimum) continue;
             score = aligned.value_or(kNoAlignment);

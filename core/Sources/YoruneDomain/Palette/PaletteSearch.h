@@ -173,6 +173,16 @@ class PaletteSearch {
     Field field = Field::name;
   };
   static constexpr std::uint32_t kNotShared = 0xFFFFFFFFu;
+  // A key that only a scattered alignment can match, as the last pass of a search reads it: its
+  // text, and the bound on its score that its masks give.
+  struct ScatteredKey {
+    std::uint32_t text = 0;
+    std::uint32_t length = 0;
+    std::uint32_t shared = kNotShared;
+    std::int32_t bound = 0;
+  };
+  // How many keys ahead the last pass fetches texts.
+  static constexpr std::size_t kLookAhead = 8;
   // The key made of each item text seen so far, by its spelling: a text that many items hold
   // (a word, a reading) is normalised once and aligned once per search. The views point into
   // `items_`, which stays unchanged while the index is built.
@@ -226,6 +236,8 @@ class PaletteSearch {
 
   /// The word starts of a key's text, from its header.
   FuzzyMatch::WordStarts startsOf(const Key& key) const;
+  /// The word starts of the text whose header lies at `text` in `scalars_`.
+  FuzzyMatch::WordStarts startsOf(std::uint32_t text) const;
 
   /// The scalars of `covered` that differ from those of `covering` at the same positions, as a
   /// key's mask, when `covering` is at least as long and earns at each position at least the
@@ -241,6 +253,26 @@ class PaletteSearch {
   std::vector<Key> typedKeys_;
   std::vector<Key> kanaKeys_;
   std::vector<Key> shortcodeKeys_;
+  // A key's `mask` and `pairMask`, which a search reads before the key itself: most keys lack a
+  // query scalar, and most of the others, lacking a pair of neighbouring query scalars, can only
+  // align, which the key's quarters and cover may rule out.
+  struct KeyFilter {
+    std::uint64_t mask = 0;
+    std::uint64_t pairMask = 0;
+  };
+  // Each list's filters in the same order.
+  std::vector<KeyFilter> typedKeyMasks_;
+  std::vector<KeyFilter> kanaKeyMasks_;
+  std::vector<KeyFilter> shortcodeKeyMasks_;
+  // The scalars of each quarter of a key's text, as `mask` folded to 32 bits, for the lists
+  // that may align, so that most keys holding the query scalars out of order are passed over
+  // without reading the text. Kept apart from the keys, since only keys set aside to align read
+  // them.
+  using QuarterMasks = std::array<std::uint32_t, 4>;
+  std::vector<QuarterMasks> typedKeyQuarters_;
+  std::vector<QuarterMasks> shortcodeKeyQuarters_;
+  // Each text's quarter masks by its number while the index is built.
+  std::vector<QuarterMasks> textQuarters_;
   // For each shortcode, as far as the item's English name covers it (see `coverOf`), the scalars
   // it must not share with a query for the name to stand for it among scattered matches.
   std::vector<std::uint64_t> shortcodeCovers_;
