@@ -227,7 +227,16 @@ SimpleRun simpleRun(std::string_view text, std::size_t from) {
 
 // MARK: Scalars
 
-bool isValidUTF8(std::string_view text) { return utf8::isValid(text); }
+bool isValidUTF8(std::string_view text) {
+  // Most stored texts are ASCII, which is UTF-8 as it stands: pass over it a block at a time.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t at = 0;
+  using detail::Lanes;
+  while (at + sizeof(Lanes) <= text.size() && !detail::anySign(detail::loadLanes(bytes + at))) {
+    at += sizeof(Lanes);
+  }
+  return utf8::isValid(text.substr(at));
+}
 
 char32_t decodeScalar(std::string_view text, std::size_t& offset) {
   if (offset >= text.size()) return utf8::kReplacement;

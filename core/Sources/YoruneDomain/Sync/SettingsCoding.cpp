@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -29,21 +27,8 @@ bool hasLegacyKeys(const SettingsObject& object) {
          object.contains(LegacyKeySettings::modeKeysField);
 }
 
-// Most keys and texts of a settings document are ASCII, which is UTF-8 as it stands.
-bool isASCII(std::string_view text) {
-  std::uint64_t bits = 0;
-  std::size_t at = 0;
-  for (; at + sizeof bits <= text.size(); at += sizeof bits) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    bits |= word;
-  }
-  for (; at < text.size(); ++at) bits |= static_cast<unsigned char>(text[at]);
-  return (bits & 0x8080808080808080u) == 0;
-}
-
 void requireWritableText(std::string_view text) {
-  if (!isASCII(text) && !text::isValidUTF8(text)) {
+  if (!text::isValidUTF8(text)) {
     throw EncodingError("JSON text cannot hold a string that is not valid UTF-8");
   }
 }
