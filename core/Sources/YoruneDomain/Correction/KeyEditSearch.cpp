@@ -211,24 +211,6 @@ bool isScalarText(std::string_view text) {
   return text.find('\r') == std::string_view::npos && text::isSimpleText(text);
 }
 
-// Byte offset `count` scalars before byte `at` (a scalar start), or 0.
-std::size_t scalarsBack(std::string_view text, std::size_t at, std::int64_t count) {
-  for (; count > 0 && at > 0; --count) {
-    --at;
-    while (at > 0 && isContinuationByte(text[at])) --at;
-  }
-  return at;
-}
-
-// Byte offset `count` scalars after byte `at` (a scalar start), or the end.
-std::size_t scalarsForward(std::string_view text, std::size_t at, std::int64_t count) {
-  for (; count > 0 && at < text.size(); --count) {
-    ++at;
-    while (at < text.size() && isContinuationByte(text[at])) ++at;
-  }
-  return at;
-}
-
 // Where two texts part: the bytes both start with and the bytes both end with, each a whole
 // number of scalars and neither reaching into the other's stretch in either text.
 struct Change {
@@ -275,36 +257,23 @@ Parting partingBetween(std::string_view c, std::string_view o, std::size_t known
 
 Change changeBetween(std::string_view c, std::string_view o) { return partingBetween(c, o).change; }
 
-// `localGainOver` for a candidate whose changed stretch, like the whole of the other text, is
-// text each of whose scalars is a character: the whole candidate then is too, so characters are
-// found from the bytes around the change; none when the stretch is not such text.
-// `changesScalarText` tells, when true, that the caller knows the changed stretch to be such text.
-std::optional<double> localGainOverScalars(std::string_view c, std::string_view o,
-                                           const Change& change, std::int64_t window,
-                                           KeyEditSearch::Plausibility plausibility,
-                                           bool changesScalarText) {
-  const std::size_t changedEnd = c.size() - change.suffixBytes;
-  if (!changesScalarText &&
-      !isScalarText(c.substr(change.prefixBytes, changedEnd - change.prefixBytes))) {
-    return std::nullopt;
-  }
-  // The changed scalars and `window` unchanged ones each side. The bytes before and after the
-  // change are the same in both texts, so the window reaches as far into them in each.
-  const std::size_t from = scalarsBack(c, change.prefixBytes, window);
-  const std::size_t after = scalarsForward(c, changedEnd, window) - changedEnd;
-  const auto windowOf = [&](std::string_view text) {
-    const std::size_t end = text.size() - change.suffixBytes + after;
-    return text.substr(from, std::max(from, end) - from);
-  };
-  return finitePlausibility(plausibility(windowOf(c))) -
-         finitePlausibility(plausibility(windowOf(o)));
-}
-
 // The typed reading, measured once for the gains of many candidates.
 class TypedText {
  public:
   explicit TypedText(std::string_view text)
-      : text_(text), measured_(text), isScalarText_(isScalarText(text)) {}
+      : text_(text), measured_(text), isScalarText_(isScalarText(text)) {
+    if (!isScalarText_) return;
+    // Where its scalars start, and which scalar starts at each such byte, so that a window is
+    // found without walking over the bytes around a change.
+    scalarAt_.assign(text.size() + 1, 0);
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      if (isContinuationByte(text[at])) continue;
+      scalarAt_[at] = static_cast<std::uint32_t>(starts_.size());
+      starts_.push_back(static_cast<std::uint32_t>(at));
+    }
+    scalarAt_[text.size()] = static_cast<std::uint32_t>(starts_.size());
+    starts_.push_back(static_cast<std::uint32_t>(text.size()));
+  }
 
   double gainOf(std::string_view candidate, std::int64_t window,
                 KeyEditSearch::Plausibility plausibility) const {
@@ -312,22 +281,41 @@ class TypedText {
       return localGainOver(MeasuredText(candidate), measured_, window, plausibility);
     return gainOf(candidate, changeBetween(candidate, text_), window, plausibility);
   }
-  // The same with `change`, which is `changeBetween(candidate, text)`.
+  // The same with `change`, which is `changeBetween(candidate, text)`. `changesScalarText` tells,
+  // when true, that the caller knows the changed stretch to be text each of whose scalars is a
+  // character.
   double gainOf(std::string_view candidate, const Change& change, std::int64_t window,
                 KeyEditSearch::Plausibility plausibility, bool changesScalarText = false) const {
-    if (isScalarText_) {
-      if (const std::optional<double> gain = localGainOverScalars(
-              candidate, text_, change, window, plausibility, changesScalarText)) {
-        return *gain;
-      }
+    const std::size_t changedEnd = candidate.size() - change.suffixBytes;
+    if (!isScalarText_ ||
+        (!changesScalarText &&
+         !isScalarText(candidate.substr(change.prefixBytes, changedEnd - change.prefixBytes)))) {
+      return localGainOver(MeasuredText(candidate), measured_, window, plausibility);
     }
-    return localGainOver(MeasuredText(candidate), measured_, window, plausibility);
+    // Every scalar of both texts is then a character, so the window is the changed scalars and
+    // `window` unchanged ones each side. The bytes before and after the change are the typed
+    // reading's, whose scalar starts are known, and the window reaches as far into them in both.
+    const auto reach = static_cast<std::size_t>(std::max<std::int64_t>(window, 0));
+    const std::size_t lastScalar = starts_.size() - 1;
+    const std::size_t before = scalarAt_[change.prefixBytes];
+    const std::size_t from = starts_[before - std::min<std::size_t>(before, reach)];
+    const std::size_t typedEnd = text_.size() - change.suffixBytes;
+    const std::size_t after =
+        starts_[std::min<std::size_t>(lastScalar, scalarAt_[typedEnd] + reach)] - typedEnd;
+    const auto windowOf = [&](std::string_view text) {
+      const std::size_t end = text.size() - change.suffixBytes + after;
+      return text.substr(from, std::max(from, end) - from);
+    };
+    return finitePlausibility(plausibility(windowOf(candidate))) -
+           finitePlausibility(plausibility(windowOf(text_)));
   }
 
  private:
   std::string_view text_;
   MeasuredText measured_;
   bool isScalarText_;
+  std::vector<std::uint32_t> starts_;
+  std::vector<std::uint32_t> scalarAt_;
 };
 
 // MARK: Readings
@@ -482,11 +470,11 @@ class CandidateTyping {
     // A symbol sequence is matched on the last characters of the kana, of which the key that
     // completes it typed at least one.
     readWindow_ = std::max<std::int64_t>(0, SymbolSequenceSet::standard()->longestFormLength() - 1);
-    addBase(joined);
+    addBase(joined, SIZE_MAX);
     forEachNasalVariant(keys, [&](std::size_t at) {
       std::string variant = joined;
       variant.insert(at, "n");
-      addBase(variant);
+      addBase(variant, at);
     });
   }
 
@@ -527,7 +515,11 @@ class CandidateTyping {
     const VariantKeys variant{joined, added};
     if (added >= last_.typed) {
       const std::size_t at = last_.at;
-      if (at > keys.size() || !variant.endsWith(last_.typed, keys.substr(at))) {
+      // From where it rejoined, the candidate's keys are the typed keys' from `at`: the variant's
+      // are the base's when its "n" stands as far into them as the base's does.
+      const bool sameTail = at <= base.added && added - last_.typed == base.added - at;
+      assert(!sameTail || variant.endsWith(last_.typed, keys.substr(at)));
+      if (at > keys.size() || (!sameTail && !variant.endsWith(last_.typed, keys.substr(at)))) {
         return VariantTyping::unknown;
       }
       const std::string_view tail = scratch_.kana();
@@ -549,9 +541,16 @@ class CandidateTyping {
       return VariantTyping::reading;
     }
     const std::size_t length = last_.prefixLength;
-    if (added > length || last_.prefixBase != 0 || length + 1 > keys.size() ||
-        !variant.startsWith(keys.substr(0, length + 1)) ||
-        !variant.endsWith(last_.typed + 1, keys.substr(last_.at + 1))) {
+    if (added > length || last_.prefixBase != 0 || length + 1 > keys.size()) {
+      return VariantTyping::unknown;
+    }
+    // The candidate's keys are the typed keys' up to `length` and from `at` on: with its "n"
+    // where the base has it, before both, the variant's keys are the base's there too.
+    const bool sameKeys = added == base.added && added <= last_.at;
+    assert(!sameKeys || (variant.startsWith(keys.substr(0, length + 1)) &&
+                         variant.endsWith(last_.typed + 1, keys.substr(last_.at + 1))));
+    if (!sameKeys && (!variant.startsWith(keys.substr(0, length + 1)) ||
+                      !variant.endsWith(last_.typed + 1, keys.substr(last_.at + 1)))) {
       return VariantTyping::unknown;
     }
     const Composition& ours = bases_[0].states[length];
@@ -710,11 +709,14 @@ class CandidateTyping {
     // For a variant base: the bytes the kana of its state after k keys ends with alike with the
     // first base's after k - 1, a whole number of scalars (0 for k = 0).
     std::vector<std::size_t> sameEnds;
+    // For a variant base: the key of its keys that is the "n" it adds; SIZE_MAX for the first.
+    std::size_t added = SIZE_MAX;
   };
 
-  void addBase(std::string keys) {
+  void addBase(std::string keys, std::size_t added) {
     Base base;
     base.keys = std::move(keys);
+    base.added = added;
     const std::string_view first = bases_.empty() ? std::string_view(base.keys) : bases_[0].keys;
     base.agreesBefore = commonPrefix(base.keys, first);
     base.agreesAfter = commonSuffix(base.keys, first, SIZE_MAX);
@@ -973,13 +975,13 @@ class FoundEdits {
   }
   void add(std::string_view keys, std::string_view reading, const Parting& parting, double cost,
            double gain, SharedKeys shared = {}) {
-    const Text keysText = made(keys, keys_, shared);
+    const Text keysText = made(keys, keys_, shared.prefix, shared.suffix);
     entries_.push_back(
         {keysText, made(reading, reading_, parting.prefix, parting.suffix), cost, gain});
   }
   // Keeps the reading of edit `index` and gives it other keys and cost.
   void replace(std::size_t index, std::string_view keys, double cost, SharedKeys shared = {}) {
-    entries_[index].keys = made(keys, keys_, shared);
+    entries_[index].keys = made(keys, keys_, shared.prefix, shared.suffix);
     entries_[index].cost = cost;
   }
 
@@ -1120,15 +1122,12 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
       std::find_if(raw.begin(), raw.end(), isASCIILetterByte) - raw.begin());
   const std::size_t lettersEnd = static_cast<std::size_t>(
       raw.rend() - std::find_if(raw.rbegin(), raw.rend(), isASCIILetterByte));
-  // Where the reading holds an ASCII letter, from the bytes it changed and where it parts: none
-  // when it holds none, and its size when one is outside the changed bytes.
-  const auto letterIn = [&](std::string_view reading,
-                            const Parting& parting) -> std::optional<std::size_t> {
-    if (firstLetter < parting.prefix || lettersEnd > raw.size() - parting.suffix) {
-      return reading.size();
-    }
-    const std::size_t end = reading.size() - parting.suffix;
-    std::size_t at = parting.prefix;
+  // Where the reading holds an ASCII letter among its bytes after its first `prefix` and before
+  // its last `suffix`; none when it holds none there.
+  const auto letterBetween = [](std::string_view reading, std::size_t prefix,
+                                std::size_t suffix) -> std::optional<std::size_t> {
+    const std::size_t end = reading.size() - std::min(suffix, reading.size());
+    std::size_t at = prefix;
     // Kana are bytes from 0x80 up: eight such bytes at a time hold no letter.
     constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     for (std::uint64_t word = 0; at + sizeof word <= end; at += sizeof word) {
@@ -1139,6 +1138,15 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
       if (isASCIILetterByte(reading[at])) return at;
     }
     return std::nullopt;
+  };
+  // Where the reading holds an ASCII letter, from the bytes it changed and where it parts: none
+  // when it holds none, and its size when one is outside the changed bytes.
+  const auto letterIn = [&](std::string_view reading,
+                            const Parting& parting) -> std::optional<std::size_t> {
+    if (firstLetter < parting.prefix || lettersEnd > raw.size() - parting.suffix) {
+      return reading.size();
+    }
+    return letterBetween(reading, parting.prefix, parting.suffix);
   };
 
   const std::optional<TypedText> gains =
@@ -1197,12 +1205,24 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
     letterAt = SIZE_MAX;
     // A letter at the end is a character of its own.
     if (reading.empty() || isASCIILetterByte(reading.back())) return;
+    // Where every scalar is a character, a letter is one of its own. When the typed reading holds
+    // none, any letter lies among the bytes the typing may have changed, and is the first letter
+    // of the changed stretch: most readings that hold one are dropped before they are parted.
+    const bool lettersSought = scalarReadings && firstLetter == raw.size();
+    if (lettersSought) {
+      if (const std::optional<std::size_t> letter =
+              letterBetween(reading, known.prefix, known.suffix)) {
+        letterAt = *letter;
+        return;
+      }
+    }
     const Parting parting = partingBetween(reading, raw, known.prefix, known.suffix);
-    // Where every scalar is a character, a letter is one of its own.
-    if (const std::optional<std::size_t> letter = letterIn(reading, parting);
-        letter && (scalarReadings || !isReading(reading))) {
-      if (scalarReadings) letterAt = *letter;
-      return;
+    if (!lettersSought) {
+      if (const std::optional<std::size_t> letter = letterIn(reading, parting);
+          letter && (scalarReadings || !isReading(reading))) {
+        if (scalarReadings) letterAt = *letter;
+        return;
+      }
     }
     if (typed && parting.prefix == raw.size() && reading.size() == raw.size()) return;
     if (!soundsApart && typedPronunciation && cost > costs.samePronunciation &&
