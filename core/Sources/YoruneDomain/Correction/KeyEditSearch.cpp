@@ -143,6 +143,13 @@ bool sameBytes(std::string_view a, std::string_view b) {
   return true;
 }
 
+// `count` bytes of `text` from `from`, which the caller knows to lie inside it: hot loops pass
+// bounds they have already checked, and the checked form is a call of its own.
+std::string_view slice(std::string_view text, std::size_t from, std::size_t count) {
+  assert(from <= text.size() && count <= text.size() - from);
+  return std::string_view(text.data() + from, count);
+}
+
 double localGainOver(const MeasuredText& c, const MeasuredText& o, std::int64_t window,
                      KeyEditSearch::Plausibility plausibility) {
   const std::int64_t cCount = c.count();
@@ -235,7 +242,8 @@ Parting partingBetween(std::string_view c, std::string_view o, std::size_t known
   assert(knownSuffix <= shorterBytes &&
          c.substr(c.size() - knownSuffix) == o.substr(o.size() - knownSuffix));
   Parting parting;
-  parting.prefix = knownPrefix + commonPrefix(c.substr(knownPrefix), o.substr(knownPrefix));
+  parting.prefix = knownPrefix + commonPrefix(slice(c, knownPrefix, c.size() - knownPrefix),
+                                              slice(o, knownPrefix, o.size() - knownPrefix));
   Change& change = parting.change;
   change.prefixBytes = parting.prefix;
   while (change.prefixBytes > 0 &&
@@ -247,7 +255,7 @@ Parting partingBetween(std::string_view c, std::string_view o, std::size_t known
   const std::size_t limit = shorterBytes - change.prefixBytes;
   std::size_t& suffix = change.suffixBytes;
   const std::size_t known = std::min(knownSuffix, limit);
-  suffix = known + commonSuffix(c.substr(0, c.size() - known), o.substr(0, o.size() - known),
+  suffix = known + commonSuffix(slice(c, 0, c.size() - known), slice(o, 0, o.size() - known),
                                 limit - known);
   // A common suffix under a smaller limit is the same suffix cut to that limit.
   parting.suffix = std::min(suffix, shorterBytes - parting.prefix);
@@ -304,7 +312,7 @@ class TypedText {
         starts_[std::min<std::size_t>(lastScalar, scalarAt_[typedEnd] + reach)] - typedEnd;
     const auto windowOf = [&](std::string_view text) {
       const std::size_t end = text.size() - change.suffixBytes + after;
-      return text.substr(from, std::max(from, end) - from);
+      return slice(text, from, std::max(from, end) - from);
     };
     return finitePlausibility(plausibility(windowOf(candidate))) -
            finitePlausibility(plausibility(windowOf(text_)));
@@ -871,6 +879,17 @@ std::string normalized(std::string text) {
   return text::isNFC(text) ? std::move(text) : text::nfc(text);
 }
 
+// True when the scalar `text` starts with is one the pronunciation fold may change: ぢ, づ, を,
+// は, へ, and う and い, which change after some kana.
+bool mayFold(std::string_view text) {
+  if (text.size() < 3 || static_cast<unsigned char>(text[0]) != 0xE3) return false;
+  const auto second = static_cast<unsigned char>(text[1]);
+  const auto third = static_cast<unsigned char>(text[2]);
+  if (second == 0x82) return third == 0x92;
+  return second == 0x81 && (third == 0xA2 || third == 0xA5 || third == 0xAF || third == 0xB8 ||
+                            third == 0x86 || third == 0x84);
+}
+
 // True when the reading folds to `pronunciation`, the fold of `typed`: `KeyEditSearch::
 // pronunciation` compared as it is made, stopping at the first difference. All three are in NFC
 // and of one byte length. The fold of a scalar depends only on it and on the folded scalar before
@@ -889,6 +908,15 @@ bool soundsLike(std::string_view reading, std::string_view pronunciation, bool t
     return KeyEditSearch::pronunciation(reading) == pronunciation;
   }
   // In a simple text every scalar is a character (CR LF aside, which neither fold touches).
+  // Most readings part from the typed one at a scalar no fold changes: unless the first changed
+  // scalar is one the fold may change, its own bytes must stand in the pronunciation.
+  if (start < stop && !mayFold(slice(reading, start, stop - start))) {
+    std::size_t end = start + 1;
+    while (end < stop && isContinuationByte(reading[end])) ++end;
+    if (!sameBytes(slice(reading, start, end - start), slice(pronunciation, start, end - start))) {
+      return false;
+    }
+  }
   char32_t last = 0;
   if (start > 0) {
     std::size_t before = start - 1;
@@ -970,8 +998,8 @@ class FoundEdits {
     const std::size_t changedSize = reading.size() - parting.prefix - parting.suffix;
     return text.prefix == parting.prefix && text.suffixStart == reading_.size() - parting.suffix &&
            text.changedSize == changedSize &&
-           reading.substr(parting.prefix, changedSize) ==
-               std::string_view(changed_).substr(text.changedStart, changedSize);
+           slice(reading, parting.prefix, changedSize) ==
+               slice(changed_, text.changedStart, changedSize);
   }
   void add(std::string_view keys, std::string_view reading, const Parting& parting, double cost,
            double gain, SharedKeys shared = {}) {
@@ -1215,6 +1243,11 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
         letterAt = *letter;
         return;
       }
+    } else if (scalarReadings &&
+               (firstLetter < known.prefix || lettersEnd > raw.size() - known.suffix)) {
+      // It keeps a letter of the typed reading.
+      letterAt = reading.size();
+      return;
     }
     const Parting parting = partingBetween(reading, raw, known.prefix, known.suffix);
     if (!lettersSought) {
