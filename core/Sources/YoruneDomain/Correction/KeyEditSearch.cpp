@@ -174,9 +174,6 @@ double localGainOver(const MeasuredText& c, const MeasuredText& o, std::int64_t 
          finitePlausibility(plausibility(windowOf(o)));
 }
 
-// The same gain for two texts each of whose scalars is a character (simple text without a CR,
-// which is what readings nearly always are): characters are then found from the bytes around
-// the change, so a long reading costs a comparison of its bytes and no segmentation.
 bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // The bytes `a` and `b` start with alike, compared a word at a time: candidates share most of
@@ -214,6 +211,8 @@ std::size_t commonSuffix(std::string_view a, std::string_view b, std::size_t lim
   return length;
 }
 
+// True for text each of whose scalars is a character (simple text without a CR, which is what
+// readings nearly always are): its characters are then found from its bytes, without segmenting.
 bool isScalarText(std::string_view text) {
   return text.find('\r') == std::string_view::npos && text::isSimpleText(text);
 }
@@ -515,9 +514,13 @@ class CandidateTyping {
                                std::size_t letterAt, std::string& reading,
                                SharedReading* known) const {
     if (known) *known = {};
-    if (!last_.rejoined || last_.tailBase != 0 || baseIndex >= bases_.size()) {
-      return VariantTyping::unknown;
+    if (baseIndex >= bases_.size()) return VariantTyping::unknown;
+    if (!last_.rejoined) {
+      return last_.typedToEnd
+                 ? unjoinedVariantReading(joined, added, bases_[baseIndex], reading, known)
+                 : VariantTyping::unknown;
     }
+    if (last_.tailBase != 0) return VariantTyping::unknown;
     const Base& base = bases_[baseIndex];
     const std::string_view keys = base.keys;
     const VariantKeys variant{joined, added};
@@ -621,7 +624,10 @@ class CandidateTyping {
     std::size_t bestLength = 0;
     for (std::size_t index = 0; index < bases_.size(); ++index) {
       const Base& base = bases_[index];
-      // A base shares with the candidate what both share with the typed keys.
+      // A base shares with the candidate what both share with the typed keys, and a variant base
+      // that shares less with them than the candidate does starts no longer with its keys than
+      // the typed keys do.
+      if (index > 0 && shared.prefix > base.agreesBefore) continue;
       const std::size_t start = std::min(shared.prefix, base.agreesBefore);
       const std::size_t length = start + commonPrefix(std::string_view(base.keys).substr(start),
                                                       std::string_view(candidate).substr(start));
@@ -643,6 +649,7 @@ class CandidateTyping {
     std::size_t tailLength = 0;
     for (std::size_t index = 0; index < bases_.size(); ++index) {
       const Base& base = bases_[index];
+      if (index > 0 && shared.suffix > base.agreesAfter) continue;
       const std::size_t start = std::min(shared.suffix, base.agreesAfter);
       const std::size_t length =
           start + commonSuffix(std::string_view(base.keys).substr(0, base.keys.size() - start),
@@ -688,6 +695,10 @@ class CandidateTyping {
       }
     }
     readingOf(scratch_, reading);
+    last_.prefixBase = bestBase;
+    last_.prefixLength = bestLength;
+    last_.touched = touched;
+    last_.typedToEnd = true;
     if (known && measures_) {
       *known = {
           std::min({bases_[bestBase].sharedPrefixes[bestLength], touched, scratch_.kana().size()}),
@@ -720,6 +731,45 @@ class CandidateTyping {
     // For a variant base: the key of its keys that is the "n" it adds; SIZE_MAX for the first.
     std::size_t added = SIZE_MAX;
   };
+
+  // `variantReading` after a typing that ran to the candidate's last key without rejoining: a
+  // variant whose "n" comes before where that typing began typed the same keys from there, from
+  // the variant base's buffer instead of the first's, and where the two buffers agree as they
+  // must for a variant that rejoins, it ends as the candidate's buffer with the variant base's
+  // kana before their common end.
+  VariantTyping unjoinedVariantReading(std::string_view joined, std::size_t added, const Base& base,
+                                       std::string& reading, SharedReading* known) const {
+    const std::size_t length = last_.prefixLength;
+    if (added > length || last_.prefixBase != 0 || length + 1 > base.keys.size()) {
+      return VariantTyping::unknown;
+    }
+    // Up to `length` the candidate's keys are the typed keys', and after it the variant's are the
+    // candidate's.
+    const VariantKeys variant{joined, added};
+    if (added != base.added && !variant.startsWith(slice(base.keys, 0, length + 1))) {
+      return VariantTyping::unknown;
+    }
+    const Composition& ours = bases_[0].states[length];
+    const Composition& theirs = base.states[length + 1];
+    const std::size_t sameEnd = base.sameEnds[length + 1];
+    if (ours.pending() != theirs.pending() || last_.touched < ours.kana().size() - sameEnd ||
+        scratch_.kana().size() < ours.kana().size() - sameEnd) {
+      return VariantTyping::unknown;
+    }
+    const std::string_view head = slice(theirs.kana(), 0, theirs.kana().size() - sameEnd);
+    const std::size_t from = ours.kana().size() - sameEnd;
+    reading.assign(head);
+    reading.append(scratch_.kana(), from);
+    const std::string_view pending = scratch_.pending();
+    if (pending == "n") {
+      reading += "ん";
+    } else {
+      reading += pending;
+    }
+    if (reading.empty() || isASCIILetterByte(reading.back())) return VariantTyping::noReading;
+    if (known && measures_) *known = {std::min(base.sharedPrefixes[length + 1], head.size()), 0};
+    return VariantTyping::reading;
+  }
 
   void addBase(std::string keys, std::size_t added) {
     Base base;
@@ -868,6 +918,8 @@ class CandidateTyping {
     std::size_t touched = SIZE_MAX;
     // The bytes its reading starts with that are those of the buffer's kana as it rejoined.
     std::size_t own = 0;
+    // Whether, not having rejoined, it typed every key after `prefixLength`, tracking `touched`.
+    bool typedToEnd = false;
   };
   LastTyping last_;
   // `kept` of the last rejoining.
