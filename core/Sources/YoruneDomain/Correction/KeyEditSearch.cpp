@@ -1027,17 +1027,29 @@ class FoundEdits {
   // For a reading whose parting from the original reading is known: a reading is kept as the
   // bytes of that parting, which the reading decides, so equal readings are kept alike and are
   // told apart and hashed by their changed bytes alone.
-  // The hash takes the changed bytes' length and at most 16 of them at each end: a nasal variant
-  // changes a long stretch, and readings alike at both ends of it are told apart by
-  // `hasReading`.
+  // The hash takes the changed bytes' length and at most 16 of them at each end, read as words
+  // that may reach into the bytes the reading shares with the original, which its parting
+  // decides as well: a nasal variant changes a long stretch, and readings alike at both ends of
+  // it are told apart by `hasReading`.
   static std::size_t hashOf(std::string_view reading, const Parting& parting) {
     const std::size_t size = reading.size() - parting.prefix - parting.suffix;
-    const char* const changed = reading.data() + parting.prefix;
+    const std::size_t changedEnd = parting.prefix + size;
     std::uint64_t words[4] = {};
-    std::memcpy(words, changed, std::min<std::size_t>(size, 16));
-    if (size > 16)
-      std::memcpy(words + 2, changed + size - std::min<std::size_t>(size - 16, 16),
-                  std::min<std::size_t>(size - 16, 16));
+    if (reading.size() < 8) {
+      std::memcpy(words, reading.data(), reading.size());
+    } else {
+      const auto wordAt = [&](std::size_t at) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, reading.data() + at, 8);
+        return word;
+      };
+      words[0] = wordAt(std::min(parting.prefix, reading.size() - 8));
+      words[1] = wordAt(changedEnd < 8 ? 0 : changedEnd - 8);
+      if (size > 16) {
+        words[2] = wordAt(parting.prefix + 8);
+        words[3] = wordAt(changedEnd - 16);
+      }
+    }
     std::uint64_t hash = (parting.prefix * 0x9E3779B97F4A7C15ULL) ^ (parting.suffix << 32) ^ size;
     for (const std::uint64_t word : words) {
       hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
