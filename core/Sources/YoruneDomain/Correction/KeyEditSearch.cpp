@@ -746,6 +746,7 @@ class CandidateTyping {
     // Up to `length` the candidate's keys are the typed keys', and after it the variant's are the
     // candidate's.
     const VariantKeys variant{joined, added};
+    assert(added != base.added || variant.startsWith(slice(base.keys, 0, length + 1)));
     if (added != base.added && !variant.startsWith(slice(base.keys, 0, length + 1))) {
       return VariantTyping::unknown;
     }
