@@ -1423,10 +1423,10 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
         }
       }
       for (std::size_t index = 0; index < variantSites.size(); ++index) {
+        if (partsFromRaw && derived[index].skipped) continue;
         const std::size_t b = variantSites[index].at;
         const SharedKeys shared{std::min(joinedShares.prefix, b + 1),
                                 std::min(joinedShares.suffix, joined.size() - (b + 1))};
-        if (partsFromRaw && derived[index].skipped) continue;
         if (partsFromRaw && derived[index].found) {
           known = derived[index].known;
           // The typed keys' site reads "ん" and a vowel where the variant reads "ん" and a kana of
