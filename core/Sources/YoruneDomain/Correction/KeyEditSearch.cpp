@@ -87,6 +87,12 @@ char32_t foldedKana(char32_t scalar) {
   }
 }
 
+// True for a scalar the pronunciation fold may change: one `foldedKana` changes, or う and い,
+// which it changes after some kana.
+bool mayFold(char32_t scalar) {
+  return foldedKana(scalar) != scalar || scalar == U'う' || scalar == U'い';
+}
+
 // MARK: Character offsets
 
 // A text in NFC with the byte offsets where its characters start, and its end. A short simple
@@ -761,12 +767,7 @@ class CandidateTyping {
     const std::size_t from = ours.kana().size() - sameEnd;
     reading.assign(head);
     reading.append(scratch_.kana(), from);
-    const std::string_view pending = scratch_.pending();
-    if (pending == "n") {
-      reading += "ん";
-    } else {
-      reading += pending;
-    }
+    appendPending(scratch_.pending(), reading);
     if (reading.empty() || isASCIILetterByte(reading.back())) return VariantTyping::noReading;
     if (known && measures_) *known = {std::min(base.sharedPrefixes[length + 1], head.size()), 0};
     return VariantTyping::reading;
@@ -825,10 +826,14 @@ class CandidateTyping {
   // `conversionReading` into a buffer that keeps its storage.
   static void readingOf(const Composition& composition, std::string& reading) {
     reading.assign(composition.kana());
-    if (composition.pending() == "n") {
+    appendPending(composition.pending(), reading);
+  }
+  // A buffer's pending letters as its reading ends with them: a lone "n" as "ん".
+  static void appendPending(std::string_view pending, std::string& reading) {
+    if (pending == "n") {
       reading += "ん";
     } else {
-      reading += composition.pending();
+      reading += pending;
     }
   }
 
@@ -932,17 +937,6 @@ std::string normalized(std::string text) {
   return text::isNFC(text) ? std::move(text) : text::nfc(text);
 }
 
-// True when the scalar `text` starts with is one the pronunciation fold may change: ぢ, づ, を,
-// は, へ, and う and い, which change after some kana.
-bool mayFold(std::string_view text) {
-  if (text.size() < 3 || static_cast<unsigned char>(text[0]) != 0xE3) return false;
-  const auto second = static_cast<unsigned char>(text[1]);
-  const auto third = static_cast<unsigned char>(text[2]);
-  if (second == 0x82) return third == 0x92;
-  return second == 0x81 && (third == 0xA2 || third == 0xA5 || third == 0xAF || third == 0xB8 ||
-                            third == 0x86 || third == 0x84);
-}
-
 // True when the reading folds to `pronunciation`, the fold of `typed`: `KeyEditSearch::
 // pronunciation` compared as it is made, stopping at the first difference. All three are in NFC
 // and of one byte length. The fold of a scalar depends only on it and on the folded scalar before
@@ -962,13 +956,12 @@ bool soundsLike(std::string_view reading, std::string_view pronunciation, bool t
   }
   // In a simple text every scalar is a character (CR LF aside, which neither fold touches).
   // Most readings part from the typed one at a scalar no fold changes: unless the first changed
-  // scalar is one the fold may change, its own bytes must stand in the pronunciation.
-  if (start < stop && !mayFold(slice(reading, start, stop - start))) {
-    std::size_t end = start + 1;
-    while (end < stop && isContinuationByte(reading[end])) ++end;
-    if (!sameBytes(slice(reading, start, end - start), slice(pronunciation, start, end - start))) {
-      return false;
-    }
+  // scalar is one the fold may change, it must stand in the pronunciation as it is.
+  if (start < stop) {
+    std::size_t offset = start;
+    std::size_t other = start;
+    const char32_t first = text::decodeScalar(reading, offset);
+    if (!mayFold(first) && text::decodeScalar(pronunciation, other) != first) return false;
   }
   char32_t last = 0;
   if (start > 0) {
@@ -1232,13 +1225,16 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
     }
     return std::nullopt;
   };
+  // True when a reading that starts with the raw reading's first `prefix` bytes and ends with its
+  // last `suffix` keeps one of its letters.
+  const auto keepsTypedLetter = [&](std::size_t prefix, std::size_t suffix) {
+    return firstLetter < prefix || lettersEnd > raw.size() - suffix;
+  };
   // Where the reading holds an ASCII letter, from the bytes it changed and where it parts: none
   // when it holds none, and its size when one is outside the changed bytes.
   const auto letterIn = [&](std::string_view reading,
                             const Parting& parting) -> std::optional<std::size_t> {
-    if (firstLetter < parting.prefix || lettersEnd > raw.size() - parting.suffix) {
-      return reading.size();
-    }
+    if (keepsTypedLetter(parting.prefix, parting.suffix)) return reading.size();
     return letterBetween(reading, parting.prefix, parting.suffix);
   };
 
@@ -1308,8 +1304,7 @@ FoundEdits enumerateEdits(std::string_view keys, std::int64_t from,
         letterAt = *letter;
         return;
       }
-    } else if (scalarReadings &&
-               (firstLetter < known.prefix || lettersEnd > raw.size() - known.suffix)) {
+    } else if (scalarReadings && keepsTypedLetter(known.prefix, known.suffix)) {
       // It keeps a letter of the typed reading.
       letterAt = reading.size();
       return;
