@@ -3,9 +3,11 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -449,6 +451,34 @@ TEST(KeyEditSearchLocalGain, FindsTheSameWindowsAsCharactersDo) {
     KeyEditSearch::localGain(candidate, typed, window, recording);
     const auto [candidateWindow, typedWindow] = reference(candidate, typed, window);
     EXPECT_EQ(seen, (std::vector<std::string>{candidateWindow, typedWindow}));
+  }
+}
+
+TEST(KeyEditSearchLocalGain, TakesAWindowOfAnySize) {
+  // A decomposed "が" and CR LF make the readings other than simple text, which is measured by
+  // characters; the kana alone are measured by scalars.
+  const std::vector<std::pair<std::string, std::string>> pairs{
+      {"あいうえお", "あいかえお"}, {"か\u3099きく", "かきく"}, {"あ\r\nい", "あ\r\nう"}};
+  constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
+  const auto windows = [](const std::string& candidate, const std::string& typed,
+                          std::int64_t window) {
+    std::vector<std::string> seen;
+    const auto recording = [&](std::string_view text) {
+      seen.emplace_back(text);
+      return 0.0;
+    };
+    KeyEditSearch::localGain(candidate, typed, window, recording);
+    const std::string_view one = candidate;
+    KeyEditSearch::localGains(std::span(&one, 1), typed, window, recording);
+    return seen;
+  };
+  for (const auto& [candidate, typed] : pairs) {
+    SCOPED_TRACE(::testing::PrintToString(candidate));
+    EXPECT_EQ(windows(candidate, typed, most), windows(candidate, typed, 100));
+    EXPECT_EQ(windows(candidate, typed, most - 1), windows(candidate, typed, 100));
+    EXPECT_EQ(windows(candidate, typed, least), windows(candidate, typed, 0));
+    EXPECT_EQ(windows(candidate, typed, -1), windows(candidate, typed, 0));
   }
 }
 
