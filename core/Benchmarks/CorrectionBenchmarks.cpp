@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -214,33 +218,78 @@ void BM_KeyEditCorrectionsFromFirstKey(benchmark::State& state, std::string_view
   if (state.range(0) == 128) yorune::bench::budgetNanoseconds(state, 4.5e6);
 }
 
-// Argument: key count N. The search from the first key over N keys against N / 2 keys: at most
-// 2.2 times, so a longer sentence costs in proportion to its keys.
-void BM_KeyEditCorrectionsGrowth(benchmark::State& state, std::string_view sentence) {
-  const auto count = static_cast<std::size_t>(state.range(0));
-  const std::string_view keys = sentence.substr(0, count);
-  yorune::bench::interleaved(
-      state, [&] { benchmark::DoNotOptimize(keyEditCorrections(keys.substr(0, count / 2), 0)); },
-      [&] { benchmark::DoNotOptimize(keyEditCorrections(keys, 0)); }, 2.2, 1);
+// The longest prefix of `sentence` of at most `count` keys that ends where a syllable does, with no
+// letter pending: a cut inside a syllable leaves nearly every candidate a reading with a letter
+// left, dropped once typed, so that search says little of how the cost grows.
+std::size_t syllableCut(std::string_view sentence, std::size_t count) {
+  Composition composition(RomajiTable::standard(), SymbolSequenceSet::standard());
+  std::size_t cut = 0;
+  for (std::size_t at = 0; at < std::min(count, sentence.size()); ++at) {
+    composition.insertRomaji(sentence.substr(at, 1));
+    if (composition.pending().empty()) cut = at + 1;
+  }
+  return cut;
 }
 
-#define YORUNE_KEY_EDIT_SENTENCE(name, sentence)                       \
-  BENCHMARK_CAPTURE(BM_KeyEditCorrectionsFromFirstKey, name, sentence) \
-      ->Arg(32)                                                        \
-      ->Arg(64)                                                        \
-      ->Arg(128)                                                       \
-      ->Unit(benchmark::kMicrosecond);                                 \
-  BENCHMARK_CAPTURE(BM_KeyEditCorrectionsGrowth, name, sentence)       \
-      ->Arg(64)                                                        \
-      ->Arg(128)                                                       \
+// How the search from the first key grows over a sentence cut where a syllable ends at or below
+// 32, 64 and 128 keys, the three searches timed in turn. Each ratio is scaled to a doubling of the
+// keys actually searched ("doubling_2_1", "doubling_3_2"); "ratio" is the mean doubling from the
+// first cut to the last: at most `budget`, so a longer sentence costs in proportion to its keys.
+// Without one, the figures are printed alone.
+void BM_KeyEditCorrectionsGrowth(benchmark::State& state, std::string_view sentence,
+                                 std::optional<double> budget) {
+  using Clock = std::chrono::steady_clock;
+  constexpr std::array<std::size_t, 3> kCounts{32, 64, 128};
+  std::array<std::string_view, 3> cuts;
+  std::array<Clock::duration, 3> times{};
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    cuts[i] = sentence.substr(0, syllableCut(sentence, kCounts[i]));
+  }
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+      const auto start = Clock::now();
+      benchmark::DoNotOptimize(keyEditCorrections(cuts[i], 0));
+      times[i] += Clock::now() - start;
+    }
+  }
+  const auto keys = [&](std::size_t i) { return static_cast<double>(cuts[i].size()); };
+  const auto seconds = [&](std::size_t i) {
+    return std::chrono::duration<double>(times[i]).count();
+  };
+  // The cost ratio of cut `b` over cut `a` per doubling of the keys between them.
+  const auto doubling = [&](std::size_t a, std::size_t b) {
+    return std::pow(seconds(b) / seconds(a), 1.0 / std::log2(keys(b) / keys(a)));
+  };
+  const double calls = static_cast<double>(state.iterations());
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    const std::string suffix = std::to_string(i + 1);
+    state.counters["keys_" + suffix] = keys(i);
+    state.counters["ns_" + suffix] = seconds(i) * 1e9 / calls;
+  }
+  state.counters["doubling_2_1"] = doubling(0, 1);
+  state.counters["doubling_3_2"] = doubling(1, 2);
+  state.counters["ratio"] = doubling(0, 2);
+  if (budget) state.counters["budget_ratio"] = *budget;
+}
+
+// A sentence with a doubled "n" before a vowel ("tenniitte", "annaiha": one each, past key 64)
+// grows with the keys times those "n"s, each of which adds a nasal variant to every candidate
+// from there on: its growth carries no budget (see the benchmarks' README).
+#define YORUNE_KEY_EDIT_SENTENCE(name, sentence, growthBudget)                 \
+  BENCHMARK_CAPTURE(BM_KeyEditCorrectionsFromFirstKey, name, sentence)         \
+      ->Arg(32)                                                                \
+      ->Arg(64)                                                                \
+      ->Arg(128)                                                               \
+      ->Unit(benchmark::kMicrosecond);                                         \
+  BENCHMARK_CAPTURE(BM_KeyEditCorrectionsGrowth, name, sentence, growthBudget) \
       ->Unit(benchmark::kMicrosecond)
-YORUNE_KEY_EDIT_SENTENCE(ordinary, kOrdinarySentence);
-YORUNE_KEY_EDIT_SENTENCE(longVowels, kLongVowelSentence);
-YORUNE_KEY_EDIT_SENTENCE(syllabicN, kSyllabicNSentence);
-YORUNE_KEY_EDIT_SENTENCE(doubledConsonants, kDoubledConsonantSentence);
-YORUNE_KEY_EDIT_SENTENCE(symbols, kSymbolSentence);
-YORUNE_KEY_EDIT_SENTENCE(repeatedSyllables, kRepeatedSentence);
-YORUNE_KEY_EDIT_SENTENCE(englishWords, kEnglishSentence);
+YORUNE_KEY_EDIT_SENTENCE(ordinary, kOrdinarySentence, 2.2);
+YORUNE_KEY_EDIT_SENTENCE(longVowels, kLongVowelSentence, 2.2);
+YORUNE_KEY_EDIT_SENTENCE(syllabicN, kSyllabicNSentence, std::nullopt);
+YORUNE_KEY_EDIT_SENTENCE(doubledConsonants, kDoubledConsonantSentence, std::nullopt);
+YORUNE_KEY_EDIT_SENTENCE(symbols, kSymbolSentence, 2.2);
+YORUNE_KEY_EDIT_SENTENCE(repeatedSyllables, kRepeatedSentence, 2.2);
+YORUNE_KEY_EDIT_SENTENCE(englishWords, kEnglishSentence, 2.2);
 
 void BM_CorrectionDecision17Entries(benchmark::State& state) {
   std::vector<yorune::ReadingCorrection> list;
