@@ -64,6 +64,27 @@ BENCHMARK(BM_DecodeOverParse)
     ->ArgsProduct({{0, 1}, {1, 10}})
     ->Unit(benchmark::kMillisecond);
 
+// Writing back such a file reads what it carries where it lies: the heap held at the peak of
+// decoding it and then encoding the settings is at most 1.3 times that of decoding it alone.
+void BM_DecodeAndEncodePeakHeap(benchmark::State& state) {
+  const std::string text = carriedOverFile(state.range(0), state.range(1));
+  yorune::bench::AllocationMeasure decode;
+  yorune::bench::AllocationMeasure roundTrip;
+  for (auto _ : state) {
+    decode = yorune::bench::measureAllocations([&] { return SettingsCoding::decode(text); });
+    roundTrip = yorune::bench::measureAllocations(
+        [&] { return SettingsCoding::encode(SettingsCoding::decode(text)); });
+  }
+  yorune::bench::budgetBytesRatio(state, static_cast<double>(decode.peakBytes),
+                                  static_cast<double>(roundTrip.peakBytes), 1.3);
+  state.counters["file_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_DecodeAndEncodePeakHeap)
+    ->ArgNames({"shape", "MB"})
+    ->ArgsProduct({{0, 1}, {1, 10}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 // An object without legacy keys goes straight to the reader, checked for what no file can hold
 // on the way: at most 1.3 times reading it.
 void BM_SettingsFromOverReader(benchmark::State& state) {

@@ -263,11 +263,17 @@ Keymap Keymap::decode(const JSONValue& value) {
 }
 
 JSONValue Keymap::encode() const {
-  JSONValue::Array elements;
+  JSONValue::Array elements = encodeEntries();
   elements.reserve(entries_.size() + unknownEntries_.size());
-  for (const KeymapEntry& entry : entries_) elements.push_back(entry.encode());
   elements.insert(elements.end(), unknownEntries_.begin(), unknownEntries_.end());
   return JSONValue::array(std::move(elements));
+}
+
+JSONValue::Array Keymap::encodeEntries() const {
+  JSONValue::Array elements;
+  elements.reserve(entries_.size());
+  for (const KeymapEntry& entry : entries_) elements.push_back(entry.encode());
+  return elements;
 }
 
 std::vector<KeymapEntry> Keymap::rows(std::string_view from) {

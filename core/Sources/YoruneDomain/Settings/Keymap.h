@@ -123,6 +123,8 @@ class Keymap {
   static Keymap decode(const JSONValue& value);
   /// The bindings, then the unknown elements as they were read.
   JSONValue encode() const;
+  /// The bindings alone, as `encode` writes them.
+  JSONValue::Array encodeEntries() const;
 
   /// The bindings of a preset text: one a line (line feeds), state, key notation and command
   /// separated by tabs. A line that is not exactly three valid fields, or binds a command not

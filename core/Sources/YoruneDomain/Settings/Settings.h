@@ -33,6 +33,7 @@
 #include "YoruneDomain/Support/DecodingError.h"
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/JSONValue.h"
+#include "YoruneDomain/Support/JSONWriter.h"
 #include "YoruneDomain/Support/Text.h"
 #include "YoruneDomain/Symbols/EmojiPlacement.h"
 #include "YoruneDomain/Symbols/NumberForms.h"
@@ -98,6 +99,26 @@ struct Settings {
   /// Every option (`customThemeID` only when set), "schemaVersion" (21 at least) and the members
   /// of `unknownFields` that no option or the version claims.
   JSONValue encode() const;
+
+  /// What `encode()` gives, for writing without a copy of what the record carries: it holds the
+  /// options and refers to `unknownFields` and the keymap's unknown elements where they lie, so
+  /// the record must outlive it unchanged. It is neither copied nor moved, since its view refers
+  /// to what it holds.
+  class EncodedView {
+   public:
+    explicit EncodedView(const Settings& settings);
+    EncodedView(const EncodedView&) = delete;
+    EncodedView& operator=(const EncodedView&) = delete;
+
+    /// Written, it gives the text of `encode()`, byte for byte.
+    JSONView view() const { return JSONView::object(members_); }
+
+   private:
+    JSONValue::Object options_;
+    JSONValue::Array bindings_;
+    std::vector<JSONView> keymap_;
+    std::vector<JSONViewMember> members_;
+  };
   /// The 132 option keys; "schemaVersion" is none. Built once.
   static const std::set<std::string_view, text::CanonicalLess>& fieldNames();
 

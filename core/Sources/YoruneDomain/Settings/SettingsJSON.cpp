@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -220,6 +221,28 @@ bool isSchemaVersionKey(std::string_view key) {
   return key == kSchemaVersionKey || text::canonicallyEqual(key, kSchemaVersionKey);
 }
 
+// A member of `unknownFields` that the document holds: an option always wins over a carried-over
+// member of the same name.
+bool isCarriedOver(std::string_view key) {
+  return option(key) == nullptr && !isSchemaVersionKey(key);
+}
+
+// Every option but `skipped`, and "schemaVersion", in key order.
+void writeOptions(const Settings& settings, JSONValue::Object& object,
+                  std::optional<Option> skipped) {
+  bool wroteVersion = false;
+  const auto writeVersion = [&] {
+    object.appendReadMember(kSchemaVersionKey) = JSONValue::number(
+        static_cast<double>(std::max(settings.schemaVersion, kCurrentSchemaVersion)));
+    wroteVersion = true;
+  };
+  for (const OptionCoding* coding : optionsByKey()) {
+    if (!wroteVersion && kSchemaVersionKey < coding->key) writeVersion();
+    if (coding->option != skipped) coding->write(settings, object);
+  }
+  if (!wroteVersion) writeVersion();
+}
+
 PredictionDisplay predictionDisplayLike(SuggestionDisplay display) {
   switch (display) {
     case SuggestionDisplay::off:
@@ -278,23 +301,35 @@ JSONValue Settings::encode() const {
   JSONValue::Object object;
   object.reserve(std::size(kOptions) + 1 + unknownFields.size());
   // Members go in in key order, so the object needs no sorting unless keys are carried over.
-  bool wroteVersion = false;
-  const auto writeVersion = [&] {
-    object.appendReadMember(kSchemaVersionKey) =
-        JSONValue::number(static_cast<double>(std::max(schemaVersion, kCurrentSchemaVersion)));
-    wroteVersion = true;
-  };
-  for (const OptionCoding* coding : optionsByKey()) {
-    if (!wroteVersion && kSchemaVersionKey < coding->key) writeVersion();
-    coding->write(*this, object);
-  }
-  if (!wroteVersion) writeVersion();
-  // An option always wins over a carried-over member of the same name.
+  writeOptions(*this, object, std::nullopt);
   for (const auto& [key, value] : unknownFields) {
-    if (option(key) == nullptr && !isSchemaVersionKey(key)) object.appendReadMember(key) = value;
+    if (isCarriedOver(key)) object.appendReadMember(key) = value;
   }
   object.sortReadMembers();
   return JSONValue::object(std::move(object));
+}
+
+Settings::EncodedView::EncodedView(const Settings& settings) {
+  options_.reserve(std::size(kOptions));
+  writeOptions(settings, options_, Option::keymap);
+  bindings_ = settings.keymap.encodeEntries();
+  const std::vector<JSONValue>& unknownEntries = settings.keymap.unknownEntries();
+  keymap_.reserve(bindings_.size() + unknownEntries.size());
+  for (const JSONValue& binding : bindings_) keymap_.push_back(JSONView::value(binding));
+  for (const JSONValue& element : unknownEntries) keymap_.push_back(JSONView::value(element));
+
+  members_.reserve(options_.size() + 1 + settings.unknownFields.size());
+  for (const auto& [key, value] : options_)
+    members_.push_back({key.view(), JSONView::value(value)});
+  members_.push_back(
+      {kOptions[static_cast<std::size_t>(Option::keymap)].key, JSONView::array(keymap_)});
+  for (const auto& [key, value] : settings.unknownFields) {
+    if (isCarriedOver(key)) members_.push_back({key.view(), JSONView::value(value)});
+  }
+  // Every key is unique under canonical equivalence, so the order is that of `encode()`'s object.
+  std::sort(members_.begin(), members_.end(), [](const JSONViewMember& a, const JSONViewMember& b) {
+    return text::canonicalCompare(a.key, b.key) < 0;
+  });
 }
 
 }  // namespace yorune

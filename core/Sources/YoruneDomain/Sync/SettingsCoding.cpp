@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/JSONMemberText.h"
 #include "YoruneDomain/Support/JSONValue.h"
+#include "YoruneDomain/Support/JSONWriter.h"
 #include "YoruneDomain/Support/Text.h"
 #include "YoruneDomain/Sync/LegacyKeySettings.h"
 #include "YoruneDomain/Sync/SettingsSchema.h"
@@ -183,33 +185,6 @@ Settings readTaking(SettingsObject& object) {
 constexpr std::size_t kMaximumFileBytes =
     static_cast<std::size_t>(DefaultSettings::maximumSettingsFileBytes);
 
-// How many bytes the pretty form adds to the compact one: a line break and indentation before
-// every element and member and before each closing bracket, and a space after every colon. The
-// count stops once it passes `limit`.
-std::size_t prettyBytesBeyondCompact(const JSONValue& root, std::size_t limit) {
-  struct Pending {
-    const JSONValue* value;
-    std::size_t depth;
-  };
-  std::size_t added = 0;
-  std::vector<Pending> pending{{&root, 0}};
-  while (!pending.empty() && added <= limit) {
-    const auto [value, depth] = pending.back();
-    pending.pop_back();
-    std::size_t children = 0;
-    if (const JSONValue::Array* elements = value->arrayValue()) {
-      children = elements->size();
-      for (const JSONValue& element : *elements) pending.push_back({&element, depth + 1});
-    } else if (const JSONValue::Object* members = value->objectValue()) {
-      children = members->size();
-      added += children;
-      for (const auto& member : *members) pending.push_back({&member.second, depth + 1});
-    }
-    if (children > 0) added += children * (1 + 2 * (depth + 1)) + 1 + 2 * depth;
-  }
-  return added;
-}
-
 }  // namespace
 
 Settings SettingsCoding::decode(std::string_view bytes) {
@@ -242,16 +217,17 @@ Settings SettingsCoding::settings(const SettingsObject& object) {
 }
 
 std::string SettingsCoding::encode(const Settings& settings) {
-  const JSONValue encoded = settings.encode();
+  const Settings::EncodedView encoded(settings);
+  const JSONViewText text(encoded.view());
   // A file read within the size limit must not be written back past it by indentation alone
   // (arrays nested hundreds deep grow by their depth on every line): past the limit the file is
-  // compact. The choice depends on the value alone, so equal values give identical bytes, and the
-  // pretty text is never built when its indentation alone passes the limit.
-  if (prettyBytesBeyondCompact(encoded, kMaximumFileBytes) <= kMaximumFileBytes) {
-    std::string pretty = encoded.prettyText();
-    if (pretty.size() <= kMaximumFileBytes) return pretty;
-  }
-  return encoded.compactText();
+  // compact. The choice depends on the value alone, so equal values give identical bytes.
+  if (text.prettySize() <= kMaximumFileBytes) return text.prettyText();
+  if (text.compactSize() <= kMaximumFileBytes) return text.compactText();
+  // Whole numbers and escaped control characters can take more bytes than the text they were
+  // read from; a file the reader would refuse is never written, so the old one stays.
+  throw EncodingError("The settings file would take " + std::to_string(text.compactSize()) +
+                      " bytes, past the limit of " + std::to_string(kMaximumFileBytes) + " bytes");
 }
 
 SettingsObject SettingsCoding::object(const Settings& settings) {
