@@ -288,6 +288,34 @@ TEST(SettingsCodingTests, LargeMembersReadAsTheDocumentHoldsThem) {
   }
 }
 
+TEST(SettingsCodingTests, LargeKeymapElementsReadAsTheDocumentHoldsThem) {
+  // Elements of more than a thousand values each, which the keymap carries, beside bindings.
+  const std::string deep = arrayText(std::string(300, '[') + "1" + std::string(300, ']'), 4);
+  const std::string large = arrayText(R"({"a]\"}{[\\":[1e300,-0.0,null," x "]})", 300);
+  const std::string binding =
+      R"({"state":"anywhere","key":"Ctrl Option ,","command":"openSettings"})";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t unknownEntries;
+  };
+  const Case cases[] = {
+      {"between bindings", R"({"keymap":[)" + binding + "," + deep + "," + binding + "]}", 1},
+      {"spaces and a scalar", "{\"keymap\" : [ " + large + " ,\n 7 ,\t" + deep + " ] }", 3},
+      {"beside a large carried member",
+       R"({"carried":)" + deep + R"(,"keymap":[)" + large + "," + binding + "]}", 1},
+      {"a repeated keymap", R"({"keymap":[)" + deep + R"(],"keymap":[)" + large + "]}", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Settings expected = readInPlace(c.bytes);
+    const Settings settings = SettingsCoding::decode(c.bytes);
+    EXPECT_EQ(settings, expected);
+    EXPECT_EQ(settings.keymap.unknownEntries().size(), c.unknownEntries);
+    EXPECT_TRUE(SettingsCoding::encode(settings) == SettingsCoding::encode(expected));
+  }
+}
+
 TEST(SettingsCodingTests, AFileReadWithinTheSizeLimitIsWrittenWithinIt) {
   const std::string deep = std::string(500, '[') + "1" + std::string(500, ']');
   // Texts whose indentation alone, five bytes an element, takes the file past the limit.

@@ -93,6 +93,10 @@ struct Settings {
   /// the upgrades its version calls for, and loses them for good once written back (stamped with
   /// the current version); a settings file is read with `SettingsCoding::decode`.
   static Settings decode(const JSONValue::Object& object);
+  /// As above, taking what the record carries out of the object: the unknown members and the
+  /// keymap's unknown elements move instead of being copied, in constant time for a value that is
+  /// a parsed document of its own or no part of one. The object is left valid but unspecified.
+  static Settings decode(JSONValue::Object&& object);
   /// As above; throws `DecodingError` with the type-mismatch message for a value that is no
   /// object.
   static Settings decode(const JSONValue& value);

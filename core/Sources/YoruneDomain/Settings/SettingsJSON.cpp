@@ -116,6 +116,22 @@ bool readOption(const JSONValue& value, T& field) {
   }
 }
 
+// Reading an option out of a value the reader may take from: the keymap takes the elements it
+// carries, every other option reads as above.
+template <class T>
+bool takeOption(JSONValue& value, T& field) {
+  return readOption(std::as_const(value), field);
+}
+
+bool takeOption(JSONValue& value, Keymap& field) {
+  try {
+    field = Keymap::decode(std::move(value));
+    return true;
+  } catch (const DecodingError&) {
+    return false;
+  }
+}
+
 // MARK: Writing one option
 
 JSONValue encodeOption(bool value) { return JSONValue::boolean(value); }
@@ -171,6 +187,7 @@ struct OptionCoding {
   std::string_view key;
   Option option;
   bool (*read)(const JSONValue& value, Settings& settings);
+  bool (*take)(JSONValue& value, Settings& settings);
   void (*write)(const Settings& settings, JSONValue::Object& object);
 };
 
@@ -178,6 +195,7 @@ constexpr OptionCoding kOptions[] = {
 #define YORUNE_SETTINGS_FIELD(name, type, initial)                                              \
   {#name, Option::name,                                                                         \
    [](const JSONValue& value, Settings& settings) { return readOption(value, settings.name); }, \
+   [](JSONValue& value, Settings& settings) { return takeOption(value, settings.name); },       \
    [](const Settings& settings, JSONValue::Object& object) {                                    \
      writeOption(object, #name, settings.name);                                                 \
    }},
@@ -221,7 +239,7 @@ bool isSchemaVersionKey(std::string_view key) {
   return key == kSchemaVersionKey || text::canonicallyEqual(key, kSchemaVersionKey);
 }
 
-// A member of `unknownFields` that the document holds: an option always wins over a carried-over
+// A key that neither an option nor the version claims: an option always wins over a carried-over
 // member of the same name.
 bool isCarriedOver(std::string_view key) {
   return option(key) == nullptr && !isSchemaVersionKey(key);
@@ -255,25 +273,21 @@ PredictionDisplay predictionDisplayLike(SuggestionDisplay display) {
   return PredictionDisplay::whenLiveConversionOff;
 }
 
-}  // namespace
-
-const std::set<std::string_view, text::CanonicalLess>& Settings::fieldNames() {
-  static const std::set<std::string_view, text::CanonicalLess> names = [] {
-    std::set<std::string_view, text::CanonicalLess> keys;
-    for (const OptionCoding& option : kOptions) keys.insert(option.key);
-    return keys;
-  }();
-  return names;
-}
-
-Settings Settings::decode(const JSONValue& value) { return decode(decoding::object(value)); }
-
-Settings Settings::decode(const JSONValue::Object& object) {
+// Reads the members of the object, copying what the record carries out of a const one and taking
+// it out of any other.
+template <class Object>
+Settings decodeMembers(Object& object) {
+  constexpr bool taking = !std::is_const_v<Object>;
   Settings settings;
   bool readPredictionDisplay = false;
-  for (const auto& [key, value] : object) {
+  for (auto& [key, value] : object) {
     if (const OptionCoding* coding = option(key)) {
-      const bool read = coding->read(value, settings);
+      bool read = false;
+      if constexpr (taking) {
+        read = coding->take(value, settings);
+      } else {
+        read = coding->read(value, settings);
+      }
       if (coding->option == Option::predictionDisplay) readPredictionDisplay = read;
     } else if (isSchemaVersionKey(key)) {
       // Versions before the current one are read as the current one: the document has been
@@ -281,6 +295,8 @@ Settings Settings::decode(const JSONValue::Object& object) {
       if (const std::optional<std::int64_t> version = value.integerValue()) {
         settings.schemaVersion = std::max(*version, kCurrentSchemaVersion);
       }
+    } else if constexpr (taking) {
+      settings.unknownFields.appendReadMember(key) = std::move(value);
     } else {
       settings.unknownFields.appendReadMember(key) = value;
     }
@@ -296,6 +312,23 @@ Settings Settings::decode(const JSONValue::Object& object) {
   settings.clampToValidRanges();
   return settings;
 }
+
+}  // namespace
+
+const std::set<std::string_view, text::CanonicalLess>& Settings::fieldNames() {
+  static const std::set<std::string_view, text::CanonicalLess> names = [] {
+    std::set<std::string_view, text::CanonicalLess> keys;
+    for (const OptionCoding& option : kOptions) keys.insert(option.key);
+    return keys;
+  }();
+  return names;
+}
+
+Settings Settings::decode(const JSONValue& value) { return decode(decoding::object(value)); }
+
+Settings Settings::decode(const JSONValue::Object& object) { return decodeMembers(object); }
+
+Settings Settings::decode(JSONValue::Object&& object) { return decodeMembers(object); }
 
 JSONValue Settings::encode() const {
   JSONValue::Object object;
