@@ -93,13 +93,14 @@ struct Settings {
   /// the upgrades its version calls for, and loses them for good once written back (stamped with
   /// the current version); a settings file is read with `SettingsCoding::decode`.
   static Settings decode(const JSONValue::Object& object);
-  /// As above, taking what the record carries out of the object: the unknown members and the
-  /// keymap's unknown elements move instead of being copied, in constant time for a value that is
-  /// a parsed document of its own or no part of one. The object is left valid but unspecified.
-  static Settings decode(JSONValue::Object&& object);
   /// As above; throws `DecodingError` with the type-mismatch message for a value that is no
   /// object.
   static Settings decode(const JSONValue& value);
+  /// As the reader of a const object, taking what the record carries out of the object: the
+  /// unknown members and the keymap's unknown elements move instead of being copied, in constant
+  /// time for a value that is a parsed document of its own or no part of one. The object is left
+  /// valid but unspecified.
+  static Settings decode(JSONValue::Object&& object);
   /// Every option (`customThemeID` only when set), "schemaVersion" (21 at least) and the members
   /// of `unknownFields` that no option or the version claims.
   JSONValue encode() const;
@@ -123,6 +124,7 @@ struct Settings {
     std::vector<JSONView> keymap_;
     std::vector<JSONViewMember> members_;
   };
+
   /// The 132 option keys; "schemaVersion" is none. Built once.
   static const std::set<std::string_view, text::CanonicalLess>& fieldNames();
 
