@@ -33,10 +33,10 @@ void BM_Decode(benchmark::State& state) {
 }
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 
-// A file of about `megabytes` MB that carries one unknown key: arrays nested 500 deep (shape 0),
+// A file of about `kilobytes` KB that carries one unknown key: arrays nested 500 deep (shape 0),
 // or flat arrays of small numbers (shape 1).
-std::string carriedOverFile(std::int64_t shape, std::int64_t megabytes) {
-  const std::size_t bytes = static_cast<std::size_t>(megabytes) << 20;
+std::string carriedOverFile(std::int64_t shape, std::int64_t kilobytes) {
+  const std::size_t bytes = static_cast<std::size_t>(kilobytes) << 10;
   std::string item = std::string(500, '[') + "1" + std::string(500, ']');
   if (shape == 1) {
     item = "[";
@@ -54,7 +54,7 @@ std::string carriedOverFile(std::int64_t shape, std::int64_t megabytes) {
 // Reading such a file costs at most three parses of it: what the reader carries over is taken
 // from the document it parsed, not copied node by node.
 void BM_DecodeOverParse(benchmark::State& state) {
-  const std::string text = carriedOverFile(state.range(0), state.range(1));
+  const std::string text = carriedOverFile(state.range(0), state.range(1) << 10);
   yorune::bench::interleaved(
       state, [&] { benchmark::DoNotOptimize(JSONValue::parse(text)); },
       [&] { benchmark::DoNotOptimize(SettingsCoding::decode(text)); }, 3, 1);
@@ -62,6 +62,39 @@ void BM_DecodeOverParse(benchmark::State& state) {
 BENCHMARK(BM_DecodeOverParse)
     ->ArgNames({"shape", "MB"})
     ->ArgsProduct({{0, 1}, {1, 10}})
+    ->Unit(benchmark::kMillisecond);
+
+// Writing back such a file reads what it carries where it lies: the heap held at the peak of
+// decoding it and then encoding the settings is at most 1.3 times that of decoding it alone. Files
+// of 1 MB and of the most a written file may hold, the options beside the carried key included
+// (9,152 KB), are written; one of 10 MB passes that limit, so its encoding is refused
+// ("written_bytes" 0) once measured, without building a text.
+void BM_DecodeAndEncodePeakHeap(benchmark::State& state) {
+  const std::string text = carriedOverFile(state.range(0), state.range(1));
+  yorune::bench::AllocationMeasure decode;
+  yorune::bench::AllocationMeasure roundTrip;
+  std::size_t written = 0;
+  for (auto _ : state) {
+    decode = yorune::bench::measureAllocations([&] { return SettingsCoding::decode(text); });
+    roundTrip = yorune::bench::measureAllocations([&] {
+      std::string file;
+      try {
+        file = SettingsCoding::encode(SettingsCoding::decode(text));
+      } catch (const yorune::EncodingError&) {
+      }
+      written = file.size();
+      return file;
+    });
+  }
+  yorune::bench::budgetBytesRatio(state, static_cast<double>(decode.peakBytes),
+                                  static_cast<double>(roundTrip.peakBytes), 1.3);
+  state.counters["file_bytes"] = static_cast<double>(text.size());
+  state.counters["written_bytes"] = static_cast<double>(written);
+}
+BENCHMARK(BM_DecodeAndEncodePeakHeap)
+    ->ArgNames({"shape", "KB"})
+    ->ArgsProduct({{0, 1}, {1024, 9152, 10240}})
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 // An object without legacy keys goes straight to the reader, checked for what no file can hold

@@ -15,6 +15,7 @@
 #include "YoruneDomain/Support/DecodingError.h"
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/JSONValue.h"
+#include "YoruneDomain/Support/JSONWriter.h"
 #include "YoruneDomain/Support/Text.h"
 
 #include "Support/DecodingAssertions.h"
@@ -136,6 +137,50 @@ TEST(JSONValueTests, EscapesControlCharactersQuotesAndBackslashes) {
   EXPECT_EQ(JSONValue::parse(value.compactText()), value);
   const std::string withNul("\0x", 2);
   EXPECT_EQ(JSONValue::string(withNul).compactText(), "\"\\u0000x\"");
+}
+
+TEST(JSONValueTests, AViewIsMeasuredAndWrittenAsTheValueItStandsFor) {
+  const JSONValue values[] = {
+      JSONValue::parse(
+          R"({"b":[1,2.5,[null,"日本語"],{"x":true}],"a":{"c":[],"d":{}},"s":"q\"\\/"})"),
+      JSONValue::string("a\"b\\c\n\t\x01\x7f/かな"),
+      JSONValue::number(-0.0),
+      JSONValue::number(1e15),
+      JSONValue::number(1e-5),
+      JSONValue::array(),
+      JSONValue::object(),
+      JSONValue::parse(nested(40, "[{\"k\":", "1", "}]")),
+  };
+  for (const JSONValue& value : values) {
+    SCOPED_TRACE(value.compactText());
+    const JSONViewText text(JSONView::value(value));
+    EXPECT_EQ(text.compactText(), value.compactText());
+    EXPECT_EQ(text.prettyText(), value.prettyText());
+    EXPECT_EQ(text.compactSize(), value.compactText().size());
+    EXPECT_EQ(text.prettySize(), value.prettyText().size());
+  }
+
+  // Views of arrays and objects around values that lie elsewhere, empty ones included.
+  const JSONValue first = JSONValue::parse(R"([1,{"x":"y"}])");
+  const JSONValue second = JSONValue::string("z");
+  const JSONView elements[] = {JSONView::value(first), JSONView::array({}),
+                               JSONView::value(second)};
+  const JSONViewMember members[] = {{"a", JSONView::array(elements)},
+                                    {"b", JSONView::object({})},
+                                    {"c", JSONView::value(second)}};
+  const JSONValue same = JSONValue::parse(R"({"a":[[1,{"x":"y"}],[],"z"],"b":{},"c":"z"})");
+  const JSONViewText text(JSONView::object(members));
+  EXPECT_EQ(text.compactText(), same.compactText());
+  EXPECT_EQ(text.prettyText(), same.prettyText());
+  EXPECT_EQ(text.prettySize(), same.prettyText().size());
+
+  // Measuring refuses what writing would.
+  const JSONValue nan = JSONValue::array({JSONValue::number(std::nan(""))});
+  const JSONValue broken = JSONValue::string("\xff");
+  EXPECT_THROW((void)JSONViewText(JSONView::value(nan)), EncodingError);
+  EXPECT_THROW((void)JSONViewText(JSONView::value(broken)), EncodingError);
+  const JSONViewMember badKey[] = {{"\xff", JSONView::value(second)}};
+  EXPECT_THROW((void)JSONViewText(JSONView::object(badKey)), EncodingError);
 }
 
 TEST(JSONValueTests, RefusesWhatJSONTextCannotHold) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -78,6 +79,21 @@ std::string arrayText(std::string_view element, int count) {
 
 constexpr auto kMaximumFileBytes =
     static_cast<std::size_t>(DefaultSettings::maximumSettingsFileBytes);
+
+/// The message `encode` refuses the settings with, or "written" when it writes them.
+std::string encodingFailure(const Settings& settings) {
+  try {
+    (void)SettingsCoding::encode(settings);
+  } catch (const EncodingError& error) {
+    return error.what();
+  }
+  return "written";
+}
+
+std::string pastTheLimit(std::size_t bytes) {
+  return "The settings file would take " + std::to_string(bytes) +
+         " bytes, past the limit of 9437184 bytes";
+}
 
 bool failsAsNotSettings(std::string_view bytes) {
   try {
@@ -272,6 +288,34 @@ TEST(SettingsCodingTests, LargeMembersReadAsTheDocumentHoldsThem) {
   }
 }
 
+TEST(SettingsCodingTests, LargeKeymapElementsReadAsTheDocumentHoldsThem) {
+  // Elements of more than a thousand values each, which the keymap carries, beside bindings.
+  const std::string deep = arrayText(std::string(300, '[') + "1" + std::string(300, ']'), 4);
+  const std::string large = arrayText(R"({"a]\"}{[\\":[1e300,-0.0,null," x "]})", 300);
+  const std::string binding =
+      R"({"state":"anywhere","key":"Ctrl Option ,","command":"openSettings"})";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t unknownEntries;
+  };
+  const Case cases[] = {
+      {"between bindings", R"({"keymap":[)" + binding + "," + deep + "," + binding + "]}", 1},
+      {"spaces and a scalar", "{\"keymap\" : [ " + large + " ,\n 7 ,\t" + deep + " ] }", 3},
+      {"beside a large carried member",
+       R"({"carried":)" + deep + R"(,"keymap":[)" + large + "," + binding + "]}", 1},
+      {"a repeated keymap", R"({"keymap":[)" + deep + R"(],"keymap":[)" + large + "]}", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Settings expected = readInPlace(c.bytes);
+    const Settings settings = SettingsCoding::decode(c.bytes);
+    EXPECT_EQ(settings, expected);
+    EXPECT_EQ(settings.keymap.unknownEntries().size(), c.unknownEntries);
+    EXPECT_TRUE(SettingsCoding::encode(settings) == SettingsCoding::encode(expected));
+  }
+}
+
 TEST(SettingsCodingTests, AFileReadWithinTheSizeLimitIsWrittenWithinIt) {
   const std::string deep = std::string(500, '[') + "1" + std::string(500, ']');
   // Texts whose indentation alone, five bytes an element, takes the file past the limit.
@@ -303,6 +347,90 @@ TEST(SettingsCodingTests, AFileReadWithinTheSizeLimitIsWrittenWithinIt) {
     EXPECT_EQ(again, settings);
     EXPECT_TRUE(SettingsCoding::encode(again) == written);
   }
+}
+
+TEST(SettingsCodingTests, AFileReadWithinTheSizeLimitThatNoFormKeepsWithinItIsRefused) {
+  // Whole numbers below 1e15 are written in full, and control characters as \u00xx escapes, so
+  // either file takes about three times its bytes even compact.
+  std::string escapes;
+  for (int i = 0; i < 1'750'000; ++i) escapes += "\\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"whole numbers", R"({"unk":)" + arrayText("1e14", 599'999) + "}"},
+      {"escaped line feeds", R"({"unk":")" + escapes + "\"}"},
+  };
+  ASSERT_EQ(cases[0].bytes.size(), 3'000'004u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LE(c.bytes.size(), kMaximumFileBytes);
+    const Settings settings = SettingsCoding::decode(c.bytes);
+    const std::size_t compact = settings.encode().compactText().size();
+    EXPECT_GT(compact, kMaximumFileBytes);
+    EXPECT_EQ(encodingFailure(settings), pastTheLimit(compact));
+  }
+}
+
+TEST(SettingsCodingTests, TheSizeLimitHoldsToTheByte) {
+  // A carried text of plain letters adds its length to either form.
+  const auto carrying = [](std::size_t letters) {
+    Settings settings;
+    settings.unknownFields.emplace("carried", JSONValue::string(std::string(letters, 'x')));
+    return settings;
+  };
+  const JSONValue bare = carrying(0).encode();
+  const std::size_t compact = bare.compactText().size();
+  const std::size_t pretty = bare.prettyText().size();
+  enum class Written { pretty, compact, refused };
+  struct Case {
+    const char* name;
+    std::size_t letters;
+    Written written;
+  };
+  const Case cases[] = {
+      {"pretty at the limit", kMaximumFileBytes - pretty, Written::pretty},
+      {"pretty a byte past it", kMaximumFileBytes - pretty + 1, Written::compact},
+      {"compact at the limit", kMaximumFileBytes - compact, Written::compact},
+      {"compact a byte past it", kMaximumFileBytes - compact + 1, Written::refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Settings settings = carrying(c.letters);
+    if (c.written == Written::refused) {
+      EXPECT_EQ(encodingFailure(settings), pastTheLimit(kMaximumFileBytes + 1));
+      continue;
+    }
+    const std::string written = SettingsCoding::encode(settings);
+    const JSONValue encoded = settings.encode();
+    // Files of megabytes are compared, never printed.
+    EXPECT_TRUE(written ==
+                (c.written == Written::pretty ? encoded.prettyText() : encoded.compactText()));
+    EXPECT_LE(written.size(), kMaximumFileBytes);
+  }
+}
+
+TEST(SettingsCodingTests, WritesWhatTheRecordCarriesAsTheEncodedValueReads) {
+  Settings settings;
+  // A decomposed key whose bytes sort before "zeta" and whose NFC form sorts after it, and two
+  // keys that an option and the version claim.
+  settings.unknownFields.emplace("zeta", nested(3));
+  settings.unknownFields.emplace("\xC3\xA9t\xC3\xA9", JSONValue::string("composed"));
+  settings.unknownFields.emplace(
+      "e\xCC\x81"
+      "a",
+      JSONValue::string("decomposed"));
+  settings.unknownFields.emplace("a", JSONValue::object({{"b", JSONValue::array()}}));
+  settings.unknownFields.emplace("keymap", JSONValue::number(1));
+  settings.unknownFields.emplace("schemaVersion", JSONValue::number(3));
+  settings.keymap.setUnknownEntries({JSONValue::string("unreadable"), nested(2)});
+  const JSONValue encoded = settings.encode();
+  EXPECT_EQ(SettingsCoding::encode(settings), encoded.prettyText());
+  const Settings::EncodedView view(settings);
+  const JSONViewText text(view.view());
+  EXPECT_EQ(text.compactText(), encoded.compactText());
+  EXPECT_EQ(text.prettySize(), encoded.prettyText().size());
 }
 
 TEST(SettingsCodingTests, WholeNumbersReadAsIntegers) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -249,25 +250,48 @@ void Keymap::clampToValidRanges() {
   if (unknownEntries_.size() > room) unknownEntries_.resize(room);
 }
 
-Keymap Keymap::decode(const JSONValue& value) {
+namespace {
+
+// Reads the elements front to back, copying the unknown ones out of const elements and taking
+// them out of any others.
+template <class Elements>
+Keymap readElements(Elements& elements) {
   std::vector<KeymapEntry> entries;
   std::vector<JSONValue> unknownEntries;
-  for (const JSONValue& element : decoding::array(value)) {
+  for (auto& element : elements) {
     if (auto entry = decoding::attempt([&] { return KeymapEntry::decode(element); })) {
       entries.push_back(std::move(*entry));
-    } else {
+    } else if constexpr (std::is_const_v<Elements>) {
       unknownEntries.push_back(element);
+    } else {
+      unknownEntries.push_back(std::move(element));
     }
   }
   return Keymap(std::move(entries), std::move(unknownEntries));
 }
 
+}  // namespace
+
+Keymap Keymap::decode(const JSONValue& value) { return readElements(decoding::array(value)); }
+
+Keymap Keymap::decode(JSONValue&& value) {
+  // Checked through a const view, as the copying reader checks it, so the failure is the same.
+  (void)decoding::array(std::as_const(value));
+  return readElements(*value.arrayValue());
+}
+
 JSONValue Keymap::encode() const {
-  JSONValue::Array elements;
+  JSONValue::Array elements = encodeEntries();
   elements.reserve(entries_.size() + unknownEntries_.size());
-  for (const KeymapEntry& entry : entries_) elements.push_back(entry.encode());
   elements.insert(elements.end(), unknownEntries_.begin(), unknownEntries_.end());
   return JSONValue::array(std::move(elements));
+}
+
+JSONValue::Array Keymap::encodeEntries() const {
+  JSONValue::Array elements;
+  elements.reserve(entries_.size());
+  for (const KeymapEntry& entry : entries_) elements.push_back(entry.encode());
+  return elements;
 }
 
 std::vector<KeymapEntry> Keymap::rows(std::string_view from) {

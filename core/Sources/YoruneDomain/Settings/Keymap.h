@@ -121,8 +121,14 @@ class Keymap {
   /// Reads the stored array front to back: readable bindings into `entries`, every other
   /// element into `unknownEntries`. Throws `DecodingError` for a value that is no array.
   static Keymap decode(const JSONValue& value);
+  /// As above, taking the unknown elements out of the value: each moves instead of being copied,
+  /// in constant time for one that is a parsed document of its own or no part of one. The value
+  /// is left valid but unspecified.
+  static Keymap decode(JSONValue&& value);
   /// The bindings, then the unknown elements as they were read.
   JSONValue encode() const;
+  /// The bindings alone, as `encode` writes them.
+  JSONValue::Array encodeEntries() const;
 
   /// The bindings of a preset text: one a line (line feeds), state, key notation and command
   /// separated by tabs. A line that is not exactly three valid fields, or binds a command not

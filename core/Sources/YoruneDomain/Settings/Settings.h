@@ -33,6 +33,7 @@
 #include "YoruneDomain/Support/DecodingError.h"
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/JSONValue.h"
+#include "YoruneDomain/Support/JSONWriter.h"
 #include "YoruneDomain/Support/Text.h"
 #include "YoruneDomain/Symbols/EmojiPlacement.h"
 #include "YoruneDomain/Symbols/NumberForms.h"
@@ -95,9 +96,35 @@ struct Settings {
   /// As above; throws `DecodingError` with the type-mismatch message for a value that is no
   /// object.
   static Settings decode(const JSONValue& value);
+  /// As the reader of a const object, taking what the record carries out of the object: the
+  /// unknown members and the keymap's unknown elements move instead of being copied, in constant
+  /// time for a value that is a parsed document of its own or no part of one. The object is left
+  /// valid but unspecified.
+  static Settings decode(JSONValue::Object&& object);
   /// Every option (`customThemeID` only when set), "schemaVersion" (21 at least) and the members
   /// of `unknownFields` that no option or the version claims.
   JSONValue encode() const;
+
+  /// What `encode()` gives, for writing without a copy of what the record carries: it holds the
+  /// options and refers to `unknownFields` and the keymap's unknown elements where they lie, so
+  /// the record must outlive it unchanged. It is neither copied nor moved, since its view refers
+  /// to what it holds.
+  class EncodedView {
+   public:
+    explicit EncodedView(const Settings& settings);
+    EncodedView(const EncodedView&) = delete;
+    EncodedView& operator=(const EncodedView&) = delete;
+
+    /// Written, it gives the text of `encode()`, byte for byte.
+    JSONView view() const { return JSONView::object(members_); }
+
+   private:
+    JSONValue::Object options_;
+    JSONValue::Array bindings_;
+    std::vector<JSONView> keymap_;
+    std::vector<JSONViewMember> members_;
+  };
+
   /// The 132 option keys; "schemaVersion" is none. Built once.
   static const std::set<std::string_view, text::CanonicalLess>& fieldNames();
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -115,6 +116,22 @@ bool readOption(const JSONValue& value, T& field) {
   }
 }
 
+// Reading an option out of a value the reader may take from: the keymap takes the elements it
+// carries, every other option reads as above.
+template <class T>
+bool takeOption(JSONValue& value, T& field) {
+  return readOption(std::as_const(value), field);
+}
+
+bool takeOption(JSONValue& value, Keymap& field) {
+  try {
+    field = Keymap::decode(std::move(value));
+    return true;
+  } catch (const DecodingError&) {
+    return false;
+  }
+}
+
 // MARK: Writing one option
 
 JSONValue encodeOption(bool value) { return JSONValue::boolean(value); }
@@ -170,6 +187,7 @@ struct OptionCoding {
   std::string_view key;
   Option option;
   bool (*read)(const JSONValue& value, Settings& settings);
+  bool (*take)(JSONValue& value, Settings& settings);
   void (*write)(const Settings& settings, JSONValue::Object& object);
 };
 
@@ -177,6 +195,7 @@ constexpr OptionCoding kOptions[] = {
 #define YORUNE_SETTINGS_FIELD(name, type, initial)                                              \
   {#name, Option::name,                                                                         \
    [](const JSONValue& value, Settings& settings) { return readOption(value, settings.name); }, \
+   [](JSONValue& value, Settings& settings) { return takeOption(value, settings.name); },       \
    [](const Settings& settings, JSONValue::Object& object) {                                    \
      writeOption(object, #name, settings.name);                                                 \
    }},
@@ -220,6 +239,28 @@ bool isSchemaVersionKey(std::string_view key) {
   return key == kSchemaVersionKey || text::canonicallyEqual(key, kSchemaVersionKey);
 }
 
+// A key that neither an option nor the version claims: an option always wins over a carried-over
+// member of the same name.
+bool isCarriedOver(std::string_view key) {
+  return option(key) == nullptr && !isSchemaVersionKey(key);
+}
+
+// Every option but `skipped`, and "schemaVersion", in key order.
+void writeOptions(const Settings& settings, JSONValue::Object& object,
+                  std::optional<Option> skipped) {
+  bool wroteVersion = false;
+  const auto writeVersion = [&] {
+    object.appendReadMember(kSchemaVersionKey) = JSONValue::number(
+        static_cast<double>(std::max(settings.schemaVersion, kCurrentSchemaVersion)));
+    wroteVersion = true;
+  };
+  for (const OptionCoding* coding : optionsByKey()) {
+    if (!wroteVersion && kSchemaVersionKey < coding->key) writeVersion();
+    if (coding->option != skipped) coding->write(settings, object);
+  }
+  if (!wroteVersion) writeVersion();
+}
+
 PredictionDisplay predictionDisplayLike(SuggestionDisplay display) {
   switch (display) {
     case SuggestionDisplay::off:
@@ -232,25 +273,21 @@ PredictionDisplay predictionDisplayLike(SuggestionDisplay display) {
   return PredictionDisplay::whenLiveConversionOff;
 }
 
-}  // namespace
-
-const std::set<std::string_view, text::CanonicalLess>& Settings::fieldNames() {
-  static const std::set<std::string_view, text::CanonicalLess> names = [] {
-    std::set<std::string_view, text::CanonicalLess> keys;
-    for (const OptionCoding& option : kOptions) keys.insert(option.key);
-    return keys;
-  }();
-  return names;
-}
-
-Settings Settings::decode(const JSONValue& value) { return decode(decoding::object(value)); }
-
-Settings Settings::decode(const JSONValue::Object& object) {
+// Reads the members of the object, copying what the record carries out of a const one and taking
+// it out of any other.
+template <class Object>
+Settings decodeMembers(Object& object) {
+  constexpr bool taking = !std::is_const_v<Object>;
   Settings settings;
   bool readPredictionDisplay = false;
-  for (const auto& [key, value] : object) {
+  for (auto& [key, value] : object) {
     if (const OptionCoding* coding = option(key)) {
-      const bool read = coding->read(value, settings);
+      bool read = false;
+      if constexpr (taking) {
+        read = coding->take(value, settings);
+      } else {
+        read = coding->read(value, settings);
+      }
       if (coding->option == Option::predictionDisplay) readPredictionDisplay = read;
     } else if (isSchemaVersionKey(key)) {
       // Versions before the current one are read as the current one: the document has been
@@ -258,6 +295,8 @@ Settings Settings::decode(const JSONValue::Object& object) {
       if (const std::optional<std::int64_t> version = value.integerValue()) {
         settings.schemaVersion = std::max(*version, kCurrentSchemaVersion);
       }
+    } else if constexpr (taking) {
+      settings.unknownFields.appendReadMember(key) = std::move(value);
     } else {
       settings.unknownFields.appendReadMember(key) = value;
     }
@@ -274,27 +313,56 @@ Settings Settings::decode(const JSONValue::Object& object) {
   return settings;
 }
 
+}  // namespace
+
+const std::set<std::string_view, text::CanonicalLess>& Settings::fieldNames() {
+  static const std::set<std::string_view, text::CanonicalLess> names = [] {
+    std::set<std::string_view, text::CanonicalLess> keys;
+    for (const OptionCoding& option : kOptions) keys.insert(option.key);
+    return keys;
+  }();
+  return names;
+}
+
+Settings Settings::decode(const JSONValue& value) { return decode(decoding::object(value)); }
+
+Settings Settings::decode(const JSONValue::Object& object) { return decodeMembers(object); }
+
+Settings Settings::decode(JSONValue::Object&& object) { return decodeMembers(object); }
+
 JSONValue Settings::encode() const {
   JSONValue::Object object;
   object.reserve(std::size(kOptions) + 1 + unknownFields.size());
   // Members go in in key order, so the object needs no sorting unless keys are carried over.
-  bool wroteVersion = false;
-  const auto writeVersion = [&] {
-    object.appendReadMember(kSchemaVersionKey) =
-        JSONValue::number(static_cast<double>(std::max(schemaVersion, kCurrentSchemaVersion)));
-    wroteVersion = true;
-  };
-  for (const OptionCoding* coding : optionsByKey()) {
-    if (!wroteVersion && kSchemaVersionKey < coding->key) writeVersion();
-    coding->write(*this, object);
-  }
-  if (!wroteVersion) writeVersion();
-  // An option always wins over a carried-over member of the same name.
+  writeOptions(*this, object, std::nullopt);
   for (const auto& [key, value] : unknownFields) {
-    if (option(key) == nullptr && !isSchemaVersionKey(key)) object.appendReadMember(key) = value;
+    if (isCarriedOver(key)) object.appendReadMember(key) = value;
   }
   object.sortReadMembers();
   return JSONValue::object(std::move(object));
+}
+
+Settings::EncodedView::EncodedView(const Settings& settings) {
+  options_.reserve(std::size(kOptions));
+  writeOptions(settings, options_, Option::keymap);
+  bindings_ = settings.keymap.encodeEntries();
+  const std::vector<JSONValue>& unknownEntries = settings.keymap.unknownEntries();
+  keymap_.reserve(bindings_.size() + unknownEntries.size());
+  for (const JSONValue& binding : bindings_) keymap_.push_back(JSONView::value(binding));
+  for (const JSONValue& element : unknownEntries) keymap_.push_back(JSONView::value(element));
+
+  members_.reserve(options_.size() + 1 + settings.unknownFields.size());
+  for (const auto& [key, value] : options_)
+    members_.push_back({key.view(), JSONView::value(value)});
+  members_.push_back(
+      {kOptions[static_cast<std::size_t>(Option::keymap)].key, JSONView::array(keymap_)});
+  for (const auto& [key, value] : settings.unknownFields) {
+    if (isCarriedOver(key)) members_.push_back({key.view(), JSONView::value(value)});
+  }
+  // Every key is unique under canonical equivalence, so the order is that of `encode()`'s object.
+  std::sort(members_.begin(), members_.end(), [](const JSONViewMember& a, const JSONViewMember& b) {
+    return text::canonicalCompare(a.key, b.key) < 0;
+  });
 }
 
 }  // namespace yorune

@@ -7,12 +7,57 @@
 
 namespace yorune {
 
+namespace {
+
+namespace ondemand = simdjson::ondemand;
+
+// The text of `value`, a view into what the reader reads; none when the reader fails on it.
+std::optional<std::string_view> valueText(ondemand::value& value) {
+  ondemand::json_type type;
+  if (value.type().get(type) != simdjson::SUCCESS) return std::nullopt;
+  std::string_view raw;
+  simdjson::error_code error = simdjson::SUCCESS;
+  switch (type) {
+    case ondemand::json_type::array: {
+      ondemand::array array;
+      error = value.get_array().get(array);
+      if (error == simdjson::SUCCESS) error = array.raw_json().get(raw);
+      break;
+    }
+    case ondemand::json_type::object: {
+      ondemand::object inner;
+      error = value.get_object().get(inner);
+      if (error == simdjson::SUCCESS) error = inner.raw_json().get(raw);
+      break;
+    }
+    case ondemand::json_type::number:
+    case ondemand::json_type::string:
+    case ondemand::json_type::boolean:
+    case ondemand::json_type::null:
+      raw = value.raw_json_token();
+      break;
+  }
+  if (error != simdjson::SUCCESS) return std::nullopt;
+  // The reader's text of a value runs on over the spaces after it.
+  while (!raw.empty() &&
+         (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\n' || raw.back() == '\r')) {
+    raw.remove_suffix(1);
+  }
+  return raw;
+}
+
+// The reader wants room after the text, so it reads a padded copy; the views it gives are mapped
+// back into `text` by their offsets.
+std::string_view inText(std::string_view text, const simdjson::padded_string& padded,
+                        std::string_view raw) {
+  return text.substr(static_cast<std::size_t>(raw.data() - padded.data()), raw.size());
+}
+
+}  // namespace
+
 std::optional<std::vector<JSONMemberText>> jsonMemberTexts(std::string_view text) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  namespace ondemand = simdjson::ondemand;
-  // The reader wants room after the text, so it reads a padded copy; the views it gives are
-  // mapped back into `text` by their offsets.
   const simdjson::padded_string padded(text);
   ondemand::parser parser;
   ondemand::document document;
@@ -25,45 +70,35 @@ std::optional<std::vector<JSONMemberText>> jsonMemberTexts(std::string_view text
   for (auto entry : object) {
     ondemand::field field;
     std::string_view key;
-    ondemand::json_type type;
     if (std::move(entry).get(field) != simdjson::SUCCESS ||
         field.unescaped_key().get(key) != simdjson::SUCCESS) {
       return std::nullopt;
     }
-    ondemand::value& value = field.value();
-    if (value.type().get(type) != simdjson::SUCCESS) return std::nullopt;
-    std::string_view raw;
-    simdjson::error_code error = simdjson::SUCCESS;
-    switch (type) {
-      case ondemand::json_type::array: {
-        ondemand::array array;
-        error = value.get_array().get(array);
-        if (error == simdjson::SUCCESS) error = array.raw_json().get(raw);
-        break;
-      }
-      case ondemand::json_type::object: {
-        ondemand::object inner;
-        error = value.get_object().get(inner);
-        if (error == simdjson::SUCCESS) error = inner.raw_json().get(raw);
-        break;
-      }
-      case ondemand::json_type::number:
-      case ondemand::json_type::string:
-      case ondemand::json_type::boolean:
-      case ondemand::json_type::null:
-        raw = value.raw_json_token();
-        break;
-    }
-    if (error != simdjson::SUCCESS) return std::nullopt;
-    // The reader's text of a value runs on over the spaces after it.
-    while (!raw.empty() &&
-           (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\n' || raw.back() == '\r')) {
-      raw.remove_suffix(1);
-    }
-    const auto offset = static_cast<std::size_t>(raw.data() - padded.data());
-    members.push_back({std::string(key), text.substr(offset, raw.size())});
+    const std::optional<std::string_view> raw = valueText(field.value());
+    if (!raw) return std::nullopt;
+    members.push_back({std::string(key), inText(text, padded, *raw)});
   }
   return members;
+}
+
+std::optional<std::vector<std::string_view>> jsonElementTexts(std::string_view text) {
+  const simdjson::padded_string padded(text);
+  ondemand::parser parser;
+  ondemand::document document;
+  ondemand::array array;
+  if (parser.iterate(padded).get(document) != simdjson::SUCCESS ||
+      document.get_array().get(array) != simdjson::SUCCESS) {
+    return std::nullopt;
+  }
+  std::vector<std::string_view> elements;
+  for (auto entry : array) {
+    ondemand::value value;
+    if (std::move(entry).get(value) != simdjson::SUCCESS) return std::nullopt;
+    const std::optional<std::string_view> raw = valueText(value);
+    if (!raw) return std::nullopt;
+    elements.push_back(inText(text, padded, *raw));
+  }
+  return elements;
 }
 
 }  // namespace yorune

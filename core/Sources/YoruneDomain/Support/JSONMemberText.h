@@ -1,7 +1,7 @@
 #pragma once
 
-// Where each member of a JSON object lies in its text, so that one member can be read on its own
-// into a value that owns its memory.
+// Where each member of a JSON object, or each element of an array, lies in its text, so that one
+// of them can be read on its own into a value that owns its memory.
 
 #include <optional>
 #include <string>
@@ -23,5 +23,9 @@ struct JSONMemberText {
 /// check again: none when the text is no object or breaks off, and for other malformed text
 /// what it gives may not parse.
 std::optional<std::vector<JSONMemberText>> jsonMemberTexts(std::string_view text);
+
+/// The texts of the elements of the array `text` holds, in order, views into `text`. Meant, as
+/// above, for a text `JSONValue::parse` accepts: none when the text is no array or breaks off.
+std::optional<std::vector<std::string_view>> jsonElementTexts(std::string_view text);
 
 }  // namespace yorune

@@ -1,3 +1,5 @@
+#include "YoruneDomain/Support/JSONWriter.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,7 +12,7 @@
 #include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/Text.h"
 
-// Writing JSON text, compact or pretty, keys in their order.
+// Writing JSON text, compact or pretty, keys in their order, or measuring it without writing.
 
 namespace yorune {
 
@@ -18,14 +20,56 @@ namespace {
 
 constexpr double kIntegerLimit = 1e15;
 
-void writeNumber(double value, std::string& out) {
+// Where the text goes: into a string, in either form.
+class TextOut {
+ public:
+  TextOut(std::string& text, bool pretty) : text_(text), pretty_(pretty) {}
+
+  void put(char c) { text_ += c; }
+  void put(std::string_view part) { text_.append(part); }
+  // A line break and the indentation of `depth`, which only the pretty form has.
+  void newline(std::size_t depth) {
+    if (!pretty_) return;
+    text_ += '\n';
+    text_.append(depth * 2, ' ');
+  }
+  void colon() {
+    if (pretty_) {
+      text_.append(": ");
+    } else {
+      text_ += ':';
+    }
+  }
+
+ private:
+  std::string& text_;
+  bool pretty_;
+};
+
+// Counts the bytes of both forms at once: the compact text, and what the pretty form adds to it.
+class SizeOut {
+ public:
+  void put(char) { ++compact; }
+  void put(std::string_view part) { compact += part.size(); }
+  void newline(std::size_t depth) { layout += 1 + depth * 2; }
+  void colon() {
+    ++compact;
+    ++layout;
+  }
+
+  std::size_t compact = 0;
+  std::size_t layout = 0;
+};
+
+template <class Out>
+void writeNumber(double value, Out& out) {
   if (!std::isfinite(value)) throw EncodingError("JSON text cannot hold a NaN or infinite number");
   if (std::fabs(value) < kIntegerLimit && std::round(value) == value) {
     // Written as an integer: 3.0 as 3, and -0.0 as 0.
     char buffer[24];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
-    out.append(buffer, result.ptr);
+    out.put(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
   } else {
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -35,13 +79,14 @@ void writeNumber(double value, std::string& out) {
         result.ptr) {
       result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     }
-    out.append(buffer, result.ptr);
+    out.put(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
   }
 }
 
-void writeString(std::string_view text, std::string& out) {
+template <class Out>
+void writeString(std::string_view text, Out& out) {
   static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
+  out.put('"');
   std::size_t runStart = 0;
   bool ascii = true;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -51,44 +96,71 @@ void writeString(std::string_view text, std::string& out) {
       continue;
     }
     if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
-    out.append(text.substr(runStart, i - runStart));
+    out.put(text.substr(runStart, i - runStart));
     if (byte == '"' || byte == '\\') {
-      out += '\\';
-      out += static_cast<char>(byte);
+      const char escape[] = {'\\', static_cast<char>(byte)};
+      out.put(std::string_view(escape, sizeof escape));
     } else {
       const char escape[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
-      out.append(escape, sizeof escape);
+      out.put(std::string_view(escape, sizeof escape));
     }
     runStart = i + 1;
   }
   if (!ascii && !text::isValidUTF8(text)) {
     throw EncodingError("JSON text cannot hold a string that is not valid UTF-8");
   }
-  out.append(text.substr(runStart));
-  out += '"';
+  out.put(text.substr(runStart));
+  out.put('"');
 }
 
-void writeNewline(std::string& out, std::size_t depth) {
-  out += '\n';
-  out.append(depth * 2, ' ');
-}
-
-// Walks the value with an explicit stack, so nesting depth costs heap, never call stack.
-std::string writeText(const JSONValue& root, bool pretty) {
+// Walks the view and the values below it with an explicit stack, so nesting depth costs heap,
+// never call stack. Of the four item pointers of a frame, the one of its kind is set.
+template <class Out>
+void writeText(const JSONView& root, Out& out) {
   struct Frame {
-    const JSONValue::Array* array = nullptr;
-    const JSONValue::Object* object = nullptr;
+    const JSONValue* elements = nullptr;
+    const JSONObject::value_type* members = nullptr;
+    const JSONView* viewElements = nullptr;
+    const JSONViewMember* viewMembers = nullptr;
+    std::size_t size = 0;
     std::size_t index = 0;
-    JSONValue::Object::const_iterator member{};
+    char close = ']';
   };
-  std::string out;
   std::vector<Frame> stack;
-  const JSONValue* next = &root;
+  const JSONView* nextView = &root;
+  const JSONValue* next = nullptr;
   while (true) {
+    if (nextView != nullptr) {
+      switch (nextView->kind()) {
+        case JSONView::Kind::value:
+          next = &nextView->value();
+          break;
+        case JSONView::Kind::array:
+          if (nextView->elements().empty()) {
+            out.put("[]");
+          } else {
+            out.put('[');
+            stack.push_back(
+                {.viewElements = nextView->elements().data(), .size = nextView->elements().size()});
+          }
+          break;
+        case JSONView::Kind::object:
+          if (nextView->members().empty()) {
+            out.put("{}");
+          } else {
+            out.put('{');
+            stack.push_back({.viewMembers = nextView->members().data(),
+                             .size = nextView->members().size(),
+                             .close = '}'});
+          }
+          break;
+      }
+      nextView = nullptr;
+    }
     if (next != nullptr) {
       switch (next->kind()) {
         case JSONValue::Kind::boolean:
-          out += *next->boolValue() ? "true" : "false";
+          out.put(*next->boolValue() ? "true" : "false");
           break;
         case JSONValue::Kind::number:
           writeNumber(*next->numberValue(), out);
@@ -98,61 +170,79 @@ std::string writeText(const JSONValue& root, bool pretty) {
           break;
         case JSONValue::Kind::array:
           if (next->arrayValue()->empty()) {
-            out += "[]";
+            out.put("[]");
           } else {
-            out += '[';
-            stack.push_back({.array = next->arrayValue()});
+            out.put('[');
+            stack.push_back(
+                {.elements = next->arrayValue()->data(), .size = next->arrayValue()->size()});
           }
           break;
         case JSONValue::Kind::object:
           if (next->objectValue()->empty()) {
-            out += "{}";
+            out.put("{}");
           } else {
-            out += '{';
-            stack.push_back(
-                {.object = next->objectValue(), .member = next->objectValue()->begin()});
+            out.put('{');
+            stack.push_back({.members = next->objectValue()->begin(),
+                             .size = next->objectValue()->size(),
+                             .close = '}'});
           }
           break;
         case JSONValue::Kind::null:
-          out += "null";
+          out.put("null");
           break;
       }
       next = nullptr;
     }
     if (stack.empty()) break;
     Frame& frame = stack.back();
-    if (frame.array != nullptr) {
-      if (frame.index == frame.array->size()) {
-        if (pretty) writeNewline(out, stack.size() - 1);
-        out += ']';
-        stack.pop_back();
-        continue;
-      }
-      if (frame.index > 0) out += ',';
-      if (pretty) writeNewline(out, stack.size());
-      next = &(*frame.array)[frame.index++];
+    if (frame.index == frame.size) {
+      out.newline(stack.size() - 1);
+      out.put(frame.close);
+      stack.pop_back();
+      continue;
+    }
+    if (frame.index > 0) out.put(',');
+    out.newline(stack.size());
+    const std::size_t index = frame.index++;
+    if (frame.elements != nullptr) {
+      next = &frame.elements[index];
+    } else if (frame.members != nullptr) {
+      writeString(frame.members[index].first.view(), out);
+      out.colon();
+      next = &frame.members[index].second;
+    } else if (frame.viewElements != nullptr) {
+      nextView = &frame.viewElements[index];
     } else {
-      if (frame.member == frame.object->end()) {
-        if (pretty) writeNewline(out, stack.size() - 1);
-        out += '}';
-        stack.pop_back();
-        continue;
-      }
-      if (frame.member != frame.object->begin()) out += ',';
-      if (pretty) writeNewline(out, stack.size());
-      writeString(frame.member->first, out);
-      out += pretty ? ": " : ":";
-      next = &frame.member->second;
-      ++frame.member;
+      writeString(frame.viewMembers[index].key, out);
+      out.colon();
+      nextView = &frame.viewMembers[index].value;
     }
   }
-  return out;
+}
+
+std::string writtenText(const JSONView& root, bool pretty, std::size_t capacity = 0) {
+  std::string text;
+  text.reserve(capacity);
+  TextOut out(text, pretty);
+  writeText(root, out);
+  return text;
 }
 
 }  // namespace
 
-std::string JSONValue::compactText() const { return writeText(*this, false); }
+std::string JSONValue::compactText() const { return writtenText(JSONView::value(*this), false); }
 
-std::string JSONValue::prettyText() const { return writeText(*this, true); }
+std::string JSONValue::prettyText() const { return writtenText(JSONView::value(*this), true); }
+
+JSONViewText::JSONViewText(JSONView view) : view_(view) {
+  SizeOut sizes;
+  writeText(view_, sizes);
+  compactSize_ = sizes.compact;
+  prettySize_ = sizes.compact + sizes.layout;
+}
+
+std::string JSONViewText::compactText() const { return writtenText(view_, false, compactSize_); }
+
+std::string JSONViewText::prettyText() const { return writtenText(view_, true, prettySize_); }
 
 }  // namespace yorune

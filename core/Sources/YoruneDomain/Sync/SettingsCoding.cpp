@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "YoruneDomain/Settings/DefaultSettings.h"
 #include "YoruneDomain/Support/JSONMemberText.h"
 #include "YoruneDomain/Support/JSONValue.h"
+#include "YoruneDomain/Support/JSONWriter.h"
 #include "YoruneDomain/Support/Text.h"
 #include "YoruneDomain/Sync/LegacyKeySettings.h"
 #include "YoruneDomain/Sync/SettingsSchema.h"
@@ -88,14 +90,17 @@ bool isCarriedOver(std::string_view key) {
          !text::canonicallyEqual(key, SettingsSchema::versionKey);
 }
 
+constexpr std::string_view kKeymapKey = "keymap";
+
 // Copying a value builds it anew block by block on the heap, several times what parsing its text
 // costs once it holds more than a few hundred values; such a member is parsed again on its own
 // instead.
 constexpr std::size_t kValuesWorthParsingApart = 1024;
 
-bool holdsManyValues(const JSONValue& value) {
+// `pending` is the walk's own stack, handed in so that one serves many values.
+bool holdsManyValues(const JSONValue& value, std::vector<const JSONValue*>& pending) {
   std::size_t counted = 1;
-  std::vector<const JSONValue*> pending{&value};
+  pending.assign(1, &value);
   while (!pending.empty()) {
     const JSONValue& next = *pending.back();
     pending.pop_back();
@@ -112,18 +117,62 @@ bool holdsManyValues(const JSONValue& value) {
   return false;
 }
 
+// The keymap carries each element that is no binding in its unknown entries.
+bool isKeymap(std::string_view key) { return text::canonicallyEqual(key, kKeymapKey); }
+
+bool holdsLargeElement(const JSONValue& value, std::vector<const JSONValue*>& pending) {
+  const JSONValue::Array* elements = value.arrayValue();
+  return elements != nullptr &&
+         std::any_of(elements->begin(), elements->end(), [&pending](const JSONValue& element) {
+           return holdsManyValues(element, pending);
+         });
+}
+
 bool carriesManyValues(const SettingsObject& object) {
+  std::vector<const JSONValue*> pending;
   for (const auto& [key, value] : object) {
-    if (isCarriedOver(key) && holdsManyValues(value)) return true;
+    if (isCarriedOver(key) ? holdsManyValues(value, pending)
+                           : isKeymap(key) && holdsLargeElement(value, pending)) {
+      return true;
+    }
   }
   return false;
 }
 
+// A value to be parsed again from its text once the document is released.
+struct ParsedApart {
+  JSONValue* value;
+  std::string_view text;
+};
+
+// The array `value` of the text `text` as an array of its own in `target`: an element of many
+// values left to be parsed again (in `pending`), the rest copied. False when the text cannot be
+// matched to the elements.
+bool elementsApart(const JSONValue& value, std::string_view text, JSONValue& target,
+                   std::vector<ParsedApart>& pending, std::vector<const JSONValue*>& walk) {
+  const JSONValue::Array& elements = *value.arrayValue();
+  const std::optional<std::vector<std::string_view>> texts = jsonElementTexts(text);
+  if (!texts || texts->size() != elements.size()) return false;
+  std::vector<bool> large(elements.size());
+  JSONValue::Array copied;
+  copied.reserve(elements.size());
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    large[i] = holdsManyValues(elements[i], walk);
+    copied.push_back(large[i] ? JSONValue() : elements[i]);
+  }
+  target = JSONValue::array(std::move(copied));
+  JSONValue::Array& placed = *target.arrayValue();
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (large[i]) pending.push_back({&placed[i], (*texts)[i]});
+  }
+  return true;
+}
+
 // The members of the parsed `document` of `bytes` as an object of values of their own: a large
-// member parsed again from its text, so that it owns its memory without being copied node by
-// node, and the rest copied. The document is released before the large members are parsed, so
-// that they take its memory again. None when the text cannot be matched to the members; the
-// document is then as it was.
+// member, or a large element of the keymap, parsed again from its text, so that it owns its
+// memory without being copied node by node, and the rest copied. The document is released before
+// the large values are parsed, so that they take its memory again. None when the text cannot be
+// matched to the members; the document is then as it was.
 std::optional<SettingsObject> membersApart(std::string_view bytes, JSONValue& document) {
   const SettingsObject& root = *std::as_const(document).objectValue();
   const std::optional<std::vector<JSONMemberText>> texts = jsonMemberTexts(bytes);
@@ -137,24 +186,25 @@ std::optional<SettingsObject> membersApart(std::string_view bytes, JSONValue& do
     valueTexts[static_cast<std::size_t>(found - root.begin())] = member.value;
   }
   SettingsObject apart;
+  // Room for every member, so that none moves while the values to parse apart are found.
   apart.reserve(root.size());
-  std::vector<std::size_t> parsedApart;
+  std::vector<ParsedApart> parsedApart;
+  std::vector<const JSONValue*> walk;
   std::size_t index = 0;
   for (const auto& [key, value] : root) {
     JSONValue& member = apart.appendReadMember(std::string_view(key));
-    if (holdsManyValues(value)) {
-      parsedApart.push_back(index);
+    const std::string_view text = valueTexts[index++];
+    if (isKeymap(key) && holdsLargeElement(value, walk)) {
+      if (!elementsApart(value, text, member, parsedApart, walk)) return std::nullopt;
+    } else if (holdsManyValues(value, walk)) {
+      parsedApart.push_back({&member, text});
     } else {
       member = value;
     }
-    ++index;
   }
   document = JSONValue();
   try {
-    for (const std::size_t member : parsedApart) {
-      (apart.begin() + static_cast<std::ptrdiff_t>(member))->second =
-          JSONValue::parse(valueTexts[member]);
-    }
+    for (const ParsedApart& pending : parsedApart) *pending.value = JSONValue::parse(pending.text);
   } catch (const DecodingError&) {
     // A member text that does not read as the document did: the whole document is read again.
     document = JSONValue::parse(bytes);
@@ -163,52 +213,10 @@ std::optional<SettingsObject> membersApart(std::string_view bytes, JSONValue& do
   return apart;
 }
 
-// Reads the document after its migration, moving the carried-over members into the settings
-// rather than copying them.
-Settings readTaking(SettingsObject& object) {
-  SettingsObject options;
-  SettingsObject carried;
-  options.reserve(object.size());
-  for (auto& [key, value] : object) {
-    SettingsObject& target = isCarriedOver(key) ? carried : options;
-    target.appendReadMember(std::string_view(key)) = std::move(value);
-  }
-  Settings settings = Settings::decode(options);
-  settings.unknownFields = std::move(carried);
-  return settings;
-}
-
 // MARK: Writing
 
 constexpr std::size_t kMaximumFileBytes =
     static_cast<std::size_t>(DefaultSettings::maximumSettingsFileBytes);
-
-// How many bytes the pretty form adds to the compact one: a line break and indentation before
-// every element and member and before each closing bracket, and a space after every colon. The
-// count stops once it passes `limit`.
-std::size_t prettyBytesBeyondCompact(const JSONValue& root, std::size_t limit) {
-  struct Pending {
-    const JSONValue* value;
-    std::size_t depth;
-  };
-  std::size_t added = 0;
-  std::vector<Pending> pending{{&root, 0}};
-  while (!pending.empty() && added <= limit) {
-    const auto [value, depth] = pending.back();
-    pending.pop_back();
-    std::size_t children = 0;
-    if (const JSONValue::Array* elements = value->arrayValue()) {
-      children = elements->size();
-      for (const JSONValue& element : *elements) pending.push_back({&element, depth + 1});
-    } else if (const JSONValue::Object* members = value->objectValue()) {
-      children = members->size();
-      added += children;
-      for (const auto& member : *members) pending.push_back({&member.second, depth + 1});
-    }
-    if (children > 0) added += children * (1 + 2 * (depth + 1)) + 1 + 2 * depth;
-  }
-  return added;
-}
 
 }  // namespace
 
@@ -222,7 +230,8 @@ Settings SettingsCoding::decode(std::string_view bytes) {
     if (std::optional<SettingsObject> apart = membersApart(bytes, document)) {
       SettingsSchema::migrate(*apart);
       LegacyKeySettings::upgrade(*apart);
-      return readTaking(*apart);
+      // What the settings carry is taken out of the members parsed apart, not copied.
+      return Settings::decode(std::move(*apart));
     }
   }
   SettingsObject* object = document.objectValue();
@@ -242,16 +251,17 @@ Settings SettingsCoding::settings(const SettingsObject& object) {
 }
 
 std::string SettingsCoding::encode(const Settings& settings) {
-  const JSONValue encoded = settings.encode();
+  const Settings::EncodedView encoded(settings);
+  const JSONViewText text(encoded.view());
   // A file read within the size limit must not be written back past it by indentation alone
   // (arrays nested hundreds deep grow by their depth on every line): past the limit the file is
-  // compact. The choice depends on the value alone, so equal values give identical bytes, and the
-  // pretty text is never built when its indentation alone passes the limit.
-  if (prettyBytesBeyondCompact(encoded, kMaximumFileBytes) <= kMaximumFileBytes) {
-    std::string pretty = encoded.prettyText();
-    if (pretty.size() <= kMaximumFileBytes) return pretty;
-  }
-  return encoded.compactText();
+  // compact. The choice depends on the value alone, so equal values give identical bytes.
+  if (text.prettySize() <= kMaximumFileBytes) return text.prettyText();
+  if (text.compactSize() <= kMaximumFileBytes) return text.compactText();
+  // Whole numbers and escaped control characters can take more bytes than the text they were
+  // read from; a file the reader would refuse is never written, so the old one stays.
+  throw EncodingError("The settings file would take " + std::to_string(text.compactSize()) +
+                      " bytes, past the limit of " + std::to_string(kMaximumFileBytes) + " bytes");
 }
 
 SettingsObject SettingsCoding::object(const Settings& settings) {

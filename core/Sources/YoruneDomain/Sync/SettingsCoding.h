@@ -36,14 +36,17 @@ Settings settings(const SettingsObject& object);
 
 /// The file's bytes: pretty-printed JSON with sorted keys, or compact JSON with sorted keys when
 /// the pretty text would pass `DefaultSettings::maximumSettingsFileBytes` (as indentation alone
-/// does for arrays nested hundreds deep), so a file read within that size is written back within
-/// it whenever its compact form fits. Equal values give identical bytes. Throws `EncodingError`
-/// for a NaN or infinite number or a text that is not valid UTF-8.
+/// does for arrays nested hundreds deep). Equal values give identical bytes. What the settings
+/// carry is written where it lies, never copied. Throws `EncodingError` for a NaN or infinite
+/// number or a text that is not valid UTF-8, and, naming both sizes in bytes, when even the
+/// compact text would pass that size: whole numbers are written in full and control characters
+/// as \u00xx escapes, so a file read within it can grow past it, and a file the reader refuses
+/// is never written.
 std::string encode(const Settings& settings);
 
 /// The settings as an object: the option keys (without "customThemeID" when no custom theme is
-/// selected), "schemaVersion" and the carried-over keys. Throws `EncodingError` where `encode`
-/// would.
+/// selected), "schemaVersion" and the carried-over keys. Throws `EncodingError` for what no file
+/// can hold, as `encode` does; the size of the file it would make is no error.
 SettingsObject object(const Settings& settings);
 
 }  // namespace yorune::SettingsCoding
