@@ -2,7 +2,8 @@
 
 // The terms the key-typo search is written in: an edit and what it costs, the caller's score of a
 // reading, the keys the search tries, and the readings keys type. Include KeyEditSearch.h, which
-// brings it; the search's own stages include this alone, below the search they make up.
+// brings it. The search's own stages include this header instead, since KeyEditSearch.cpp
+// includes theirs.
 
 #include <cstdint>
 #include <memory>

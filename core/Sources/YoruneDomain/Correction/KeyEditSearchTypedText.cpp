@@ -1,6 +1,18 @@
 #include "YoruneDomain/Correction/KeyEditSearchTypedText.h"
 
 namespace yorune::KeyEditSearch::detail {
+namespace {
+
+// Byte equality of two characters, which are a few bytes long: a loop beats a library call.
+bool sameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 double localGainOver(const MeasuredText& c, const MeasuredText& o, std::int64_t window,
                      KeyEditSearch::Plausibility plausibility) {

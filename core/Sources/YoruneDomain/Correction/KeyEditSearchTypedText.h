@@ -103,15 +103,6 @@ class MeasuredText {
   std::size_t count_ = 0;
 };
 
-// Byte equality of two characters, which are a few bytes long: a loop beats a library call.
-inline bool sameBytes(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 // The local gain of text `c` over text `o`: the plausibility of the characters where they differ
 // and `window` unchanged ones each side, less that of the same stretch of `o`.
 double localGainOver(const MeasuredText& c, const MeasuredText& o, std::int64_t window,
