@@ -1,0 +1,466 @@
+#include "YoruneDomain/Correction/KeyEditSearchEnumeration.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "YoruneDomain/Correction/KeyEditSearchParting.h"
+#include "YoruneDomain/Correction/KeyEditSearchReadings.h"
+#include "YoruneDomain/Correction/KeyEditSearchTypedText.h"
+#include "YoruneDomain/Correction/KeyEditSearchTyping.h"
+#include "YoruneDomain/Support/Text.h"
+
+namespace yorune::KeyEditSearch::detail {
+namespace {
+
+// The unchanged characters each side of the change that the ranking's local gain looks at.
+constexpr std::int64_t kRankingWindow = 3;
+
+// A text in NFC, so that readings can be compared and hashed byte by byte.
+std::string normalized(std::string text) {
+  return text::isNFC(text) ? std::move(text) : text::nfc(text);
+}
+
+// The reading of the typed keys in NFC; none when they type no reading.
+std::optional<std::string> normalizedReading(std::string_view keys,
+                                             const std::shared_ptr<const RomajiTable>& table) {
+  std::optional<std::string> typed = KeyEditSearch::reading(keys, table);
+  if (typed) typed = normalized(std::move(*typed));
+  return typed;
+}
+
+// Where the reading holds an ASCII letter among its bytes after its first `prefix` and before
+// its last `suffix`; none when it holds none there.
+std::optional<std::size_t> letterBetween(std::string_view reading, std::size_t prefix,
+                                         std::size_t suffix) {
+  const std::size_t end = reading.size() - std::min(suffix, reading.size());
+  std::size_t at = prefix;
+  // Kana are bytes from 0x80 up: eight such bytes at a time hold no letter.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  for (std::uint64_t word = 0; at + sizeof word <= end; at += sizeof word) {
+    std::memcpy(&word, reading.data() + at, sizeof word);
+    if ((word & kHighBits) != kHighBits) break;
+  }
+  for (; at < end; ++at) {
+    if (isASCIILetterByte(reading[at])) return at;
+  }
+  return std::nullopt;
+}
+
+// One enumeration: the typed keys and reading, what is known of them, the edits found so far and
+// the buffers each candidate is built and typed in. `run` tries every candidate; each step below
+// works on the candidate the one before it left in `joined_` (and `candidate_`).
+class EditEnumeration {
+ public:
+  EditEnumeration(std::string_view keys, std::int64_t from, const Costs& costs,
+                  const std::shared_ptr<const RomajiTable>& table, bool reusesPrefixes,
+                  std::string_view raw, const Plausibility* plausibility)
+      : keys_(keys),
+        costs_(costs),
+        plausibility_(plausibility),
+        typedKeys_(text::characters(keys)),
+        offsets_(text::characterBoundaries(keys)),
+        count_(typedKeys_.size()),
+        ascii_(std::all_of(keys.begin(), keys.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; })),
+        typing_(typedKeys_, table, reusesPrefixes),
+        typed_(normalizedReading(keys, table)),
+        typedPronunciation_(typed_
+                                ? std::optional<std::string>(KeyEditSearch::pronunciation(*typed_))
+                                : std::nullopt),
+        readingsAreNormalized_(ascii_ && table == RomajiTable::standard()),
+        expected_(expectedEdits(count_, from)),
+        results_(keys,
+                 readingsAreNormalized_ && raw.empty() && !keys.empty()
+                     ? std::string_view(KeyEditSearch::rawReading(keys, table))
+                     : raw,
+                 expected_),
+        raw_(results_.original()),
+        partsFromRaw_(readingsAreNormalized_),
+        firstLetter_(static_cast<std::size_t>(
+            std::find_if(raw_.begin(), raw_.end(), isASCIILetterByte) - raw_.begin())),
+        lettersEnd_(static_cast<std::size_t>(
+            raw_.rend() - std::find_if(raw_.rbegin(), raw_.rend(), isASCIILetterByte))),
+        gains_(plausibility ? std::optional<TypedText>(std::in_place, raw_) : std::nullopt),
+        byReading_(expected_),
+        typedIsSimple_(typed_ && text::isSimpleText(*typed_)),
+        start_(static_cast<std::size_t>(
+            std::clamp<std::int64_t>(from, 0, static_cast<std::int64_t>(count_)))) {
+    if (ascii_) {
+      for (std::size_t b = 0; b + 2 < keys.size(); ++b) {
+        if (keys[b] == 'n' && keys[b + 1] == 'n' &&
+            KeyEditSearch::vowels.find(keys[b + 2]) != std::string_view::npos &&
+            (b == 0 || keys[b - 1] != 'n')) {
+          typedNasalSites_.push_back(b);
+        }
+      }
+    }
+    if (partsFromRaw_) typing_.measureAgainst(raw_);
+    // Every reading the candidates type is then text each of whose scalars is a character.
+    scalarReadings_ = typing_.readsScalarText();
+  }
+  EditEnumeration(const EditEnumeration&) = delete;
+  EditEnumeration& operator=(const EditEnumeration&) = delete;
+
+  // Tries every edit at each key position from the search start on, and hands out what it found.
+  FoundEdits run() {
+    for (std::size_t i = start_; i <= count_; ++i) tryEditsAt(i);
+    return std::move(results_);
+  }
+
+ private:
+  // Up to 55 candidates a position: grow the index once, not stepwise.
+  static std::size_t expectedEdits(std::size_t count, std::int64_t from) {
+    const std::size_t positions =
+        count + 1 - std::min<std::size_t>(count, std::max<std::int64_t>(from, 0));
+    return 56 * std::min<std::size_t>(positions, 256) + 8;
+  }
+
+  // Tries each edit at key position `i`, with what it costs there: a key inserted before it, and
+  // (before the end) the key deleted, replaced, or swapped with the next one.
+  void tryEditsAt(std::size_t i) {
+    const std::optional<std::string_view> previous =
+        i > 0 ? std::optional<std::string_view>(typedKeys_[i - 1]) : std::nullopt;
+    const std::optional<std::string_view> current =
+        i < count_ ? std::optional<std::string_view>(typedKeys_[i]) : std::nullopt;
+    const std::optional<std::string_view> next =
+        i + 1 < count_ ? std::optional<std::string_view>(typedKeys_[i + 1]) : std::nullopt;
+
+    // A key left out: insert it.
+    for (std::size_t letter = 0; letter < KeyEditSearch::alphabet.size(); ++letter) {
+      const std::string_view key = KeyEditSearch::alphabet.substr(letter, 1);
+      build(i, {key}, i);
+      double cost = costs_.omission;
+      if (KeyEditSearch::isNasalSpelling(key, static_cast<std::int64_t>(i), typedKeys_)) {
+        cost = costs_.nasalSpelling;
+      } else if (isVowel(key) || key == previous || key == current ||
+                 (isN(key) && previous && isVowel(*previous) && current && !isVowel(*current) &&
+                  *current != "y" && !isN(*current))) {
+        cost = costs_.easyOmission;
+      }
+      tryCandidate(cost);
+    }
+    if (!current) return;
+
+    // A key too many: delete it.
+    build(i, {}, i + 1);
+    const bool easy = current == previous || isVowel(*current) ||
+                      (previous && *previous != *current && isNeighbor(*current, *previous)) ||
+                      (next && *next != *current && isNeighbor(*current, *next));
+    tryCandidate(easy ? costs_.easyInsertion : costs_.insertion);
+
+    // The wrong key: replace it.
+    for (std::size_t letter = 0; letter < KeyEditSearch::alphabet.size(); ++letter) {
+      const std::string_view key = KeyEditSearch::alphabet.substr(letter, 1);
+      if (key == *current) continue;
+      build(i, {key}, i + 1);
+      const bool near = isNeighbor(key, *current) || (isVowel(key) && isVowel(*current));
+      tryCandidate(near ? costs_.neighborSubstitution : costs_.substitution);
+    }
+
+    // Two keys swapped.
+    if (next && *next != *current) {
+      build(i, {*next, *current}, i + 2);
+      tryCandidate(costs_.transposition);
+    }
+  }
+
+  // A candidate's keys: sets `joined_` to the keys before character `i`, `middle`, and the keys
+  // from character `rest` on; the list form too when the keys are not all ASCII.
+  void build(std::size_t i, std::initializer_list<std::string_view> middle, std::size_t rest) {
+    joined_.assign(keys_.substr(0, offsets_[i]));
+    for (const std::string_view key : middle) joined_ += key;
+    joined_ += keys_.substr(offsets_[rest]);
+    joinedShares_ = {offsets_[i], keys_.size() - offsets_[rest]};
+    if (ascii_) return;
+    candidate_.assign(typedKeys_.begin(), typedKeys_.begin() + static_cast<std::ptrdiff_t>(i));
+    candidate_.insert(candidate_.end(), middle.begin(), middle.end());
+    candidate_.insert(candidate_.end(), typedKeys_.begin() + static_cast<std::ptrdiff_t>(rest),
+                      typedKeys_.end());
+  }
+
+  // Tries `joined_` (and, for the list form, `candidate_`) with each of its nasal variants.
+  void tryCandidate(double cost) {
+    if (ascii_) {
+      findVariantSites();
+      tryKeys(joined_, cost, joinedShares_);
+      if (variantSites_.empty()) return;
+      const std::size_t candidateLetterAt = letterAt_;
+      // The variants of the typed keys' sites follow from the candidate's typing, which the next
+      // typing replaces: all of them first.
+      if (partsFromRaw_) deriveVariants(candidateLetterAt);
+      tryVariants(cost);
+      return;
+    }
+    tryKeys(joined_, cost, joinedShares_);
+    forEachNasalVariant(candidate_, [&](std::size_t at) {
+      variant_.assign(candidate_.begin(), candidate_.end());
+      variant_.insert(variant_.begin() + static_cast<std::ptrdiff_t>(at), "n");
+      join(variant_, variantText_);
+      tryKeys(variantText_, cost);
+    });
+  }
+
+  // Sets `variantSites_` to where the ASCII candidate `joined_` has its nasal variants.
+  void findVariantSites() {
+    // A variant's "n" goes after the first "n" of a doubled one before a vowel. Away from the
+    // edit the candidate's keys are the typed ones, whose variants are known (variant base
+    // `k + 1` for the typed keys' site `k`); only the bytes around the edit are looked at.
+    variantSites_.clear();
+    const std::size_t editStart = joinedShares_.prefix;
+    const std::size_t editEnd = joined_.size() - joinedShares_.suffix;
+    const std::size_t shift = joined_.size() - keys_.size();
+    std::size_t site = 0;
+    for (; site < typedNasalSites_.size() && typedNasalSites_[site] + 2 < editStart; ++site) {
+      variantSites_.push_back({typedNasalSites_[site], site + 1});
+    }
+    const std::span<const char> bytes(joined_.data(), joined_.size());
+    for (std::size_t b = editStart < 2 ? 0 : editStart - 2; b <= editEnd && b + 2 < bytes.size();
+         ++b) {
+      if (bytes[b] == 'n' && bytes[b + 1] == 'n' &&
+          KeyEditSearch::vowels.find(bytes[b + 2]) != std::string_view::npos &&
+          (b == 0 || bytes[b - 1] != 'n')) {
+        variantSites_.push_back({b, 0});
+      }
+    }
+    for (; site < typedNasalSites_.size(); ++site) {
+      // Sites whose bytes all lie after the edit, where the keys are the typed ones moved by
+      // `shift`.
+      if (typedNasalSites_[site] >= keys_.size() - joinedShares_.suffix + 1) {
+        variantSites_.push_back({typedNasalSites_[site] + shift, site + 1});
+      }
+    }
+  }
+
+  // Sets `into` to `joined_` with an "n" after its key `b`.
+  void makeVariant(std::size_t b, std::string& into) const {
+    into.assign(joined_, 0, b + 1);
+    into += 'n';
+    into.append(joined_, b + 1);
+  }
+
+  // Sets `derived_` to what the typing of `joined_`, just done, tells of each variant at a typed
+  // keys' site: its reading, or that it is no reading (`letterAt` as the candidate left it).
+  void deriveVariants(std::size_t letterAt) {
+    if (derived_.size() < variantSites_.size()) derived_.resize(variantSites_.size());
+    for (std::size_t index = 0; index < variantSites_.size(); ++index) {
+      Derived& made = derived_[index];
+      made.found = false;
+      made.skipped = false;
+      if (variantSites_[index].base == 0) continue;
+      const auto found =
+          typing_.variantReading(joined_, variantSites_[index].at + 1, variantSites_[index].base,
+                                 letterAt, made.reading, &made.known);
+      // A variant that is no reading needs no keys.
+      made.skipped = found == CandidateTyping::VariantTyping::noReading;
+      made.found = found == CandidateTyping::VariantTyping::reading;
+      if (made.found) makeVariant(variantSites_[index].at, made.keys);
+    }
+  }
+
+  // Tries each variant of `joined_` at `cost`: from its derived reading when it has one, by typing
+  // its keys otherwise.
+  void tryVariants(double cost) {
+    for (std::size_t index = 0; index < variantSites_.size(); ++index) {
+      if (partsFromRaw_ && derived_[index].skipped) continue;
+      const std::size_t b = variantSites_[index].at;
+      const SharedKeys shared{std::min(joinedShares_.prefix, b + 1),
+                              std::min(joinedShares_.suffix, joined_.size() - (b + 1))};
+      if (partsFromRaw_ && derived_[index].found) {
+        known_ = derived_[index].known;
+        // The typed keys' site reads "ん" and a vowel where the variant reads "ん" and a kana of
+        // the na row, away from the edit: no fold makes the one the other, so the variant never
+        // sounds like the typed keys.
+        tryParted(derived_[index].keys, derived_[index].reading, cost, shared, true);
+      } else {
+        makeVariant(b, variantText_);
+        tryKeys(variantText_, cost, shared);
+      }
+    }
+  }
+
+  // A candidate's typing: types `keysTried`, which share `shared` with the typed keys, and tries
+  // its reading at `cost`.
+  void tryKeys(const std::string& keysTried, double cost, SharedKeys shared = {}) {
+    letterAt_ = SIZE_MAX;
+    if (partsFromRaw_) {
+      typing_.rawReading(keysTried, rawReading_, shared, &known_);
+      return tryParted(keysTried, rawReading_, cost, shared, false);
+    }
+    typing_.rawReading(keysTried, rawReading_, shared);
+    if (!isReading(rawReading_)) return;
+    if (!readingsAreNormalized_) rawReading_ = normalized(std::move(rawReading_));
+    const std::string_view reading = rawReading_;
+    if (typed_ && reading == *typed_) return;
+    // The fold maps each scalar it changes to one of the same UTF-8 length, so only readings of
+    // the typed reading's byte length can sound alike.
+    if (typedPronunciation_ && cost > costs_.samePronunciation &&
+        reading.size() == typed_->size() &&
+        soundsLike(reading, *typed_, *typedPronunciation_, typedIsSimple_)) {
+      cost = costs_.samePronunciation;
+    }
+    keep(keysTried, reading, cost);
+  }
+
+  // True when a reading that starts with the raw reading's first `prefix` bytes and ends with its
+  // last `suffix` keeps one of its letters.
+  bool keepsTypedLetter(std::size_t prefix, std::size_t suffix) const {
+    return firstLetter_ < prefix || lettersEnd_ > raw_.size() - suffix;
+  }
+  // Where the reading holds an ASCII letter, from the bytes it changed and where it parts: none
+  // when it holds none, and its size when one is outside the changed bytes.
+  std::optional<std::size_t> letterIn(std::string_view reading, const Parting& parting) const {
+    if (keepsTypedLetter(parting.prefix, parting.suffix)) return reading.size();
+    return letterBetween(reading, parting.prefix, parting.suffix);
+  }
+
+  // The checks on a candidate's reading, which `known_` says what it shares with the raw reading
+  // of: drops it when it is no reading or the typed reading itself, lowers its cost when it sounds
+  // like the typed reading, and keeps it. `soundsApart` tells, when true, that the reading is
+  // known not to sound like the typed one.
+  void tryParted(std::string_view keysTried, std::string_view reading, double cost,
+                 SharedKeys shared, bool soundsApart) {
+    letterAt_ = SIZE_MAX;
+    // A letter at the end is a character of its own.
+    if (reading.empty() || isASCIILetterByte(reading.back())) return;
+    // Where every scalar is a character, a letter is one of its own. When the typed reading holds
+    // none, any letter lies among the bytes the typing may have changed, and is the first letter
+    // of the changed stretch: most readings that hold one are dropped before they are parted.
+    const bool lettersSought = scalarReadings_ && firstLetter_ == raw_.size();
+    if (lettersSought) {
+      if (const std::optional<std::size_t> letter =
+              letterBetween(reading, known_.prefix, known_.suffix)) {
+        letterAt_ = *letter;
+        return;
+      }
+    } else if (scalarReadings_ && keepsTypedLetter(known_.prefix, known_.suffix)) {
+      // It keeps a letter of the typed reading.
+      letterAt_ = reading.size();
+      return;
+    }
+    const Parting parting = partingBetween(reading, raw_, known_.prefix, known_.suffix);
+    if (!lettersSought) {
+      if (const std::optional<std::size_t> letter = letterIn(reading, parting);
+          letter && (scalarReadings_ || !isReading(reading))) {
+        if (scalarReadings_) letterAt_ = *letter;
+        return;
+      }
+    }
+    if (typed_ && parting.prefix == raw_.size() && reading.size() == raw_.size()) return;
+    if (!soundsApart && typedPronunciation_ && cost > costs_.samePronunciation &&
+        reading.size() == typed_->size() &&
+        soundsLike(reading, *typedPronunciation_, typedIsSimple_, parting.change,
+                   scalarReadings_)) {
+      cost = costs_.samePronunciation;
+    }
+    keep(keysTried, reading, parting, cost, shared);
+  }
+
+  // Storing a candidate: keeps `keysTried` at `cost` for `reading`, which parts from the raw
+  // reading at `parting`, unless an edit kept for it costs no more.
+  void keep(std::string_view keysTried, std::string_view reading, const Parting& parting,
+            double cost, SharedKeys shared) {
+    const std::size_t found = byReading_.findOrAddHashed(
+        FoundEdits::hashOf(reading, parting), results_.size(),
+        [&](std::size_t index) { return results_.hasReading(index, reading, parting); });
+    if (found == results_.size()) {
+      results_.add(keysTried, reading, parting, cost,
+                   gains_ ? gains_->gainOf(reading, parting.change, kRankingWindow, *plausibility_,
+                                           scalarReadings_)
+                          : 0.0,
+                   shared);
+    } else if (results_.cost(found) > cost) {
+      results_.replace(found, keysTried, cost, shared);
+    }
+  }
+  // The same for a reading whose parting is not known.
+  void keep(std::string_view keysTried, std::string_view reading, double cost) {
+    const auto hasReading = [&](std::size_t index, std::string_view text) {
+      return results_.hasReading(index, text);
+    };
+    const std::size_t found = byReading_.findOrAdd(reading, results_.size(), hasReading);
+    if (found == results_.size()) {
+      results_.add(keysTried, reading, cost,
+                   gains_ ? gains_->gainOf(reading, kRankingWindow, *plausibility_) : 0.0);
+    } else if (results_.cost(found) > cost) {
+      results_.replace(found, keysTried, cost);
+    }
+  }
+
+  std::string_view keys_;
+  const Costs& costs_;
+  const Plausibility* plausibility_;
+  const std::vector<std::string_view> typedKeys_;
+  const std::vector<std::size_t> offsets_;
+  const std::size_t count_;
+  // With one byte a key, a candidate's characters are its bytes, so it is built and scanned as a
+  // text; otherwise as a list of characters, joined only to be typed.
+  const bool ascii_;
+  CandidateTyping typing_;
+  const std::optional<std::string> typed_;
+  const std::optional<std::string> typedPronunciation_;
+  // ASCII keys typed through the standard table give readings in NFC already: its kana and its
+  // symbols are, and letters left over are ASCII. The typed reading is then the raw one.
+  const bool readingsAreNormalized_;
+  const std::size_t expected_;
+  FoundEdits results_;
+  std::string_view raw_;
+  // Every candidate reading is then compared with the raw reading once, at both ends, and what
+  // follows works from where the two part: the bytes between, a few where most keys are typed.
+  const bool partsFromRaw_;
+  const std::size_t firstLetter_;
+  const std::size_t lettersEnd_;
+  const std::optional<TypedText> gains_;
+  // Readings are in NFC here, so byte equality is canonical equivalence.
+  ReadingIndex byReading_;
+  std::string rawReading_;
+  const bool typedIsSimple_;
+  const std::size_t start_;
+  bool scalarReadings_ = false;
+  std::string joined_;
+  // The keys `joined_` is known to share with the typed ones at each end.
+  SharedKeys joinedShares_;
+  std::string variantText_;
+  // Where the typed keys have a doubled "n" before a vowel that a variant may add an "n" to.
+  std::vector<std::size_t> typedNasalSites_;
+  // A candidate's variants: where each adds its "n" (after `at`), and the variant base of the
+  // typed keys' site it is (0 for one of the candidate's own); and the readings that follow from
+  // the candidate's typing.
+  struct VariantSite {
+    std::size_t at = 0;
+    std::size_t base = 0;
+  };
+  std::vector<VariantSite> variantSites_;
+  struct Derived {
+    bool found = false;
+    bool skipped = false;
+    std::string keys;
+    std::string reading;
+    SharedReading known;
+  };
+  std::vector<Derived> derived_;
+  std::vector<std::string_view> candidate_;
+  std::vector<std::string_view> variant_;
+  // What the typing of the reading last tried tells of what it shares with the raw reading.
+  SharedReading known_;
+  // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,
+  // holds one (SIZE_MAX when unknown or when it is a reading).
+  std::size_t letterAt_ = SIZE_MAX;
+};
+
+}  // namespace
+
+FoundEdits enumerateEdits(std::string_view keys, std::int64_t from, const Costs& costs,
+                          const std::shared_ptr<const RomajiTable>& table, bool reusesPrefixes,
+                          std::string_view raw, const Plausibility* plausibility) {
+  return EditEnumeration(keys, from, costs, table, reusesPrefixes, raw, plausibility).run();
+}
+
+}  // namespace yorune::KeyEditSearch::detail

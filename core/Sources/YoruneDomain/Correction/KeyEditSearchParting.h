@@ -1,0 +1,128 @@
+#pragma once
+
+// Internal to the key-typo search: where a candidate's keys and reading part from the typed ones.
+// Candidates share most of their bytes with the typed keys and reading, so the search compares
+// them at both ends a word at a time and works from where they part. Nothing outside
+// Correction/KeyEditSearch*.cpp includes this header.
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "YoruneDomain/Support/Text.h"
+
+namespace yorune::KeyEditSearch::detail {
+
+// `count` bytes of `text` from `from`, which the caller knows to lie inside it: hot loops pass
+// bounds they have already checked, and the checked form is a call of its own.
+inline std::string_view slice(std::string_view text, std::size_t from, std::size_t count) {
+  assert(from <= text.size() && count <= text.size() - from);
+  return std::string_view(text.data() + from, count);
+}
+
+inline bool isContinuationByte(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// The bytes `a` and `b` start with alike, compared a word at a time: candidates share most of
+// their bytes with the typed ones, so these loops are most of what comparing them costs.
+inline std::size_t commonPrefix(std::string_view a, std::string_view b) {
+  const std::size_t limit = std::min(a.size(), b.size());
+  std::size_t at = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; at + 8 <= limit; at += 8) {
+      std::uint64_t x = 0;
+      std::uint64_t y = 0;
+      std::memcpy(&x, a.data() + at, 8);
+      std::memcpy(&y, b.data() + at, 8);
+      if (x != y) return at + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+    }
+  }
+  while (at < limit && a[at] == b[at]) ++at;
+  return at;
+}
+
+// The bytes `a` and `b` end with alike, at most `limit`.
+inline std::size_t commonSuffix(std::string_view a, std::string_view b, std::size_t limit) {
+  limit = std::min({limit, a.size(), b.size()});
+  std::size_t length = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; length + 8 <= limit; length += 8) {
+      std::uint64_t x = 0;
+      std::uint64_t y = 0;
+      std::memcpy(&x, a.data() + a.size() - length - 8, 8);
+      std::memcpy(&y, b.data() + b.size() - length - 8, 8);
+      if (x != y) return length + static_cast<std::size_t>(std::countl_zero(x ^ y)) / 8;
+    }
+  }
+  while (length < limit && a[a.size() - 1 - length] == b[b.size() - 1 - length]) ++length;
+  return length;
+}
+
+// True for text each of whose scalars is a character (simple text without a CR, which is what
+// readings nearly always are): its characters are then found from its bytes, without segmenting.
+inline bool isScalarText(std::string_view text) {
+  return text.find('\r') == std::string_view::npos && text::isSimpleText(text);
+}
+
+// Keys a candidate is known to share with the typed keys: its first `prefix` and its last
+// `suffix`.
+struct SharedKeys {
+  std::size_t prefix = 0;
+  std::size_t suffix = 0;
+};
+
+// Where two texts part: the bytes both start with and the bytes both end with, each a whole
+// number of scalars and neither reaching into the other's stretch in either text.
+struct Change {
+  std::size_t prefixBytes = 0;
+  std::size_t suffixBytes = 0;
+};
+
+// The same, with the bytes themselves: all the bytes both start with, and the bytes both end with
+// among those after that prefix in the shorter text. `change` needs one scan of each end, shared.
+struct Parting {
+  std::size_t prefix = 0;
+  std::size_t suffix = 0;
+  Change change;
+};
+
+// `knownPrefix` and `knownSuffix` are bytes the caller knows both start and end with alike; they
+// are not compared again.
+inline Parting partingBetween(std::string_view c, std::string_view o, std::size_t knownPrefix = 0,
+                              std::size_t knownSuffix = 0) {
+  const std::size_t shorterBytes = std::min(c.size(), o.size());
+  assert(knownPrefix <= shorterBytes && c.substr(0, knownPrefix) == o.substr(0, knownPrefix));
+  assert(knownSuffix <= shorterBytes &&
+         c.substr(c.size() - knownSuffix) == o.substr(o.size() - knownSuffix));
+  Parting parting;
+  parting.prefix = knownPrefix + commonPrefix(slice(c, knownPrefix, c.size() - knownPrefix),
+                                              slice(o, knownPrefix, o.size() - knownPrefix));
+  Change& change = parting.change;
+  change.prefixBytes = parting.prefix;
+  while (change.prefixBytes > 0 &&
+         ((change.prefixBytes < c.size() && isContinuationByte(c[change.prefixBytes])) ||
+          (change.prefixBytes < o.size() && isContinuationByte(o[change.prefixBytes])))) {
+    --change.prefixBytes;
+  }
+  // The same scalars end both, so the text with less after the prefix bounds them.
+  const std::size_t limit = shorterBytes - change.prefixBytes;
+  std::size_t& suffix = change.suffixBytes;
+  const std::size_t known = std::min(knownSuffix, limit);
+  suffix = known + commonSuffix(slice(c, 0, c.size() - known), slice(o, 0, o.size() - known),
+                                limit - known);
+  // A common suffix under a smaller limit is the same suffix cut to that limit.
+  parting.suffix = std::min(suffix, shorterBytes - parting.prefix);
+  while (suffix > 0 && isContinuationByte(c[c.size() - suffix])) --suffix;
+  return parting;
+}
+
+inline Change changeBetween(std::string_view c, std::string_view o) {
+  return partingBetween(c, o).change;
+}
+
+}  // namespace yorune::KeyEditSearch::detail

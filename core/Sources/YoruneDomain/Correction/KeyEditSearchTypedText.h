@@ -1,0 +1,211 @@
+#pragma once
+
+// Internal to the key-typo search: the typed reading and what it measures of a candidate's, the
+// local gain over a window of characters about the change and whether the two sound alike.
+// Nothing outside Correction/KeyEditSearch*.cpp includes this header.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "YoruneDomain/Correction/KeyEditSearchParting.h"
+#include "YoruneDomain/Correction/KeyEditSearchTerms.h"
+#include "YoruneDomain/Settings/DefaultSettings.h"
+#include "YoruneDomain/Support/Text.h"
+
+namespace yorune::KeyEditSearch::detail {
+
+// What a plausibility score that is infinite or not a number counts as: the score of a text the
+// model cannot convert.
+inline constexpr double kUnscoredPlausibility = DefaultSettings::unconvertiblePlausibility;
+
+inline double finitePlausibility(double score) {
+  return std::isfinite(score) ? score : kUnscoredPlausibility;
+}
+
+// MARK: Pronunciation fold
+
+inline constexpr std::u32string_view kORow = U"おこそとのほもよろごぞどぼぽょ";
+inline constexpr std::u32string_view kERow = U"えけせてねへめれげぜでべぺ";
+
+inline char32_t foldedKana(char32_t scalar) {
+  switch (scalar) {
+    case U'ぢ':
+      return U'じ';
+    case U'づ':
+      return U'ず';
+    case U'を':
+      return U'お';
+    case U'は':
+      return U'わ';
+    case U'へ':
+      return U'え';
+    default:
+      return scalar;
+  }
+}
+
+// True for a scalar the pronunciation fold may change: one `foldedKana` changes, or う and い,
+// which it changes after some kana.
+inline bool mayFold(char32_t scalar) {
+  return foldedKana(scalar) != scalar || scalar == U'う' || scalar == U'い';
+}
+
+// MARK: Character offsets
+
+// A text in NFC with the byte offsets where its characters start, and its end. A short simple
+// text (a reading, or a window of one) is borrowed and measured from its lead bytes without
+// allocating; any other is normalized and segmented.
+class MeasuredText {
+ public:
+  explicit MeasuredText(std::string_view text) {
+    if (text.size() < kInline && text::isSimpleText(text)) {
+      view_ = text;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // CR LF is the one pair of simple scalars that makes one character.
+        const bool continues =
+            (byte & 0xC0) == 0x80 || (byte == '\n' && i > 0 && text[i - 1] == '\r');
+        if (!continues) inline_[count_++] = i;
+      }
+      inline_[count_] = text.size();
+    } else {
+      owned_ = text::nfc(text);
+      view_ = owned_;
+      heap_ = text::characterBoundaries(view_);
+      count_ = heap_.size() - 1;
+    }
+  }
+  MeasuredText(const MeasuredText&) = delete;
+  MeasuredText& operator=(const MeasuredText&) = delete;
+
+  std::int64_t count() const { return static_cast<std::int64_t>(count_); }
+  std::string_view character(std::int64_t index) const { return slice(index, index + 1); }
+  // Characters `from` up to, not including, `to`.
+  std::string_view slice(std::int64_t from, std::int64_t to) const {
+    const std::size_t first = at(static_cast<std::size_t>(from));
+    return view_.substr(first, at(static_cast<std::size_t>(to)) - first);
+  }
+
+ private:
+  static constexpr std::size_t kInline = 96;
+  std::size_t at(std::size_t index) const { return heap_.empty() ? inline_[index] : heap_[index]; }
+
+  std::string owned_;
+  std::string_view view_;
+  std::array<std::size_t, kInline + 1> inline_{};
+  std::vector<std::size_t> heap_;
+  std::size_t count_ = 0;
+};
+
+// The local gain of text `c` over text `o`: the plausibility of the characters where they differ
+// and `window` unchanged ones each side, less that of the same stretch of `o`.
+double localGainOver(const MeasuredText& c, const MeasuredText& o, std::int64_t window,
+                     KeyEditSearch::Plausibility plausibility);
+
+// The typed reading, measured once for the gains of many candidates.
+class TypedText {
+ public:
+  explicit TypedText(std::string_view text);
+
+  double gainOf(std::string_view candidate, std::int64_t window,
+                KeyEditSearch::Plausibility plausibility) const {
+    if (!isScalarText_)
+      return localGainOver(MeasuredText(candidate), measured_, window, plausibility);
+    return gainOf(candidate, changeBetween(candidate, text_), window, plausibility);
+  }
+  // The same with `change`, which is `changeBetween(candidate, text)`. `changesScalarText` tells,
+  // when true, that the caller knows the changed stretch to be text each of whose scalars is a
+  // character.
+  double gainOf(std::string_view candidate, const Change& change, std::int64_t window,
+                KeyEditSearch::Plausibility plausibility, bool changesScalarText = false) const {
+    const std::size_t changedEnd = candidate.size() - change.suffixBytes;
+    if (!isScalarText_ ||
+        (!changesScalarText &&
+         !isScalarText(candidate.substr(change.prefixBytes, changedEnd - change.prefixBytes)))) {
+      return localGainOver(MeasuredText(candidate), measured_, window, plausibility);
+    }
+    // Every scalar of both texts is then a character, so the window is the changed scalars and
+    // `window` unchanged ones each side. The bytes before and after the change are the typed
+    // reading's, whose scalar starts are known, and the window reaches as far into them in both.
+    const auto reach = static_cast<std::size_t>(std::max<std::int64_t>(window, 0));
+    const std::size_t lastScalar = starts_.size() - 1;
+    const std::size_t before = scalarAt_[change.prefixBytes];
+    const std::size_t from = starts_[before - std::min<std::size_t>(before, reach)];
+    const std::size_t typedEnd = text_.size() - change.suffixBytes;
+    const std::size_t after =
+        starts_[std::min<std::size_t>(lastScalar, scalarAt_[typedEnd] + reach)] - typedEnd;
+    const auto windowOf = [&](std::string_view text) {
+      const std::size_t end = text.size() - change.suffixBytes + after;
+      return slice(text, from, std::max(from, end) - from);
+    };
+    return finitePlausibility(plausibility(windowOf(candidate))) -
+           finitePlausibility(plausibility(windowOf(text_)));
+  }
+
+ private:
+  std::string_view text_;
+  MeasuredText measured_;
+  bool isScalarText_;
+  std::vector<std::uint32_t> starts_;
+  std::vector<std::uint32_t> scalarAt_;
+};
+
+// True when the reading folds to `pronunciation`, the fold of `typed`: `KeyEditSearch::
+// pronunciation` compared as it is made, stopping at the first difference. All three are in NFC
+// and of one byte length. The fold of a scalar depends only on it and on the folded scalar before
+// it, so where the reading and the typed reading agree at the start their folds agree too, and
+// once the fold has matched up to where the two agree to the end, the rest matches as well: only
+// the changed stretch is folded. `typedIsSimple` tells whether the typed reading is simple text;
+// the reading then is when its changed stretch is.
+// `change` is `changeBetween(reading, typed)`.
+// `changesSimpleText` tells, when true, that the caller knows the changed stretch to be simple.
+inline bool soundsLike(std::string_view reading, std::string_view pronunciation, bool typedIsSimple,
+                       const Change& change, bool changesSimpleText = false) {
+  const std::size_t start = change.prefixBytes;
+  const std::size_t stop = reading.size() - change.suffixBytes;
+  if (!typedIsSimple ||
+      (!changesSimpleText && !text::isSimpleText(reading.substr(start, stop - start)))) {
+    return KeyEditSearch::pronunciation(reading) == pronunciation;
+  }
+  // In a simple text every scalar is a character (CR LF aside, which neither fold touches).
+  // Most readings part from the typed one at a scalar no fold changes: unless the first changed
+  // scalar is one the fold may change, it must stand in the pronunciation as it is.
+  if (start < stop) {
+    std::size_t offset = start;
+    std::size_t other = start;
+    const char32_t first = text::decodeScalar(reading, offset);
+    if (!mayFold(first) && text::decodeScalar(pronunciation, other) != first) return false;
+  }
+  char32_t last = 0;
+  if (start > 0) {
+    std::size_t before = start - 1;
+    while (before > 0 && isContinuationByte(pronunciation[before])) --before;
+    last = text::decodeScalar(pronunciation, before);
+  }
+  std::size_t offset = start;
+  std::size_t other = start;
+  while (offset < stop) {
+    char32_t scalar = foldedKana(text::decodeScalar(reading, offset));
+    if (scalar == U'う' && last != 0 && kORow.find(last) != std::u32string_view::npos) {
+      scalar = U'お';
+    } else if (scalar == U'い' && last != 0 && kERow.find(last) != std::u32string_view::npos) {
+      scalar = U'え';
+    }
+    if (text::decodeScalar(pronunciation, other) != scalar) return false;
+    last = scalar;
+  }
+  return true;
+}
+
+inline bool soundsLike(std::string_view reading, std::string_view typed,
+                       std::string_view pronunciation, bool typedIsSimple) {
+  return soundsLike(reading, pronunciation, typedIsSimple, changeBetween(reading, typed));
+}
+
+}  // namespace yorune::KeyEditSearch::detail
