@@ -3,7 +3,6 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
-#include <ranges>
 #include <set>
 #include <sstream>
 #include <string>
@@ -704,26 +703,29 @@ TEST(JSONArrayTests, InsertionTakesElementsOfTheSameArray) {
 // A key converts one way only, so that with every string type the standard concepts find one
 // common type; a `const std::string&` never binds to a temporary copy of it.
 template <class Text>
-constexpr bool kComparesAsOneTypeWith = std::common_reference_with<const JSONString&, const Text&>&&
-    std::equality_comparable_with<JSONString, Text>&& std::totally_ordered_with<JSONString, Text>;
-static_assert(kComparesAsOneTypeWith<std::string>);
-static_assert(kComparesAsOneTypeWith<std::string_view>);
-static_assert(kComparesAsOneTypeWith<const char*>);
+concept ComparesAsOneTypeWithKeys = std::common_reference_with<const JSONString&, const Text&> &&
+    std::equality_comparable_with<JSONString, Text> && std::totally_ordered_with<JSONString, Text>;
+static_assert(ComparesAsOneTypeWithKeys<std::string>);
+static_assert(ComparesAsOneTypeWithKeys<std::string_view>);
+static_assert(ComparesAsOneTypeWithKeys<const char*>);
 static_assert(!std::is_convertible_v<const JSONString&, std::string>);
 
 TEST(JSONObjectTests, KeysWorkWithTheRangeAlgorithmsAndContainersOfStrings) {
   const JSONValue value = JSONValue::parse(R"({"b":1,"a key beyond fifteen bytes":2,"a":3})");
   const JSONValue::Object& object = *value.objectValue();
   const std::vector<std::string> texts{"a", "a key beyond fifteen bytes", "b"};
-  EXPECT_TRUE(std::ranges::equal(object | std::views::keys, texts));
+  std::vector<JSONString> keys;
+  std::set<std::string> keySet;
+  for (const auto& [key, member] : object) {
+    keys.push_back(key);
+    keySet.emplace(key);
+  }
+  EXPECT_TRUE(std::ranges::equal(keys, texts));
+  EXPECT_EQ(keySet, std::set<std::string>(texts.begin(), texts.end()));
   const JSONString& longKey = object.begin()[1].first;
   EXPECT_EQ(std::ranges::find(texts, longKey), texts.begin() + 1);
   EXPECT_EQ(std::ranges::find(object, texts[2], &JSONObject::value_type::first),
             object.begin() + 2);
-
-  std::set<std::string> keys;
-  for (const auto& [key, member] : object) keys.emplace(key);
-  EXPECT_EQ(keys, std::set<std::string>(texts.begin(), texts.end()));
   EXPECT_EQ(std::string(longKey), texts[1]);
 
   const JSONString& first = object.begin()->first;

@@ -30,17 +30,19 @@ struct JSONAccess;
 /// parsed document is copied when moved out of it.
 ///
 /// Each conversion runs one way only, so that with every string type the standard concepts
-/// (`std::equality_comparable_with`, `std::totally_ordered_with`) and the range algorithms see
-/// one common type:
-/// - it views as `std::string_view` implicitly (no copy), so it goes to a `std::string_view`
-///   parameter; made from a view it must be named (`JSONString(view)`), or the two types would
-///   convert into each other;
-/// - it makes a `std::string` explicitly only (`std::string(text)`, `keys.emplace(text)` into a
-///   container of them), so a `const std::string&` never binds to a temporary copy of it; it
-///   is made from a `std::string` or a `const char*` implicitly (`{"key", value}` members);
-/// - it compares with any text directly, byte by byte, in both orders (canonical equivalence
-///   is `text::canonicallyEqual`'s), and prints as its text.
-/// It does not convert to `const char*` (its text has no NUL after it).
+/// (`std::equality_comparable_with`, `std::totally_ordered_with`) and the range algorithms find
+/// one common type: `std::string_view` with a view, the text itself with a `std::string` or a
+/// `const char*`.
+/// - It views as `std::string_view` implicitly (no copy), so it goes to a `std::string_view`
+///   parameter; it is made from a view only explicitly (`JSONString(view)`), or the two would
+///   convert into each other.
+/// - It makes a `std::string` only explicitly (`std::string(text)`, or `keys.emplace(text)` into
+///   a container of them), so a `const std::string&` never binds to a temporary copy of it. It
+///   is made from a `std::string` or a `const char*` implicitly, as in an object's member
+///   `{"key", value}`.
+/// - It compares with any text directly, in both orders, byte by byte (canonical equivalence is
+///   `text::canonicallyEqual`'s), and prints as its text. It does not convert to `const char*`
+///   (its text has no NUL after it).
 class JSONString {
  public:
   JSONString() noexcept { bytes_[kFlagsByte] = kInline; }
