@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -7,6 +8,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -743,20 +745,38 @@ TEST(JSONArrayTests, InsertionTakesElementsOfTheSameArray) {
   }
 }
 
-// A key stands where a text is expected: a view, a std::string, a member of a set of them.
-TEST(JSONObjectTests, KeysStandWhereTextsAreExpected) {
+// A key converts one way only, so that with every string type the standard concepts find one
+// common type; a `const std::string&` never binds to a temporary copy of it.
+template <class Text>
+concept ComparesAsOneTypeWithKeys = std::common_reference_with<const JSONString&, const Text&> &&
+    std::equality_comparable_with<JSONString, Text> && std::totally_ordered_with<JSONString, Text>;
+static_assert(ComparesAsOneTypeWithKeys<std::string>);
+static_assert(ComparesAsOneTypeWithKeys<std::string_view>);
+static_assert(ComparesAsOneTypeWithKeys<const char*>);
+static_assert(!std::is_convertible_v<const JSONString&, std::string>);
+
+TEST(JSONObjectTests, KeysWorkWithTheRangeAlgorithmsAndContainersOfStrings) {
   const JSONValue value = JSONValue::parse(R"({"b":1,"a key beyond fifteen bytes":2,"a":3})");
-  std::set<std::string> keys;
-  for (const auto& [key, member] : *value.objectValue()) keys.insert(key);
-  EXPECT_EQ(keys, (std::set<std::string>{"a", "a key beyond fifteen bytes", "b"}));
-  const JSONValue::String& first = value.objectValue()->begin()->first;
-  const auto length = [](const std::string& text) { return text.size(); };
-  EXPECT_EQ(length(first), 1u);
-  const std::string copied = first;
-  const std::string_view viewed = first;
-  EXPECT_EQ(copied, viewed);
-  EXPECT_EQ(first, std::string("a"));
-  EXPECT_LT(first, std::string_view("b"));
+  const JSONValue::Object& object = *value.objectValue();
+  const std::vector<std::string> texts{"a", "a key beyond fifteen bytes", "b"};
+  std::vector<JSONString> keys;
+  std::set<std::string> keySet;
+  for (const auto& [key, member] : object) {
+    keys.push_back(key);
+    keySet.emplace(key);
+  }
+  EXPECT_TRUE(std::ranges::equal(keys, texts));
+  EXPECT_EQ(keySet, std::set<std::string>(texts.begin(), texts.end()));
+  const JSONString& longKey = object.begin()[1].first;
+  EXPECT_EQ(std::ranges::find(texts, longKey), texts.begin() + 1);
+  EXPECT_EQ(std::ranges::find(object, texts[2], &JSONObject::value_type::first),
+            object.begin() + 2);
+  EXPECT_EQ(std::string(longKey), texts[1]);
+
+  const JSONString& first = object.begin()->first;
+  EXPECT_TRUE(first == std::string("a") && std::string("a") == first);
+  EXPECT_TRUE(first < std::string_view("b") && std::string_view("b") > first);
+  EXPECT_TRUE(first != "b" && "b" != first);
 }
 
 TEST(JSONObjectTests, ReadsMembersInAnyOrderIntoSortedOrderWithTheLastRepeatWinning) {

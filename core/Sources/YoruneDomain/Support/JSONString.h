@@ -29,18 +29,25 @@ struct JSONAccess;
 /// A JSON string's text: UTF-8, immutable. Texts of up to 15 bytes are held within; a text of a
 /// parsed document is copied when moved out of it.
 ///
-/// It stands where a text is expected. It converts implicitly to `std::string_view` (no copy)
-/// and to `std::string` (a copy, as `std::string(text)` makes one): so it goes to a parameter of
-/// either type, and into a container of `std::string` (`keys.insert(key)` for a
-/// `std::set<std::string>`). It compares with any text, byte by byte (canonical equivalence is
-/// `text::canonicallyEqual`'s), and prints as its text. It does not convert to `const char*`
-/// (its text has no NUL after it), and a call offered both a `std::string_view` and a
-/// `std::string` overload is ambiguous: pass `view()` there.
+/// Each conversion runs one way only, so that with every string type the standard concepts
+/// (`std::equality_comparable_with`, `std::totally_ordered_with`) and the range algorithms find
+/// one common type: `std::string_view` with a view, the text itself with a `std::string` or a
+/// `const char*`.
+/// - It views as `std::string_view` implicitly (no copy), so it goes to a `std::string_view`
+///   parameter; it is made from a view only explicitly (`JSONString(view)`), or the two would
+///   convert into each other.
+/// - It makes a `std::string` only explicitly (`std::string(text)`, or `keys.emplace(text)` into
+///   a container of them), so a `const std::string&` never binds to a temporary copy of it. It
+///   is made from a `std::string` or a `const char*` implicitly, as in an object's member
+///   `{"key", value}`.
+/// - It compares with any text directly, in both orders, byte by byte (canonical equivalence is
+///   `text::canonicallyEqual`'s), and prints as its text. It does not convert to `const char*`
+///   (its text has no NUL after it).
 class JSONString {
  public:
   JSONString() noexcept { bytes_[kFlagsByte] = kInline; }
   /// Throws `std::length_error` for texts of 4 GiB or more.
-  JSONString(std::string_view text) {  // NOLINT(google-explicit-constructor)
+  explicit JSONString(std::string_view text) {
     if (text.size() > kInlineCapacity) {
       hold(text);
       return;
@@ -49,8 +56,9 @@ class JSONString {
     bytes_[kFlagsByte] = static_cast<std::uint8_t>(kInline | text.size() << kSizeShift);
   }
   template <class Text>
-  requires(std::convertible_to<const Text&, std::string_view> && !std::same_as<Text, JSONString>)
-      JSONString(const Text& text)  // NOLINT
+  requires(std::convertible_to<const Text&, std::string_view> && !std::same_as<Text, JSONString> &&
+           !std::same_as<Text, std::string_view>)
+      JSONString(const Text& text)  // NOLINT(google-explicit-constructor)
       : JSONString(std::string_view(text)) {}
   JSONString(const JSONString& other) : JSONString(other.view()) {}
   JSONString(JSONString&& other) noexcept;
@@ -70,7 +78,7 @@ class JSONString {
     return {data, size};
   }
   operator std::string_view() const noexcept { return view(); }  // NOLINT
-  operator std::string() const { return std::string(view()); }   // NOLINT
+  explicit operator std::string() const { return std::string(view()); }
   const char* data() const noexcept { return view().data(); }
   std::size_t size() const noexcept { return view().size(); }
   std::size_t length() const noexcept { return size(); }

@@ -43,7 +43,7 @@ class JSONValue {
   /// The cases in declaration order; `boolean` is the case the stored form calls "bool".
   enum class Kind { boolean, number, string, array, object, null };
 
-  /// A string's text, UTF-8; it converts to `std::string_view` and `std::string`.
+  /// A string's text, UTF-8; it views as `std::string_view` and makes a `std::string` explicitly.
   using String = JSONString;
   using Array = JSONVector<JSONValue>;
   /// Keys compare under canonical equivalence; iteration is in ascending order of their NFC form.
