@@ -122,6 +122,158 @@ std::int64_t cellBound(const std::uint64_t* rows, std::size_t n, const WordStart
   return total;
 }
 
+// Where each of the `distinct` scalars lies in a `candidate` of at most 64 scalars, one bit a
+// position, into `places`: one pass over the candidate, four or sixteen scalars at a time where
+// the processor compares four at once, the rest one by one.
+void findPlaces(std::span<const char32_t> candidate, std::span<const char32_t> distinct,
+                std::uint64_t* places) {
+  const std::size_t m = candidate.size();
+  const std::size_t distinctCount = distinct.size();
+  std::fill_n(places, distinctCount, std::uint64_t{0});
+  std::size_t j = 0;
+#if defined(__SSE2__)
+  __m128i wanted[AlignmentQuery::kMaximumLength];
+  for (std::size_t d = 0; d < distinctCount; ++d) {
+    wanted[d] = _mm_set1_epi32(static_cast<int>(distinct[d]));
+  }
+  const auto load = [&](std::size_t at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(candidate.data() + at));
+  };
+  for (; j + 16 <= m; j += 16) {
+    const __m128i c0 = load(j), c1 = load(j + 4), c2 = load(j + 8), c3 = load(j + 12);
+    for (std::size_t d = 0; d < distinctCount; ++d) {
+      // Lanes of all ones or zeros, narrowed to one byte each and gathered, one bit a scalar.
+      const __m128i low =
+          _mm_packs_epi32(_mm_cmpeq_epi32(c0, wanted[d]), _mm_cmpeq_epi32(c1, wanted[d]));
+      const __m128i high =
+          _mm_packs_epi32(_mm_cmpeq_epi32(c2, wanted[d]), _mm_cmpeq_epi32(c3, wanted[d]));
+      const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+      places[d] |= static_cast<std::uint64_t>(bits) << j;
+    }
+  }
+  for (; j + 4 <= m; j += 4) {
+    const __m128i c = load(j);
+    for (std::size_t d = 0; d < distinctCount; ++d) {
+      const auto bits = static_cast<std::uint32_t>(
+          _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(c, wanted[d]))));
+      places[d] |= static_cast<std::uint64_t>(bits) << j;
+    }
+  }
+#endif
+  for (; j < m; ++j) {
+    for (std::size_t d = 0; d < distinctCount; ++d) {
+      places[d] |= static_cast<std::uint64_t>(candidate[j] == distinct[d]) << j;
+    }
+  }
+}
+
+// Row k's cells lie between the earliest place its scalar can follow the ones before it and
+// the latest place that leaves room for the ones after: no other cell is part of a whole
+// alignment. With no earliest place the query is no subsequence, and this returns false; the
+// `n` rows, each query scalar's places, keep only those cells otherwise.
+bool keepWholeAlignments(std::uint64_t* rows, std::size_t n) {
+  std::uint64_t after = 0;  // positions past the previous row's earliest cell
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::uint64_t open = k == 0 ? rows[0] : rows[k] & after;
+    if (open == 0) return false;
+    const auto earliest = static_cast<unsigned>(std::countr_zero(open));
+    rows[k] = open;
+    after = earliest == 63 ? 0 : ~std::uint64_t{0} << (earliest + 1);
+  }
+  std::uint64_t before = ~std::uint64_t{0};  // positions before the next row's latest cell
+  for (std::size_t k = n; k-- > 0;) {
+    rows[k] &= before;
+    const auto latest = static_cast<unsigned>(63 - std::countl_zero(rows[k]));
+    before = (std::uint64_t{1} << latest) - 1;
+  }
+  return true;
+}
+
+// The best alignment through the cells of the `n` rows, as `keepWholeAlignments` leaves them, of
+// a candidate whose bonuses `starts` gives; none when no cell of the last row is reached.
+std::optional<std::int64_t> alignRows(const std::uint64_t* rows, std::size_t n,
+                                      const WordStarts& starts) {
+  const auto bonusAt = [&](std::size_t j) -> std::int32_t {
+    if (j == 0 || ((starts.afterWhitespace >> j) & 1) != 0) return kScores.boundaryWhite;
+    return ((starts.afterDelimiter >> j) & 1) != 0 ? kScores.boundary : 0;
+  };
+  constexpr std::int32_t kMatch = kScores.match;
+  constexpr std::int32_t kFirst = kScores.firstCharacterMultiplier;
+  if (n == 1) {
+    std::int32_t best = std::numeric_limits<std::int32_t>::min();
+    for (std::uint64_t at = rows[0]; at != 0; at &= at - 1) {
+      best =
+          std::max(best, kMatch + kFirst * bonusAt(static_cast<std::size_t>(std::countr_zero(at))));
+    }
+    return best;
+  }
+
+  // Row by row over the cells whose scalar matches the row's, which are few: a cell follows the
+  // previous row's cell right before it (a run) or any of its cells at least two before (a gap,
+  // costing one more for each scalar past the first skipped), so the best gap into a cell is a
+  // running maximum over the previous row swept in position order. Cells are 32-bit: no sum
+  // over at most 64 positions comes near their range.
+  constexpr std::int32_t kGapStart = kScores.gapStart;
+  constexpr std::int32_t kGapExtension = kScores.gapExtension;
+  constexpr std::int32_t kConsecutive = kScores.consecutive;
+  std::int32_t scores[2][64];
+  std::int32_t runs[2][64];
+  std::int32_t* score = scores[0];
+  std::int32_t* run = runs[0];
+  std::int32_t* nextScore = scores[1];
+  std::int32_t* nextRun = runs[1];
+  std::uint64_t cells = rows[0];
+  for (std::uint64_t at = cells; at != 0; at &= at - 1) {
+    const auto j = static_cast<std::size_t>(std::countr_zero(at));
+    run[j] = bonusAt(j);
+    score[j] = kMatch + kFirst * run[j];
+  }
+  for (std::size_t k = 1; k < n; ++k) {
+    std::uint64_t nextCells = 0;
+    std::uint64_t pending = cells;
+    bool hasGap = false;
+    // The best of score[i] + kGapStart + (j - 2 - i) * kGapExtension, less the part from j.
+    std::int32_t gapBase = 0;
+    for (std::uint64_t at = rows[k]; at != 0; at &= at - 1) {
+      const auto j = static_cast<std::size_t>(std::countr_zero(at));
+      for (; pending != 0 && static_cast<std::size_t>(std::countr_zero(pending)) + 2 <= j;
+           pending &= pending - 1) {
+        const auto i = static_cast<std::int32_t>(std::countr_zero(pending));
+        const std::int32_t base = score[i] + kGapStart - (i + 2) * kGapExtension;
+        gapBase = hasGap ? std::max(gapBase, base) : base;
+        hasGap = true;
+      }
+      const bool follows = ((cells >> (j - 1)) & 1) != 0;
+      if (!follows && !hasGap) continue;
+      const std::int32_t bonusHere = bonusAt(j);
+      std::int32_t cell = 0;
+      if (follows) {
+        cell = score[j - 1] + kMatch + std::max({kConsecutive, bonusHere, run[j - 1]});
+        nextRun[j] = run[j - 1];
+      }
+      if (hasGap) {
+        const std::int32_t viaGap =
+            gapBase + static_cast<std::int32_t>(j) * kGapExtension + kMatch + bonusHere;
+        if (!follows || viaGap > cell) {
+          cell = viaGap;
+          nextRun[j] = bonusHere;
+        }
+      }
+      nextScore[j] = cell;
+      nextCells |= std::uint64_t{1} << j;
+    }
+    if (nextCells == 0) return std::nullopt;
+    cells = nextCells;
+    std::swap(score, nextScore);
+    std::swap(run, nextRun);
+  }
+  std::int32_t best = std::numeric_limits<std::int32_t>::min();
+  for (std::uint64_t at = cells; at != 0; at &= at - 1) {
+    best = std::max(best, score[std::countr_zero(at)]);
+  }
+  return best;
+}
+
 }  // namespace
 
 bool isWordSeparator(char32_t scalar) { return isWhitespace(scalar) || isDelimiter(scalar); }
@@ -364,152 +516,20 @@ std::optional<std::int64_t> AlignmentQuery::score(std::span<const char32_t> cand
   // pass finding every query scalar's places.
   if (!isSubsequence(query_, candidate)) return std::nullopt;
 
-  // Where each distinct query scalar lies, from one pass over the candidate: four or sixteen
-  // scalars at a time where the processor compares four at once, the rest one by one.
   std::uint64_t places[kMaximumLength];
-  std::fill_n(places, distinctCount_, std::uint64_t{0});
-  std::size_t j = 0;
-#if defined(__SSE2__)
-  __m128i wanted[kMaximumLength];
-  for (std::size_t d = 0; d < distinctCount_; ++d) {
-    wanted[d] = _mm_set1_epi32(static_cast<int>(distinct_[d]));
-  }
-  const auto load = [&](std::size_t at) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(candidate.data() + at));
-  };
-  for (; j + 16 <= m; j += 16) {
-    const __m128i c0 = load(j), c1 = load(j + 4), c2 = load(j + 8), c3 = load(j + 12);
-    for (std::size_t d = 0; d < distinctCount_; ++d) {
-      // Lanes of all ones or zeros, narrowed to one byte each and gathered, one bit a scalar.
-      const __m128i low =
-          _mm_packs_epi32(_mm_cmpeq_epi32(c0, wanted[d]), _mm_cmpeq_epi32(c1, wanted[d]));
-      const __m128i high =
-          _mm_packs_epi32(_mm_cmpeq_epi32(c2, wanted[d]), _mm_cmpeq_epi32(c3, wanted[d]));
-      const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
-      places[d] |= static_cast<std::uint64_t>(bits) << j;
-    }
-  }
-  for (; j + 4 <= m; j += 4) {
-    const __m128i c = load(j);
-    for (std::size_t d = 0; d < distinctCount_; ++d) {
-      const auto bits = static_cast<std::uint32_t>(
-          _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(c, wanted[d]))));
-      places[d] |= static_cast<std::uint64_t>(bits) << j;
-    }
-  }
-#endif
-  for (; j < m; ++j) {
-    for (std::size_t d = 0; d < distinctCount_; ++d) {
-      places[d] |= static_cast<std::uint64_t>(candidate[j] == distinct_[d]) << j;
-    }
-  }
+  findPlaces(candidate, std::span<const char32_t>(distinct_.data(), distinctCount_), places);
   std::uint64_t rows[kMaximumLength];
   for (std::size_t d = 0; d < distinctCount_; ++d) {
     for (std::uint32_t at = positions_[d]; at != 0; at &= at - 1) {
       rows[std::countr_zero(at)] = places[d];
     }
   }
-  // Row k's cells lie between the earliest place its scalar can follow the ones before it and
-  // the latest place that leaves room for the ones after: no other cell is part of a whole
-  // alignment. With no earliest place the query is no subsequence.
-  std::uint64_t after = 0;  // positions past the previous row's earliest cell
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::uint64_t open = k == 0 ? rows[0] : rows[k] & after;
-    if (open == 0) return std::nullopt;
-    const auto earliest = static_cast<unsigned>(std::countr_zero(open));
-    rows[k] = open;
-    after = earliest == 63 ? 0 : ~std::uint64_t{0} << (earliest + 1);
-  }
-  std::uint64_t before = ~std::uint64_t{0};  // positions before the next row's latest cell
-  for (std::size_t k = n; k-- > 0;) {
-    rows[k] &= before;
-    const auto latest = static_cast<unsigned>(63 - std::countl_zero(rows[k]));
-    before = (std::uint64_t{1} << latest) - 1;
-  }
-
-  const auto bonusAt = [&](std::size_t j) -> std::int32_t {
-    if (j == 0 || ((starts.afterWhitespace >> j) & 1) != 0) return kScores.boundaryWhite;
-    return ((starts.afterDelimiter >> j) & 1) != 0 ? kScores.boundary : 0;
-  };
-  constexpr std::int32_t kMatch = kScores.match;
-  constexpr std::int32_t kFirst = kScores.firstCharacterMultiplier;
+  if (!keepWholeAlignments(rows, n)) return std::nullopt;
   if (n > 1 && floor > std::numeric_limits<std::int64_t>::min() &&
       cellBound(rows, n, starts) < floor) {
     return std::nullopt;
   }
-  if (n == 1) {
-    std::int32_t best = std::numeric_limits<std::int32_t>::min();
-    for (std::uint64_t at = rows[0]; at != 0; at &= at - 1) {
-      best =
-          std::max(best, kMatch + kFirst * bonusAt(static_cast<std::size_t>(std::countr_zero(at))));
-    }
-    return best;
-  }
-
-  // Row by row over the cells whose scalar matches the row's, which are few: a cell follows the
-  // previous row's cell right before it (a run) or any of its cells at least two before (a gap,
-  // costing one more for each scalar past the first skipped), so the best gap into a cell is a
-  // running maximum over the previous row swept in position order. Cells are 32-bit: no sum
-  // over at most 64 positions comes near their range.
-  constexpr std::int32_t kGapStart = kScores.gapStart;
-  constexpr std::int32_t kGapExtension = kScores.gapExtension;
-  constexpr std::int32_t kConsecutive = kScores.consecutive;
-  std::int32_t scores[2][64];
-  std::int32_t runs[2][64];
-  std::int32_t* score = scores[0];
-  std::int32_t* run = runs[0];
-  std::int32_t* nextScore = scores[1];
-  std::int32_t* nextRun = runs[1];
-  std::uint64_t cells = rows[0];
-  for (std::uint64_t at = cells; at != 0; at &= at - 1) {
-    const auto j = static_cast<std::size_t>(std::countr_zero(at));
-    run[j] = bonusAt(j);
-    score[j] = kMatch + kFirst * run[j];
-  }
-  for (std::size_t k = 1; k < n; ++k) {
-    std::uint64_t nextCells = 0;
-    std::uint64_t pending = cells;
-    bool hasGap = false;
-    // The best of score[i] + kGapStart + (j - 2 - i) * kGapExtension, less the part from j.
-    std::int32_t gapBase = 0;
-    for (std::uint64_t at = rows[k]; at != 0; at &= at - 1) {
-      const auto j = static_cast<std::size_t>(std::countr_zero(at));
-      for (; pending != 0 && static_cast<std::size_t>(std::countr_zero(pending)) + 2 <= j;
-           pending &= pending - 1) {
-        const auto i = static_cast<std::int32_t>(std::countr_zero(pending));
-        const std::int32_t base = score[i] + kGapStart - (i + 2) * kGapExtension;
-        gapBase = hasGap ? std::max(gapBase, base) : base;
-        hasGap = true;
-      }
-      const bool follows = ((cells >> (j - 1)) & 1) != 0;
-      if (!follows && !hasGap) continue;
-      const std::int32_t bonusHere = bonusAt(j);
-      std::int32_t cell = 0;
-      if (follows) {
-        cell = score[j - 1] + kMatch + std::max({kConsecutive, bonusHere, run[j - 1]});
-        nextRun[j] = run[j - 1];
-      }
-      if (hasGap) {
-        const std::int32_t viaGap =
-            gapBase + static_cast<std::int32_t>(j) * kGapExtension + kMatch + bonusHere;
-        if (!follows || viaGap > cell) {
-          cell = viaGap;
-          nextRun[j] = bonusHere;
-        }
-      }
-      nextScore[j] = cell;
-      nextCells |= std::uint64_t{1} << j;
-    }
-    if (nextCells == 0) return std::nullopt;
-    cells = nextCells;
-    std::swap(score, nextScore);
-    std::swap(run, nextRun);
-  }
-  std::int32_t best = std::numeric_limits<std::int32_t>::min();
-  for (std::uint64_t at = cells; at != 0; at &= at - 1) {
-    best = std::max(best, score[std::countr_zero(at)]);
-  }
-  return best;
+  return alignRows(rows, n, starts);
 }
 
 std::optional<Match> match(std::span<const char32_t> query, std::span<const char32_t> candidate) {

@@ -224,10 +224,32 @@ class PaletteSearch {
   /// Every catalog index of an item text, ascending; empty when no item has it.
   std::span<const std::uint32_t> indicesOf(const std::string& text) const;
 
-  void addKeys(const std::vector<std::string>& texts, Field field, std::vector<Key>& keys,
-               KeyRange& range, KeyTexts& known);
+  // The passes of one search and what they share; defined where the search is.
+  struct SearchPasses;
+
+  // The steps of the index's construction, item by item and then over the whole catalog.
+
+  /// Appends to `keys` the key of a non-empty `text` for `field`, normalizing and measuring the
+  /// text only when `known` has no key of the same spelling yet, and adds it to `range`.
   void addKey(std::string_view text, Field field, std::vector<Key>& keys, KeyRange& range,
               KeyTexts& known);
+  void addKeys(const std::vector<std::string>& texts, Field field, std::vector<Key>& keys,
+               KeyRange& range, KeyTexts& known);
+  /// Appends the item's typed keys (shortcodes first), its kana keys and its shortcodes with
+  /// their covers to the three lists, filling the ranges of `entry`.
+  void addItemKeys(const PaletteItem& item, Entry& entry, KeyTexts& known);
+  /// Indexes emoji `index` by its text, unless an earlier item holds it, and by its name reading
+  /// and readings normalized, each distinct one once.
+  void addEmojiReadings(const PaletteItem& item, std::size_t index);
+  /// The item's entry in `itemMasks_`, from its ranges and its keys' start masks.
+  std::array<std::uint64_t, 9> itemMasksOf(const Entry& entry) const;
+  /// Once every item's keys are in: the lists' quarter masks and filters, and each typed text's
+  /// cache slot in place of its number.
+  void finishKeyLists();
+  /// Once every item is in: the runs of catalog indices of each group of canonically equal item
+  /// texts, `groupIndices` by group and `itemGroups` by item, and the spellings that find them.
+  void indexItemTexts(const std::vector<std::vector<std::uint32_t>>& groupIndices,
+                      const std::vector<std::uint32_t>& itemGroups);
 
   std::vector<Entry> entries;
   PaletteTextMap<std::vector<ReadingMatch>> emojiByReading;
@@ -235,9 +257,16 @@ class PaletteSearch {
   EmojiSynonyms synonyms;
 
   /// The word starts of a key's text, from its header.
-  FuzzyMatch::WordStarts startsOf(const Key& key) const;
+  FuzzyMatch::WordStarts startsOf(const Key& key) const { return startsOf(key.text); }
   /// The word starts of the text whose header lies at `text` in `scalars_`.
-  FuzzyMatch::WordStarts startsOf(std::uint32_t text) const;
+  FuzzyMatch::WordStarts startsOf(std::uint32_t text) const {
+    const char32_t* header = scalars_.data() + text;
+    const auto word = [&](std::size_t at) {
+      return static_cast<std::uint64_t>(header[at]) | static_cast<std::uint64_t>(header[at + 1])
+                                                          << 32;
+    };
+    return {word(0), word(2)};
+  }
 
   /// The scalars of `covered` that differ from those of `covering` at the same positions, as a
   /// key's mask, when `covering` is at least as long and earns at each position at least the
@@ -300,7 +329,9 @@ class PaletteSearch {
   // A power of two long; a slot with no indices is free.
   std::vector<Spelling> spellings_;
   std::string spellingTexts_;
-  std::string_view spellingOf(const Spelling& spelling) const;
+  std::string_view spellingOf(const Spelling& spelling) const {
+    return std::string_view(spellingTexts_).substr(spelling.text, spelling.length);
+  }
   // Each item's `mask` of its typed keys, its kana keys and its shortcodes, then the same of their
   // `startMask`s and of their `repeatMask`s, side by side, so that the first pass passes over
   // items lacking a query scalar (or, for a one-letter query, lacking it at every start) without
