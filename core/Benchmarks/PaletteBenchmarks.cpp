@@ -91,7 +91,7 @@ void PaletteCatalogFromText(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "nonEmptyLines baseline" : "fromText");
   if (state.range(0) == 1) yorune::bench::budgetNanoseconds(state, 20e6);
 }
-BENCHMARK(PaletteCatalogFromText)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaletteCatalogFromText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void PaletteKeymapCommand(benchmark::State& state) {
   KeyEvent event;
@@ -195,7 +195,7 @@ void PaletteUsageReadFile(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(file.size());
   if (state.range(0) == 1) yorune::bench::budgetNanoseconds(state, 20e6);
 }
-BENCHMARK(PaletteUsageReadFile)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaletteUsageReadFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace yorune
