@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -785,6 +786,21 @@ static_assert(ComparesAsOneTypeWithKeys<std::string>);
 static_assert(ComparesAsOneTypeWithKeys<std::string_view>);
 static_assert(ComparesAsOneTypeWithKeys<const char*>);
 static_assert(!std::is_convertible_v<const JSONString&, std::string>);
+
+// A null pointer literal holds no text, so a key is neither made from one nor compared with one
+// (a view, which takes one, shows that the tests can tell).
+template <class Text>
+concept ComparesWithNull = requires(const Text& text) {
+  text == nullptr;
+  nullptr == text;
+  text != nullptr;
+  text < nullptr;
+};
+static_assert(ComparesWithNull<std::string_view>);
+static_assert(!ComparesWithNull<JSONString>);
+static_assert(!std::is_constructible_v<JSONString, std::nullptr_t> &&
+              !std::is_convertible_v<std::nullptr_t, JSONString> &&
+              !std::is_assignable_v<JSONString&, std::nullptr_t>);
 
 TEST(JSONObjectTests, KeysWorkWithTheRangeAlgorithmsAndContainersOfStrings) {
   const JSONValue value = JSONValue::parse(R"({"b":1,"a key beyond fifteen bytes":2,"a":3})");
