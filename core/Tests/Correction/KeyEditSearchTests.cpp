@@ -441,7 +441,7 @@ TEST(KeyEditSearchLocalGain, FindsTheSameWindowsAsCharactersDo) {
       candidate.replace(offset, characters[at].size(), pieces[pick(random)]);
       if (round % 3 == 0) candidate.insert(offset, pieces[pick(random)]);
     }
-    const std::int64_t window = round % 4;
+    const std::int64_t window = round % 7 - 3;
     SCOPED_TRACE(::testing::PrintToString(candidate) + " / " + ::testing::PrintToString(typed));
     std::vector<std::string> seen;
     const auto recording = [&](std::string_view text) {
@@ -454,31 +454,51 @@ TEST(KeyEditSearchLocalGain, FindsTheSameWindowsAsCharactersDo) {
   }
 }
 
+// A window of w characters reaches w unchanged characters past each end of the changed part, a
+// negative one as many characters into it, in each text by its own count, the part left empty
+// once its ends meet; no window overflows. The two windows handed to the caller, alone and in a
+// list, on kana measured by scalars and, with a decomposed "が", by characters.
 TEST(KeyEditSearchLocalGain, TakesAWindowOfAnySize) {
-  // A decomposed "が" and CR LF make the readings other than simple text, which is measured by
-  // characters; the kana alone are measured by scalars.
-  const std::vector<std::pair<std::string, std::string>> pairs{
-      {"あいうえお", "あいかえお"}, {"か\u3099きく", "かきく"}, {"あ\r\nい", "あ\r\nう"}};
   constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
   constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
-  const auto windows = [](const std::string& candidate, const std::string& typed,
-                          std::int64_t window) {
+  struct Case {
+    std::string candidate;
+    std::string typed;
+    std::int64_t window;
+    std::vector<std::string> windows;
+  };
+  const std::string decomposed = "か\u3099";
+  const std::vector<Case> cases{
+      {"がきさけこ", "がきくけこ", -1, {"", ""}},
+      {"がきさけこ", "がきくけこ", 0, {"さ", "く"}},
+      // Changed parts of four and three characters between "あ" and "こ".
+      {"あさしすせこ", "あかきくこ", least, {"", ""}},
+      {"あさしすせこ", "あかきくこ", -2, {"", ""}},
+      {"あさしすせこ", "あかきくこ", -1, {"しす", "き"}},
+      {"あさしすせこ", "あかきくこ", 0, {"さしすせ", "かきく"}},
+      {"あさしすせこ", "あかきくこ", 3, {"あさしすせこ", "あかきくこ"}},
+      {"あさしすせこ", "あかきくこ", most, {"あさしすせこ", "あかきくこ"}},
+      // The same with a decomposed "が" for "さ", handed on in NFC.
+      {"あ" + decomposed + "しすせこ", "あかきくこ", least, {"", ""}},
+      {"あ" + decomposed + "しすせこ", "あかきくこ", -2, {"", ""}},
+      {"あ" + decomposed + "しすせこ", "あかきくこ", -1, {"しす", "き"}},
+      {"あ" + decomposed + "しすせこ", "あかきくこ", 0, {"がしすせ", "かきく"}},
+      {"あ" + decomposed + "しすせこ", "あかきくこ", 3, {"あがしすせこ", "あかきくこ"}},
+      {"あ" + decomposed + "しすせこ", "あかきくこ", most, {"あがしすせこ", "あかきくこ"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.candidate) + " " + std::to_string(c.window));
     std::vector<std::string> seen;
     const auto recording = [&](std::string_view text) {
       seen.emplace_back(text);
       return 0.0;
     };
-    KeyEditSearch::localGain(candidate, typed, window, recording);
-    const std::string_view one = candidate;
-    KeyEditSearch::localGains(std::span(&one, 1), typed, window, recording);
-    return seen;
-  };
-  for (const auto& [candidate, typed] : pairs) {
-    SCOPED_TRACE(::testing::PrintToString(candidate));
-    EXPECT_EQ(windows(candidate, typed, most), windows(candidate, typed, 100));
-    EXPECT_EQ(windows(candidate, typed, most - 1), windows(candidate, typed, 100));
-    EXPECT_EQ(windows(candidate, typed, least), windows(candidate, typed, 0));
-    EXPECT_EQ(windows(candidate, typed, -1), windows(candidate, typed, 0));
+    KeyEditSearch::localGain(c.candidate, c.typed, c.window, recording);
+    EXPECT_EQ(seen, c.windows);
+    seen.clear();
+    const std::string_view one = c.candidate;
+    KeyEditSearch::localGains(std::span(&one, 1), c.typed, c.window, recording);
+    EXPECT_EQ(seen, c.windows);
   }
 }
 

@@ -1,5 +1,7 @@
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,14 @@ TEST(TextTemplate, ManyUnclosedBracesAreEachOneToken) {
   EXPECT_EQ(tokens.front(), Token::unclosed("{a"));
   EXPECT_EQ(tokens.back(), Token::placeholder("a"));
 }
+
+// The parts view the body, so a temporary body gives none.
+template <class Body>
+concept SplitsIntoParts = requires(Body&& body) {
+  TextTemplate::parts(std::forward<Body>(body));
+};
+static_assert(SplitsIntoParts<const std::string&> && SplitsIntoParts<std::string_view>);
+static_assert(!SplitsIntoParts<std::string>);
 
 TEST(TextTemplate, Parts) {
   const TextTemplate::Parts p = TextTemplate::parts("date+1M@end:hh:mm|upper||lower|");

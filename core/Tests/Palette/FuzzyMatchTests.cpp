@@ -1,6 +1,8 @@
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -110,6 +112,11 @@ TEST(FuzzyMatch, AlignsFromWordStartsAsFromScalars) {
 // One prepared query over many candidates gives the plain alignment, and a floor hides only
 // scores below it: random letters with separators and kana, queries repeating scalars and some
 // longer than the prepared form reads.
+// A prepared query refers to the query's scalars, so none is made of a temporary list of them.
+static_assert(std::is_constructible_v<FuzzyMatch::AlignmentQuery, const std::vector<char32_t>&> &&
+              std::is_constructible_v<FuzzyMatch::AlignmentQuery, std::span<const char32_t>>);
+static_assert(!std::is_constructible_v<FuzzyMatch::AlignmentQuery, std::vector<char32_t>>);
+
 TEST(FuzzyMatch, AlignsAPreparedQueryAsThePlainAlignment) {
   const Scalars alphabet{U'n', U'i', U'e', U'n', U'x', U' ', U'-', U'\u3000', U'あ', U'ア'};
   std::uint32_t seed = 11;

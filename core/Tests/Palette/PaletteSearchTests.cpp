@@ -6,6 +6,8 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -77,6 +79,14 @@ TEST_F(PaletteSearchTest, EmptyQueriesAndLimitsGiveNothing) {
   EXPECT_TRUE(find({"::", ""}).empty());
   EXPECT_EQ(find({"smile", ""}, {}, {}, 1).size(), 1u);
 }
+
+// Results refer to the index's items, so a temporary index gives none.
+template <class Index>
+concept Searches = requires(Index&& index) {
+  std::forward<Index>(index).search(PaletteSearch::Query{}, PaletteSearch::Ranking{}, {}, 1);
+};
+static_assert(Searches<const PaletteSearch&> && !Searches<PaletteSearch> &&
+              !Searches<const PaletteSearch>);
 
 TEST_F(PaletteSearchTest, ResultsReferToTheIndexItemsByCatalogPosition) {
   const PaletteSearch::Results results = index.search({":smile", ""}, {}, {}, 400);

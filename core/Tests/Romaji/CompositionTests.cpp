@@ -2,11 +2,14 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "YoruneDomain/Romaji/Composition.h"
+#include "YoruneDomain/Romaji/CompositionText.h"
 #include "YoruneDomain/Support/Text.h"
 #include "YoruneDomain/Symbols/SymbolRule.h"
 
@@ -29,6 +32,11 @@ Composition typed(
   composition.insertRomaji(keys);
   return composition;
 }
+
+// Well-formed keys are viewed where they lie, so they are not read from a temporary text.
+static_assert(std::is_constructible_v<compositionText::WellFormed, const std::string&> &&
+              std::is_constructible_v<compositionText::WellFormed, std::string_view>);
+static_assert(!std::is_constructible_v<compositionText::WellFormed, std::string>);
 
 TEST(CompositionCreation, StartsEmptyWithKeyTrackingOn) {
   const Composition composition = fresh();

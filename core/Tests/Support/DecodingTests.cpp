@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -72,10 +73,16 @@ TEST(Decoding, RecordsReadRequiredAndOptionalMembers) {
   // An optional member that is present must still have the right type.
   EXPECT_TRUE(test::failsDecoding([&] { return record.optionalBoolean("name"); },
                                   "Expected to decode Bool but found string(length: 1) instead."));
-  EXPECT_TRUE(test::failsDecoding([] { return decoding::Record(JSONValue::string("x")); },
+  const JSONValue text = JSONValue::string("x");
+  EXPECT_TRUE(test::failsDecoding([&] { return decoding::Record(text); },
                                   "Expected to decode Dictionary<String, Any> but found "
                                   "string(length: 1) instead."));
 }
+
+// A record refers to its value, so none is made of a temporary one.
+static_assert(std::is_constructible_v<decoding::Record, const JSONValue&> &&
+              !std::is_constructible_v<decoding::Record, JSONValue> &&
+              !std::is_constructible_v<decoding::Record, const JSONValue>);
 
 TEST(Decoding, TolerantMembersKeepTheirDefaultWhenAbsentNullOrUnreadable) {
   const JSONValue value = json(R"({"on": false, "gone": null, "wrong": 1, "fruit": ["apple"]})");

@@ -1,6 +1,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,15 @@ namespace yorune {
 namespace {
 
 using Members = std::vector<std::pair<std::string, std::string>>;
+
+// The members' values view the text, so a temporary text gives none.
+template <class Text>
+concept FindsMemberTexts = requires(Text&& text) {
+  jsonMemberTexts(std::forward<Text>(text));
+};
+static_assert(FindsMemberTexts<const std::string&> && FindsMemberTexts<std::string_view> &&
+              FindsMemberTexts<const char*>);
+static_assert(!FindsMemberTexts<std::string> && !FindsMemberTexts<JSONString>);
 
 std::optional<Members> members(std::string_view text) {
   const auto found = jsonMemberTexts(text);

@@ -1,11 +1,15 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <type_traits>
@@ -184,6 +188,34 @@ TEST(JSONValueTests, AViewIsMeasuredAndWrittenAsTheValueItStandsFor) {
   const JSONViewMember badKey[] = {{"\xff", JSONView::value(second)}};
   EXPECT_THROW((void)JSONViewText(JSONView::object(badKey)), EncodingError);
 }
+
+// A view refers to what it is made of, so none is made of a temporary value, list of views or
+// members, or key; a view that is itself a temporary is passed on.
+template <class Argument>
+concept ViewsAValue = requires(Argument&& value) {
+  JSONView::value(std::forward<Argument>(value));
+};
+template <class Argument>
+concept ViewsAnArray = requires(Argument&& elements) {
+  JSONView::array(std::forward<Argument>(elements));
+};
+template <class Argument>
+concept ViewsAnObject = requires(Argument&& members) {
+  JSONView::object(std::forward<Argument>(members));
+};
+static_assert(ViewsAValue<const JSONValue&> && ViewsAValue<JSONValue&>);
+static_assert(!ViewsAValue<JSONValue> && !ViewsAValue<const JSONValue>);
+static_assert(ViewsAnArray<const std::vector<JSONView>&> &&
+              ViewsAnArray<std::span<const JSONView>>);
+static_assert(!ViewsAnArray<std::vector<JSONView>> && !ViewsAnArray<std::array<JSONView, 1>>);
+static_assert(ViewsAnObject<std::vector<JSONViewMember>&> &&
+              ViewsAnObject<std::span<const JSONViewMember>>);
+static_assert(!ViewsAnObject<std::vector<JSONViewMember>>);
+static_assert(std::is_constructible_v<JSONViewMember, const std::string&, JSONView> &&
+              std::is_constructible_v<JSONViewMember, std::string_view, JSONView> &&
+              std::is_constructible_v<JSONViewMember, const char*, JSONView>);
+static_assert(!std::is_constructible_v<JSONViewMember, std::string, JSONView> &&
+              !std::is_constructible_v<JSONViewMember, JSONString, JSONView>);
 
 TEST(JSONValueTests, RefusesWhatJSONTextCannotHold) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -754,6 +786,21 @@ static_assert(ComparesAsOneTypeWithKeys<std::string>);
 static_assert(ComparesAsOneTypeWithKeys<std::string_view>);
 static_assert(ComparesAsOneTypeWithKeys<const char*>);
 static_assert(!std::is_convertible_v<const JSONString&, std::string>);
+
+// A null pointer literal holds no text, so a key is neither made from one nor compared with one
+// (a view, which takes one, shows that the tests can tell).
+template <class Text>
+concept ComparesWithNull = requires(const Text& text) {
+  text == nullptr;
+  nullptr == text;
+  text != nullptr;
+  text < nullptr;
+};
+static_assert(ComparesWithNull<std::string_view>);
+static_assert(!ComparesWithNull<JSONString>);
+static_assert(!std::is_constructible_v<JSONString, std::nullptr_t> &&
+              !std::is_convertible_v<std::nullptr_t, JSONString> &&
+              !std::is_assignable_v<JSONString&, std::nullptr_t>);
 
 TEST(JSONObjectTests, KeysWorkWithTheRangeAlgorithmsAndContainersOfStrings) {
   const JSONValue value = JSONValue::parse(R"({"b":1,"a key beyond fifteen bytes":2,"a":3})");

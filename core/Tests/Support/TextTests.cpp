@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -103,6 +104,13 @@ class Failures {
 };
 
 // Checks every character function of the layer against the expected boundaries of `text`.
+// The characters of a text are views into it, so they are not iterated over a temporary text.
+static_assert(std::is_constructible_v<Characters, const std::string&> &&
+              std::is_constructible_v<Characters, std::string_view> &&
+              std::is_constructible_v<Characters, const char*>);
+static_assert(!std::is_constructible_v<Characters, std::string> &&
+              !std::is_constructible_v<Characters::Iterator, std::string, std::size_t>);
+
 void checkCharacters(const std::string& text, const std::vector<std::size_t>& boundaries,
                      std::size_t line, std::string_view where, Failures& failures) {
   const auto check = [&](bool passed, std::string_view what) {

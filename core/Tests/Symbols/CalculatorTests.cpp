@@ -1,6 +1,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,11 @@ namespace yorune {
 namespace {
 
 using Calculator::Evaluation;
+
+// A parser refers to its expression, so none is made of a temporary one.
+static_assert(std::is_constructible_v<Calculator::Parser, const std::string&> &&
+              std::is_constructible_v<Calculator::Parser, std::string_view>);
+static_assert(!std::is_constructible_v<Calculator::Parser, std::string>);
 
 TEST(Calculator, Readings) {
   struct Case {

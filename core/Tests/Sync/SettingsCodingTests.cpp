@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -432,6 +434,18 @@ TEST(SettingsCodingTests, WritesWhatTheRecordCarriesAsTheEncodedValueReads) {
   EXPECT_EQ(text.compactText(), encoded.compactText());
   EXPECT_EQ(text.prettySize(), encoded.prettyText().size());
 }
+
+// The encoded view refers to the record and gives a view of what it holds itself, so neither a
+// temporary record nor a temporary encoded view gives one.
+template <class Encoded>
+concept GivesAView = requires(Encoded&& encoded) {
+  std::forward<Encoded>(encoded).view();
+};
+static_assert(std::is_constructible_v<Settings::EncodedView, const Settings&> &&
+              !std::is_constructible_v<Settings::EncodedView, Settings> &&
+              !std::is_constructible_v<Settings::EncodedView, const Settings>);
+static_assert(GivesAView<const Settings::EncodedView&> && !GivesAView<Settings::EncodedView> &&
+              !GivesAView<const Settings::EncodedView>);
 
 TEST(SettingsCodingTests, WholeNumbersReadAsIntegers) {
   const std::int64_t given = 5;

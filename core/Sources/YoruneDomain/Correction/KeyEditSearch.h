@@ -32,7 +32,9 @@ std::vector<Edit> edits(std::string_view of, std::int64_t from, const Costs& cos
                         const std::shared_ptr<const RomajiTable>& table);
 
 /// Plausibility of the changed part of `candidate` and up to `window` unchanged characters each
-/// side, less that of the same stretch of `typed`; 0 for equal texts.
+/// side, less that of the same stretch of `typed`; 0 for equal texts. A negative window takes as
+/// many characters off each end of the changed part of each text instead, leaving it empty where
+/// the ends meet; a window beyond the texts' length takes them whole.
 double localGain(std::string_view candidate, std::string_view typed, std::int64_t window,
                  Plausibility plausibility);
 

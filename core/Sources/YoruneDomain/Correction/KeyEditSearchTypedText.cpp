@@ -27,9 +27,11 @@ double localGainOver(const MeasuredText& c, const MeasuredText& o, std::int64_t 
     ++suffix;
   }
   suffix = std::min(suffix, shorter - prefix);
-  // A window wider than the longer text takes it whole, and a negative one none of the
-  // unchanged characters, so clamping keeps the sums below in range for any caller's window.
-  window = std::clamp<std::int64_t>(window, 0, std::max(cCount, oCount));
+  // A window wider than the longer text takes both whole, and one narrowing the changed part by
+  // as many characters leaves both empty, so clamping keeps the sums below in range for any
+  // caller's window.
+  const std::int64_t longer = std::max(cCount, oCount);
+  window = std::clamp<std::int64_t>(window, -longer, longer);
   const std::int64_t start = std::max<std::int64_t>(0, prefix - window);
   const auto windowOf = [&](const MeasuredText& text) {
     const std::int64_t count = text.count();

@@ -104,7 +104,9 @@ class MeasuredText {
 };
 
 // The local gain of text `c` over text `o`: the plausibility of the characters where they differ
-// and `window` unchanged ones each side, less that of the same stretch of `o`.
+// and `window` unchanged ones each side, less that of the same stretch of `o`. A negative window
+// takes as many characters off each end of the changed part of each text, leaving it empty
+// where the ends meet.
 double localGainOver(const MeasuredText& c, const MeasuredText& o, std::int64_t window,
                      KeyEditSearch::Plausibility plausibility);
 
@@ -125,7 +127,9 @@ class TypedText {
   double gainOf(std::string_view candidate, const Change& change, std::int64_t window,
                 KeyEditSearch::Plausibility plausibility, bool changesScalarText = false) const {
     const std::size_t changedEnd = candidate.size() - change.suffixBytes;
-    if (!isScalarText_ ||
+    // A negative window ends inside the changed part of each text, whose character starts this
+    // path does not know: the general one counts them.
+    if (!isScalarText_ || window < 0 ||
         (!changesScalarText &&
          !isScalarText(candidate.substr(change.prefixBytes, changedEnd - change.prefixBytes)))) {
       return localGainOver(MeasuredText(candidate), measured_, window, plausibility);
@@ -133,7 +137,7 @@ class TypedText {
     // Every scalar of both texts is then a character, so the window is the changed scalars and
     // `window` unchanged ones each side. The bytes before and after the change are the typed
     // reading's, whose scalar starts are known, and the window reaches as far into them in both.
-    const auto reach = static_cast<std::size_t>(std::max<std::int64_t>(window, 0));
+    const auto reach = static_cast<std::size_t>(window);
     const std::size_t lastScalar = starts_.size() - 1;
     const std::size_t before = scalarAt_[change.prefixBytes];
     const std::size_t from = starts_[before - std::min<std::size_t>(before, reach)];

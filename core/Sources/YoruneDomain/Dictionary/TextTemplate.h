@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "YoruneDomain/Support/Borrowing.h"
 #include "YoruneDomain/Support/ClosedRange.h"
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/Text.h"
@@ -85,8 +86,11 @@ struct Parts {
   std::vector<std::string_view> filters;
 };
 
-/// The body split into name, date steps, argument and filters.
+/// The body split into name, date steps, argument and filters, which view it: a temporary gives
+/// none.
 Parts parts(std::string_view body);
+template <TemporaryOwner<std::string_view> Body>
+Parts parts(Body&&) = delete;
 
 /// The value of a placeholder body with its filters applied; none when it does not resolve.
 std::optional<std::string> value(std::string_view body, const Values& values);

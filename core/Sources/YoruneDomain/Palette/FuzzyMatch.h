@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "YoruneDomain/Support/Borrowing.h"
 #include "YoruneDomain/Support/Enumeration.h"
 
 namespace yorune::FuzzyMatch {
@@ -98,13 +99,15 @@ std::optional<std::int64_t> alignmentScore(std::span<const char32_t> query,
 
 /// A query read once for aligning it in many candidates: its distinct scalars, each with the
 /// query positions holding it, so that one pass over a candidate finds where every query scalar
-/// lies. It refers to the query's scalars, which must outlive it.
+/// lies. It refers to the query's scalars, which must outlive it: none is made of a temporary.
 class AlignmentQuery {
  public:
   /// The longest query read this way; a longer one is aligned as `alignmentScore` does.
   static constexpr std::size_t kMaximumLength = 32;
 
   explicit AlignmentQuery(std::span<const char32_t> query);
+  template <TemporaryOwner<std::span<const char32_t>> Query>
+  explicit AlignmentQuery(Query&&) = delete;
 
   /// `alignmentScore(query, candidate, starts)`: none when the query is empty, longer than the
   /// candidate or no subsequence of it, which needs no test beforehand. With a `floor`, none as

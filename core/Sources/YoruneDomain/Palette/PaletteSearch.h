@@ -132,9 +132,12 @@ class PaletteSearch {
   /// keywords (scattered from three scalars on), the kana matches readings, names and other
   /// keywords (never scattered). A learned item is listed as exact even when nothing matched.
   /// Items of another cell shape than `shape`, when given, are left out. Empty for a limit below
-  /// 1 or an empty query. The results refer to this index's items (see `Results`).
+  /// 1 or an empty query. The results refer to this index's items (see `Results`), so a
+  /// temporary index gives none.
   Results search(const Query& query, const Ranking& ranking, std::optional<PaletteCellShape> shape,
-                 std::int64_t limit) const;
+                 std::int64_t limit) const&;
+  Results search(const Query& query, const Ranking& ranking, std::optional<PaletteCellShape> shape,
+                 std::int64_t limit) const&& = delete;
 
   /// The emoji offered for a conversion reading and, when given, the converted word: the word's
   /// synonym emoji in table order, then the emoji whose name reading or one of whose readings

@@ -688,7 +688,7 @@ struct PaletteSearch::SearchPasses {
 // full at once.
 PaletteSearch::Results PaletteSearch::search(const Query& query, const Ranking& ranking,
                                              std::optional<PaletteCellShape> shape,
-                                             std::int64_t limit) const {
+                                             std::int64_t limit) const& {
   Results result;
   result.items_ = items_.data();
   if (limit < 1 || query.isEmpty()) return result;

@@ -11,13 +11,15 @@
 #include <string_view>
 
 #include "YoruneDomain/Support/ASCII.h"
+#include "YoruneDomain/Support/Borrowing.h"
 #include "YoruneDomain/Support/Text.h"
 
 namespace yorune::compositionText {
 
 // Keys and texts come in as UTF-8; ill-formed bytes are read as U+FFFD one by one, as the text
 // layer reads them, so that bytes handed in over several calls never join into a character that
-// the kept lengths, boundaries and tails know nothing of.
+// the kept lengths, boundaries and tails know nothing of. A well-formed text is viewed where it
+// lies, so none is made of a temporary.
 class WellFormed {
  public:
   explicit WellFormed(std::string_view text) : view_(text) {
@@ -26,6 +28,8 @@ class WellFormed {
       view_ = repaired_;
     }
   }
+  template <TemporaryOwner<std::string_view> Text>
+  explicit WellFormed(Text&&) = delete;
   WellFormed(const WellFormed&) = delete;
   WellFormed& operator=(const WellFormed&) = delete;
   std::string_view view() const { return view_; }

@@ -107,16 +107,18 @@ struct Settings {
 
   /// What `encode()` gives, for writing without a copy of what the record carries: it holds the
   /// options and refers to `unknownFields` and the keymap's unknown elements where they lie, so
-  /// the record must outlive it unchanged. It is neither copied nor moved, since its view refers
-  /// to what it holds.
+  /// the record must outlive it unchanged, and none is made of a temporary record. It is neither
+  /// copied nor moved, since its view refers to what it holds, and a temporary gives no view.
   class EncodedView {
    public:
     explicit EncodedView(const Settings& settings);
+    explicit EncodedView(const Settings&&) = delete;
     EncodedView(const EncodedView&) = delete;
     EncodedView& operator=(const EncodedView&) = delete;
 
     /// Written, it gives the text of `encode()`, byte for byte.
-    JSONView view() const { return JSONView::object(members_); }
+    JSONView view() const& { return JSONView::object(members_); }
+    JSONView view() const&& = delete;
 
    private:
     JSONValue::Object options_;

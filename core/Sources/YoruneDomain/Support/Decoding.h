@@ -114,11 +114,12 @@ Map map(const JSONValue& value, Decode&& decode) {
 
 /// A JSON object read as a record decoded whole: required members must be present, optional
 /// members may be absent or null, members not asked for are ignored. Holds a reference to the
-/// value, which must outlive it.
+/// value, which must outlive it: none is made of a temporary.
 class Record {
  public:
   /// Throws the type-mismatch failure for a value that is no object.
   explicit Record(const JSONValue& value);
+  explicit Record(const JSONValue&&) = delete;
 
   /// The member's value; throws the missing-key failure when it is absent. A null value is
   /// present here; the typed readers below refuse it as a mismatch.

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "YoruneDomain/Support/Borrowing.h"
+
 namespace yorune {
 
 /// One member of a JSON object as its text holds it.
@@ -21,8 +23,10 @@ struct JSONMemberText {
 /// The members of the object `text` holds (after a UTF-8 byte order mark), in the order of the
 /// text, repeated keys included. Meant for a text `JSONValue::parse` accepts, which it does not
 /// check again: none when the text is no object or breaks off, and for other malformed text
-/// what it gives may not parse.
+/// what it gives may not parse. The members view the text, so a temporary gives none.
 std::optional<std::vector<JSONMemberText>> jsonMemberTexts(std::string_view text);
+template <TemporaryOwner<std::string_view> Text>
+std::optional<std::vector<JSONMemberText>> jsonMemberTexts(Text&&) = delete;
 
 /// The texts of the elements of the array `text` holds, in order, views into `text`. Meant, as
 /// above, for a text `JSONValue::parse` accepts: none when the text is no array or breaks off.

@@ -43,6 +43,7 @@ struct JSONAccess;
 /// - It compares with any text directly, in both orders, byte by byte (canonical equivalence is
 ///   `text::canonicallyEqual`'s), and prints as its text. It does not convert to `const char*`
 ///   (its text has no NUL after it).
+/// - It is neither made from nor compared with a null pointer literal, which holds no text.
 class JSONString {
  public:
   JSONString() noexcept { bytes_[kFlagsByte] = kInline; }
@@ -60,6 +61,7 @@ class JSONString {
            !std::same_as<Text, std::string_view>)
       JSONString(const Text& text)  // NOLINT(google-explicit-constructor)
       : JSONString(std::string_view(text)) {}
+  JSONString(std::nullptr_t) = delete;
   JSONString(const JSONString& other) : JSONString(other.view()) {}
   JSONString(JSONString&& other) noexcept;
   JSONString& operator=(const JSONString& other);
@@ -93,6 +95,7 @@ class JSONString {
   operator==(const JSONString& a, const Text& b) noexcept {
     return a.view() == std::string_view(b);
   }
+  friend bool operator==(const JSONString&, std::nullptr_t) = delete;
   friend std::strong_ordering operator<=>(const JSONString& a, const JSONString& b) noexcept {
     return a.view() <=> b.view();
   }
@@ -102,6 +105,7 @@ class JSONString {
   operator<=>(const JSONString& a, const Text& b) noexcept {
     return a.view() <=> std::string_view(b);
   }
+  friend std::strong_ordering operator<=>(const JSONString&, std::nullptr_t) = delete;
   friend std::ostream& operator<<(std::ostream& out, const JSONString& text) {
     return out << text.view();
   }

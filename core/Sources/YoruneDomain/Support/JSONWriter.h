@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "YoruneDomain/Support/Borrowing.h"
 #include "YoruneDomain/Support/JSONValue.h"
 
 namespace yorune {
@@ -16,20 +17,25 @@ struct JSONViewMember;
 
 /// A JSON value to be written, referring to what it holds: a `JSONValue` where it lies, or an
 /// array or object whose elements are views in turn. It owns nothing: what it refers to must
-/// outlive it unchanged.
+/// outlive it unchanged, so none is made from a temporary.
 class JSONView {
  public:
   enum class Kind { value, array, object };
 
   /// The value where it lies.
   static JSONView value(const JSONValue& value) { return JSONView(Kind::value, &value, 0); }
+  static JSONView value(const JSONValue&&) = delete;
   /// An array of the views in turn.
   static JSONView array(std::span<const JSONView> elements) {
     return JSONView(Kind::array, elements.data(), elements.size());
   }
+  template <TemporaryOwner<std::span<const JSONView>> Elements>
+  static JSONView array(Elements&&) = delete;
   /// An object of the members, which must come in the order a `JSONObject` iterates its own
   /// (ascending NFC form of the keys) with no two keys canonically equal.
   static JSONView object(std::span<const JSONViewMember> members);
+  template <TemporaryOwner<std::span<const JSONViewMember>> Members>
+  static JSONView object(Members&&) = delete;
 
   Kind kind() const { return kind_; }
   /// The value of a `value` view.
@@ -50,8 +56,13 @@ class JSONView {
   std::size_t size_;
 };
 
-/// One member of an object view: its key where it lies, and its value.
+/// One member of an object view: its key where it lies, and its value. A key that is a temporary
+/// holding its own text is refused.
 struct JSONViewMember {
+  JSONViewMember(std::string_view key, JSONView value) : key(key), value(value) {}
+  template <TemporaryOwner<std::string_view> Key>
+  JSONViewMember(Key&&, JSONView) = delete;
+
   std::string_view key;
   JSONView value;
 };

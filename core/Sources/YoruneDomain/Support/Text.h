@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "YoruneDomain/Support/Borrowing.h"
+
 namespace yorune::text {
 
 // MARK: Scalars
@@ -53,6 +55,7 @@ std::size_t characterLength(std::string_view text, std::size_t offset);
 
 /// Iterates the characters of a text as views into it: `for (std::string_view c : Characters(s))`.
 /// ASCII and kana take a path that never touches a break iterator; a walk is linear in the text.
+/// It refers to the text, which must outlive it: none is made of a temporary.
 class Characters {
  public:
   class Iterator {
@@ -66,6 +69,8 @@ class Characters {
     Iterator() = default;
     Iterator(std::string_view text, std::size_t offset)
         : text_(text), offset_(offset), length_(characterLength(text, offset)) {}
+    template <TemporaryOwner<std::string_view> Text>
+    Iterator(Text&&, std::size_t) = delete;
     std::string_view operator*() const { return text_.substr(offset_, length_); }
     Iterator& operator++() {
       offset_ += length_;
@@ -88,6 +93,8 @@ class Characters {
   };
 
   explicit Characters(std::string_view text) : text_(text) {}
+  template <TemporaryOwner<std::string_view> Text>
+  explicit Characters(Text&&) = delete;
   Iterator begin() const { return Iterator(text_, 0); }
   Iterator end() const { return Iterator(text_, text_.size()); }
 

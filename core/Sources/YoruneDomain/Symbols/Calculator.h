@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "YoruneDomain/Support/Borrowing.h"
+
 namespace yorune::Calculator {
 
 /// A typed expression in ASCII and its result text.
@@ -32,10 +34,13 @@ std::optional<Evaluation> evaluate(std::string_view reading);
 std::optional<double> evaluateExpression(std::string_view expression);
 
 /// The parser's working state over an ASCII expression; each operation returns a value or none,
-/// advancing `index`.
+/// advancing `index`. It refers to the expression, which must outlive it: none is made of a
+/// temporary.
 class Parser {
  public:
   explicit Parser(std::string_view expression) : text_(expression) {}
+  template <TemporaryOwner<std::string_view> Text>
+  explicit Parser(Text&&) = delete;
 
   std::optional<double> parseExpression();
   std::optional<double> parseTerm();
