@@ -542,8 +542,10 @@ TEST(CompositionRomaji, KeysTypedOneByOneMatchTheSameKeysTypedAsOneText) {
                                       {"ti", "👍🏽"}, {"tsa", "\r"},  {"xa", "A"}};
   const std::vector<SymbolRule> sequences{{SymbolRule::Kind::sequence, "-.", "★", true},
                                           {SymbolRule::Kind::sequence, ",,", "〃", true}};
-  const std::vector<std::shared_ptr<const RomajiTable>> tables{RomajiTable::standard(),
-                                                               RomajiTable::standard(rules)};
+  // A table of its own has no "n" to wait on.
+  const std::vector<std::shared_ptr<const RomajiTable>> tables{
+      RomajiTable::standard(), RomajiTable::standard(rules),
+      std::make_shared<const RomajiTable>(RomajiTable::Entries{{"ka", "か"}, {"a", "あ"}})};
   const std::vector<std::shared_ptr<const SymbolSequenceSet>> sets{
       SymbolSequenceSet::standard(), std::make_shared<const SymbolSequenceSet>(sequences)};
   std::mt19937 random(3939);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -5,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "YoruneDomain/Support/JSONValue.h"
+#include "YoruneDomain/Support/Text.h"
 #include "YoruneDomain/Symbols/SymbolRule.h"
 
 #include "Support/DecodingAssertions.h"
@@ -86,6 +89,33 @@ TEST(SymbolSequenceSet, MatchLooksAtTheEndOnly) {
   EXPECT_EQ(set.match("ー＞や"), std::nullopt);
   EXPECT_EQ(set.match(""), std::nullopt);
   EXPECT_EQ(set.match("＞"), std::nullopt);
+}
+
+// The buffer asks this on every key it resolves, and a bit per low byte answers most scalars:
+// every scalar of the Basic Multilingual Plane gets the answer a scan of the forms gives, for
+// scalars that share a low byte with a last scalar ("〞" U+301E with "＞" U+FF1E) too.
+TEST(SymbolSequenceSet, MayEndWithTheLastScalarsOfItsFormsOnly) {
+  const std::vector<SymbolSequenceSet> sets{
+      *SymbolSequenceSet::standard(),
+      SymbolSequenceSet(std::vector<SymbolRule>{sequence("->", "→", false), sequence("?!", "⁈")}),
+      SymbolSequenceSet(std::vector<SymbolRule>{
+          sequence("->", "→", false), sequence("<-", "←", false), sequence("=>", "⇒", false),
+          sequence("<=", "⇐", false), sequence("<>", "↔", false), sequence("<=>", "⇔", false)}),
+  };
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::vector<char32_t> lastScalars;
+    for (const Form& form : sets[i].forms()) {
+      lastScalars.push_back(text::scalars(text::nfc(form.form)).back());
+    }
+    for (char32_t scalar = 0; scalar < 0x10000; ++scalar) {
+      const bool expected =
+          std::find(lastScalars.begin(), lastScalars.end(), scalar) != lastScalars.end();
+      ASSERT_EQ(sets[i].mayEndWith(scalar), expected) << static_cast<std::uint32_t>(scalar);
+    }
+  }
+  EXPECT_TRUE(SymbolSequenceSet::standard()->mayEndWith(U'＞'));
+  EXPECT_FALSE(SymbolSequenceSet::standard()->mayEndWith(U'〞'));
 }
 
 TEST(SymbolRuleValidity, ChecksInputOutputAndKind) {

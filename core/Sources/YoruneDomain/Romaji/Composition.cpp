@@ -19,17 +19,6 @@ using namespace compositionText;
 
 // MARK: Resolution constants
 
-// Every lowercase consonant letter except "n".
-bool isConsonant(std::string_view letter) {
-  return letter.size() == 1 && letter != "n" &&
-         std::string_view("bcdfghjklmpqrstvwxyz").find(letter.front()) != std::string_view::npos;
-}
-
-bool isVowelOrY(std::string_view letter) {
-  return letter.size() == 1 &&
-         std::string_view("aiueoy").find(letter.front()) != std::string_view::npos;
-}
-
 struct NaRowForm {
   std::string_view vowelForm;
   std::string_view naRowForm;
@@ -91,7 +80,7 @@ Composition detail::readingOnlyComposition(
   return composition;
 }
 
-void Composition::checkKeptLengths() const {
+void Composition::assertKeptLengths() const {
   // The kept lengths stand in for counting the texts on every key; a drift would misplace every
   // boundary and tail after it.
   assert(kanaLength_ == text::count(kana_));
@@ -204,92 +193,6 @@ void Composition::insertRomajiCharacter(std::string_view key) {
   } else {
     insertLetter(text::lowercased(key));
   }
-}
-
-void Composition::appendRawLetter(std::string* raw, char key) {
-  if (raw == nullptr) return;
-  raw->push_back(key);
-  ++rawKeysLength_;
-}
-
-void Composition::insertRomaji(std::string_view key) {
-  // The usual key in one step, here, so that it costs one call; any other key, and any longer
-  // text, goes the long way.
-  if (key.size() != 1 || !isASCIIByte(key.front())) return insertRomajiText(key);
-  // What the long way does for an ASCII key whose letters wait or resolve to simple kana after a
-  // simple scalar.
-  std::string* const raw = rawKeys_ ? &*rawKeys_ : nullptr;
-  if (raw && !raw->empty() && (!isASCIIByte(raw->back()) || raw->back() == '\r')) {
-    return insertRomajiText(key);
-  }
-  const char letter = ascii::lowercased(key.front());
-  if (letter == 'n' && isCharacter(pending_, 'n')) return insertRomajiText(key);
-  // A simple scalar other than CR ends the kana: a boundary lies after it.
-  const bool endsSimply = kanaEnd_ != 0 && kanaEnd_ != '\r';
-  const RomajiTable::Step* const step = table_->step(pending_, letter);
-  if (step == nullptr || (!step->isPrefix() && !step->hasKana())) {
-    if (!endsSimply || !typeDoubledLetter(raw, key.front(), letter)) insertRomajiText(key);
-    return;
-  }
-  if (!step->isPrefix() &&
-      !(step->hasKana() && step->kanaEnd() != 0 && step->simpleKanaLength() > 0 && endsSimply)) {
-    return insertRomajiText(key);
-  }
-
-  appendRawLetter(raw, key.front());
-  resolvedByLastKey_.reset();
-  // A doubled "n" watches for the kana that follows it.
-  const std::optional<std::int64_t> watch = nasalWatchIndex_;
-  nasalWatchIndex_.reset();
-  if (step->isPrefix()) {
-    pending_.push_back(letter);
-    if (watch) noteNasalAmbiguity(*watch);
-    checkKeptLengths();
-    return;
-  }
-  // Byte by byte: a few bytes, where an append would call the library to copy them.
-  for (const char byte : table_->kana(*step)) kana_.push_back(byte);
-  // The boundary is made of the counts as held here, not as read back after the call.
-  const Boundary end{rawKeysLength_, kanaLength_ + step->simpleKanaLength()};
-  kanaLength_ = end.kanaCount;
-  kanaEnd_ = step->kanaEnd();
-  pending_.clear();
-  if (watch) noteNasalAmbiguity(*watch);
-  if (symbolSequences_->mayEndWith(kanaEnd_)) {
-    mergeSymbolSequence();
-    if (raw) recordBoundary({rawKeysLength_, kanaLength_});
-  } else if (raw) {
-    recordBoundary(end);
-  }
-  checkKeptLengths();
-}
-
-bool Composition::typeDoubledLetter(std::string* raw, char key, char letter) {
-  // No key: a doubled consonant gives "っ" and an "n" before a consonant "ん", and the second
-  // letter waits when it begins a key (else it resolves, or fails, the long way).
-  if (pending_.size() != 1) return false;
-  const char first = pending_.front();
-  const bool isDoubled = first == letter && isConsonant(pending_);
-  const bool isNasal = first == 'n' && !isVowelOrY(std::string_view(&letter, 1));
-  if (!isDoubled && !isNasal) return false;
-  const RomajiTable::Step* const waiting = table_->step({}, letter);
-  if (waiting == nullptr || !waiting->isPrefix()) return false;
-  appendRawLetter(raw, key);
-  const std::string_view resolved = isDoubled ? "っ" : "ん";
-  for (const char byte : resolved) kana_.push_back(byte);
-  ++kanaLength_;
-  kanaEnd_ = isDoubled ? U'っ' : U'ん';
-  if (isNasal && raw) recordBoundary({rawKeysLength_ - 1, kanaLength_});
-  // In place: the texts of the last ones are reused.
-  if (!resolvedByLastKey_) resolvedByLastKey_.emplace();
-  resolvedByLastKey_->kana.assign(resolved);
-  resolvedByLastKey_->keys.assign(1, first);
-  pending_.front() = letter;
-  if (const std::optional<std::int64_t> watch = std::exchange(nasalWatchIndex_, std::nullopt)) {
-    noteNasalAmbiguity(*watch);
-  }
-  checkKeptLengths();
-  return true;
 }
 
 void Composition::insertLetter(std::string_view letter) {

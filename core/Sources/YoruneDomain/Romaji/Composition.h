@@ -226,6 +226,9 @@ class Composition {
   // A letter that, after the one pending letter, is no key but resolves that letter to "っ" or
   // "ん" and waits; false with nothing changed otherwise. The kana ends with a simple scalar.
   bool typeDoubledLetter(std::string* raw, char key, char letter);
+  // A key that, with nothing pending, is no key and begins none: its letter stays in the kana as
+  // it is. False with nothing changed for "n". The kana ends with a simple scalar other than CR.
+  bool typeUnresolvedLetter(std::string* raw, char key, char letter);
   // Appends an ASCII key after an ASCII key other than CR, or after none, to `raw` (null while
   // key tracking is off).
   void appendRawLetter(std::string* raw, char key);
@@ -251,8 +254,14 @@ class Composition {
   void appendRawKey(std::string_view key);
   void setRawKeys(std::optional<std::string> keys);
   void keepWithin(std::int64_t kanaLength, bool trimsBoundaries);
-  /// Asserts, in a debug build, that the kept lengths are the characters of their texts.
-  void checkKeptLengths() const;
+  /// Asserts, in a debug build, that the kept lengths are the characters of their texts; nothing,
+  /// not even a call, in a release build.
+  void checkKeptLengths() const {
+#ifndef NDEBUG
+    assertKeptLengths();
+#endif
+  }
+  void assertKeptLengths() const;
   void reset();
 
   std::string kana_;

@@ -45,6 +45,35 @@ inline bool isASCIILowercaseLetter(std::string_view character) {
 
 inline bool isASCIIByte(char byte) { return static_cast<unsigned char>(byte) < 0x80; }
 
+// One bit per letter "a" to "z", so that a letter's class is one shift.
+constexpr std::uint32_t letterBits(std::string_view letters) {
+  std::uint32_t bits = 0;
+  for (const char c : letters) bits |= std::uint32_t{1} << (c - 'a');
+  return bits;
+}
+
+constexpr bool isLetterIn(std::uint32_t bits, char letter) {
+  return ascii::isLowercaseLetter(letter) && ((bits >> (letter - 'a')) & 1) != 0;
+}
+
+inline constexpr std::uint32_t kConsonantLetters = letterBits("bcdfghjklmpqrstvwxyz");
+inline constexpr std::uint32_t kVowelOrYLetters = letterBits("aiueoy");
+
+// A lowercase consonant letter other than "n": doubled, it gives "っ".
+constexpr bool isConsonant(char letter) { return isLetterIn(kConsonantLetters, letter); }
+
+// A letter after which an "n" starts a syllable instead of standing for "ん".
+constexpr bool isVowelOrY(char letter) { return isLetterIn(kVowelOrYLetters, letter); }
+
+// The same tests of a character.
+inline bool isConsonant(std::string_view character) {
+  return character.size() == 1 && isConsonant(character.front());
+}
+
+inline bool isVowelOrY(std::string_view character) {
+  return character.size() == 1 && isVowelOrY(character.front());
+}
+
 // `text` is the one character `c`; a byte test where a text comparison would call the library.
 inline bool isCharacter(std::string_view text, char c) {
   return text.size() == 1 && text.front() == c;

@@ -173,7 +173,9 @@ SymbolSequenceSet::SymbolSequenceSet(std::span<const SymbolRule> rules) {
     formLengths_.push_back(static_cast<std::int64_t>(form.length));
     normalizedForms_.push_back(text::nfc(form.form));
     if (const auto scalars = text::scalars(normalizedForms_.back()); !scalars.empty()) {
-      lastScalars_.push_back(scalars.back());
+      const char32_t last = scalars.back();
+      lastScalars_.push_back(last);
+      lastScalarBytes_[(last >> 6) & 3] |= std::uint64_t{1} << (last & 63);
     }
     forms_.push_back({std::move(form.form), std::move(form.symbol)});
   }
@@ -199,7 +201,7 @@ std::optional<SymbolSequenceSet::Match> SymbolSequenceSet::match(std::string_vie
   return std::nullopt;
 }
 
-bool SymbolSequenceSet::mayEndWith(char32_t last) const {
+bool SymbolSequenceSet::endsSomeForm(char32_t last) const {
   return std::find(lastScalars_.begin(), lastScalars_.end(), last) != lastScalars_.end();
 }
 

@@ -109,7 +109,12 @@ class SymbolSequenceSet {
 
   /// False when no form ends with the scalar `last`: a text whose last character is that scalar
   /// alone, and one NFC leaves unchanged, then matches no form.
-  bool mayEndWith(char32_t last) const;
+  bool mayEndWith(char32_t last) const {
+    // The buffer asks on every key it resolves; a scalar whose low byte no last scalar shares is
+    // answered by one bit.
+    if (((lastScalarBytes_[(last >> 6) & 3] >> (last & 63)) & 1) == 0) return false;
+    return endsSomeForm(last);
+  }
 
   /// The forms, pair by pair.
   bool operator==(const SymbolSequenceSet& other) const { return forms_ == other.forms_; }
@@ -118,6 +123,7 @@ class SymbolSequenceSet {
   /// What typing `character` puts into the composed kana: "-" gives "ー", "~" gives "〜", other
   /// ASCII punctuation its full-width form; every other character itself.
   static std::string readingForm(std::string_view character);
+  bool endsSomeForm(char32_t last) const;
 
   std::vector<Form> forms_;
   std::int64_t longestFormLength_ = 0;
@@ -127,6 +133,8 @@ class SymbolSequenceSet {
   std::vector<std::string> normalizedForms_;
   // The last scalar of each NFC form.
   std::vector<char32_t> lastScalars_;
+  // The low bytes of `lastScalars_`, a bit each.
+  std::array<std::uint64_t, 4> lastScalarBytes_{};
 };
 
 /// "SymbolSequenceSet(forms: N)".
