@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "YoruneDomain/Support/FunctionRef.h"
+
 namespace yorune {
 
 /// One member of a JSON object as its text holds it.
@@ -16,6 +18,9 @@ struct JSONMemberText {
   std::string key;
   /// The text of the member's value, a view into the text the members were found in.
   std::string_view value;
+  /// The texts of the value's elements, in order, views as above: for an array value whose
+  /// elements were asked for, none otherwise.
+  std::optional<std::vector<std::string_view>> elements;
 };
 
 /// The members of the object `text` holds (after a UTF-8 byte order mark), in the order of the
@@ -23,6 +28,11 @@ struct JSONMemberText {
 /// check again: none when the text is no object or breaks off, and for other malformed text
 /// what it gives may not parse.
 std::optional<std::vector<JSONMemberText>> jsonMemberTexts(std::string_view text);
+
+/// As above, and for each member whose key passes `withElements` and whose value is an array, the
+/// texts of its elements too, found in the same pass over the text.
+std::optional<std::vector<JSONMemberText>> jsonMemberTexts(
+    std::string_view text, FunctionRef<bool(std::string_view key)> withElements);
 
 /// The texts of the elements of the array `text` holds, in order, views into `text`. Meant, as
 /// above, for a text `JSONValue::parse` accepts: none when the text is no array or breaks off.

@@ -176,15 +176,15 @@ bool isBinding(const JSONValue& element) {
          decoding::attempt([&] { return KeymapEntry::decode(element); }).has_value();
 }
 
-// The keymap `value` of the text `text` as an array of its own in `target`: an element of more
-// values than a binding holds left to be parsed again (in `pending`), the rest copied. An element
-// that is no binding past the first `kKeptUnknownElements` of them is null instead, which reads
-// as no binding all the same and is dropped by the reader as it would have been. False when the
-// text cannot be matched to the elements.
-bool elementsApart(const JSONValue& value, std::string_view text, JSONValue& target,
+// The keymap `value`, whose elements have the texts `texts`, as an array of its own in `target`: an
+// element of more values than a binding holds left to be parsed again (in `pending`), the rest
+// copied. An element that is no binding past the first `kKeptUnknownElements` of them is null
+// instead, which reads as no binding all the same and is dropped by the reader as it would have
+// been. False when the text cannot be matched to the elements.
+bool elementsApart(const JSONValue& value,
+                   const std::optional<std::vector<std::string_view>>& texts, JSONValue& target,
                    std::vector<ParsedApart>& pending, std::vector<const JSONValue*>& walk) {
   const JSONValue::Array& elements = *value.arrayValue();
-  const std::optional<std::vector<std::string_view>> texts = jsonElementTexts(text);
   if (!texts || texts->size() != elements.size()) return false;
   std::vector<bool> large(elements.size());
   JSONValue::Array copied;
@@ -213,15 +213,16 @@ bool elementsApart(const JSONValue& value, std::string_view text, JSONValue& tar
 // be matched to the members; the document is then as it was.
 std::optional<SettingsObject> membersApart(std::string_view bytes, JSONValue& document) {
   const SettingsObject& root = *std::as_const(document).objectValue();
-  const std::optional<std::vector<JSONMemberText>> texts = jsonMemberTexts(bytes);
+  // The keymap's elements are found in the same pass, in case they are parsed apart.
+  const std::optional<std::vector<JSONMemberText>> texts = jsonMemberTexts(bytes, isKeymap);
   if (!texts) return std::nullopt;
   // Of a key read more than once (canonically equivalent spellings included) the parser keeps the
   // last value, as this does.
-  std::vector<std::string_view> valueTexts(root.size());
+  std::vector<const JSONMemberText*> valueTexts(root.size());
   for (const JSONMemberText& member : *texts) {
     const auto found = root.find(member.key);
     if (found == root.end()) return std::nullopt;
-    valueTexts[static_cast<std::size_t>(found - root.begin())] = member.value;
+    valueTexts[static_cast<std::size_t>(found - root.begin())] = &member;
   }
   SettingsObject apart;
   // Room for every member, so that none moves while the values to parse apart are found.
@@ -231,11 +232,12 @@ std::optional<SettingsObject> membersApart(std::string_view bytes, JSONValue& do
   std::size_t index = 0;
   for (const auto& [key, value] : root) {
     JSONValue& member = apart.appendReadMember(std::string_view(key));
-    const std::string_view text = valueTexts[index++];
+    if (valueTexts[index] == nullptr) return std::nullopt;
+    const JSONMemberText& text = *valueTexts[index++];
     if (isKeymap(key) && holdsLargeElements(value, walk)) {
-      if (!elementsApart(value, text, member, parsedApart, walk)) return std::nullopt;
+      if (!elementsApart(value, text.elements, member, parsedApart, walk)) return std::nullopt;
     } else if (holdsManyValues(value, walk)) {
-      parsedApart.push_back({&member, text});
+      parsedApart.push_back({&member, text.value});
     } else {
       member = value;
     }
