@@ -265,11 +265,10 @@ Keymap readElements(Elements& elements) {
   std::vector<KeymapEntry> entries;
   std::vector<JSONValue> unknownEntries;
   for (auto& element : elements) {
-    std::optional<KeymapEntry> entry;
     // Only an object can be a binding: anything else is carried without a failed read.
-    if (std::as_const(element).objectValue() != nullptr) {
-      entry = decoding::attempt([&] { return KeymapEntry::decode(element); });
-    }
+    auto entry = std::as_const(element).objectValue() == nullptr
+                     ? std::optional<KeymapEntry>()
+                     : decoding::attempt([&] { return KeymapEntry::decode(element); });
     if (entry) {
       entries.push_back(std::move(*entry));
     } else if constexpr (std::is_const_v<Elements>) {
