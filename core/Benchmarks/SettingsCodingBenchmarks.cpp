@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <benchmark/benchmark.h>
 
@@ -95,6 +96,61 @@ BENCHMARK(BM_DecodeAndEncodePeakHeap)
     ->ArgNames({"shape", "KB"})
     ->ArgsProduct({{0, 1}, {1024, 9152, 10240}})
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// A file of about `kilobytes` KB whose keymap carries what no binding is: one element, an array
+// of arrays nested 500 deep (shape 0); one element, an object holding such arrays (shape 1);
+// elements each nested 500 deep (shape 2); or one element, a flat array of digits (shape 3). The
+// file claims `schema` (none for 0), and with `legacy` holds the key settings of early releases
+// beside the keymap.
+std::string olderFile(std::int64_t shape, std::int64_t schema, bool legacy,
+                      std::int64_t kilobytes) {
+  const std::size_t bytes = static_cast<std::size_t>(kilobytes) << 10;
+  std::string text = "{";
+  if (schema > 0) text += R"("schemaVersion":)" + std::to_string(schema) + ",";
+  if (legacy) {
+    text += R"("conversionKeys":{"commands":{"nextCandidate":[{"key":{"space":{}},"shift":false,)"
+            R"("control":false,"option":false}],"nextSegment":[]}},)"
+            R"("modeKeys":{"eisu":"none","kana":"toggle"},)";
+  }
+  const std::string deep = std::string(500, '[') + "1" + std::string(500, ']');
+  const std::string opening[] = {"[[", R"([{"carried":[)", "[", "[["};
+  const std::string closing[] = {"]]", "]}]", "]", "]]"};
+  const std::size_t index = static_cast<std::size_t>(shape);
+  text += R"("keymap":)" + opening[index];
+  const std::string_view item = shape == 3 ? std::string_view("7") : std::string_view(deep);
+  for (std::size_t i = 0; text.size() + item.size() + 8 < bytes; ++i) {
+    if (i > 0) text += ',';
+    text += item;
+  }
+  return text + closing[index] + "}";
+}
+
+// Reading a file of an older schema whose keymap carries large values costs about what reading one
+// of the current schema does: the steps hand on what the keymap carries instead of copying it on
+// every step. The most heap held is at most 1.5 times that of parsing the file, and the time at
+// most three times.
+void BM_DecodeOlderFileOverParse(benchmark::State& state) {
+  const std::string text =
+      olderFile(state.range(0), state.range(1), state.range(2) != 0, state.range(3));
+  // The thread's parser grows to the file once, outside the measure.
+  benchmark::DoNotOptimize(JSONValue::parse(text));
+  const yorune::bench::AllocationMeasure parse =
+      yorune::bench::measureAllocations([&] { return JSONValue::parse(text); });
+  const yorune::bench::AllocationMeasure decode =
+      yorune::bench::measureAllocations([&] { return SettingsCoding::decode(text); });
+  yorune::bench::interleaved(
+      state, [&] { benchmark::DoNotOptimize(JSONValue::parse(text)); },
+      [&] { benchmark::DoNotOptimize(SettingsCoding::decode(text)); }, 3, 1);
+  yorune::bench::budgetBytesRatio(state, static_cast<double>(parse.peakBytes),
+                                  static_cast<double>(decode.peakBytes), 1.5);
+  state.counters["file_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_DecodeOlderFileOverParse)
+    ->ArgNames({"shape", "schema", "legacy", "KB"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 10, 21}, {0}, {1024, 8800}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 21}, {1}, {1024, 8800}})
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
 // An object without legacy keys goes straight to the reader, checked for what no file can hold

@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,29 @@ TEST(JSONMemberText, EachValueReadsAsTheWholeDocumentHoldsIt) {
   for (const JSONMemberText& member : *found) {
     SCOPED_TRACE(member.key);
     EXPECT_EQ(JSONValue::parse(member.value), *document.member(member.key));
+  }
+}
+
+TEST(JSONMemberText, FindsTheElementsOfTheMembersAskedFor) {
+  const std::string_view text =
+      R"({"a":[ 1 ,[2, "]"], {"b":[]} ],"x":[3],"a":[ ],"s":"[1]","a":{"c":[1]}})";
+  const auto found =
+      jsonMemberTexts(text, [](std::string_view key) { return key == "a" || key == "s"; });
+  ASSERT_TRUE(found.has_value());
+  ASSERT_EQ(found->size(), 5u);
+  const std::optional<std::vector<std::string_view>> expected[] = {
+      std::vector<std::string_view>{"1", R"([2, "]"])", R"({"b":[]})"},
+      std::nullopt,
+      std::vector<std::string_view>{},
+      std::nullopt,
+      std::nullopt,
+  };
+  const std::string_view values[] = {R"([ 1 ,[2, "]"], {"b":[]} ])", "[3]", "[ ]", R"("[1]")",
+                                     R"({"c":[1]})"};
+  for (std::size_t i = 0; i < found->size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ((*found)[i].elements, expected[i]);
+    EXPECT_EQ((*found)[i].value, values[i]);
   }
 }
 

@@ -296,6 +296,10 @@ TEST(SettingsCodingTests, LargeKeymapElementsReadAsTheDocumentHoldsThem) {
   const std::string large = arrayText(R"({"a]\"}{[\\":[1e300,-0.0,null," x "]})", 300);
   const std::string binding =
       R"({"state":"anywhere","key":"Ctrl Option ,","command":"openSettings"})";
+  std::string many;
+  for (int i = 0; i < 600; ++i) {
+    many += (i > 0 ? "," : "") + std::string(80, '[') + std::to_string(i) + std::string(80, ']');
+  }
   struct Case {
     const char* name;
     std::string bytes;
@@ -307,6 +311,11 @@ TEST(SettingsCodingTests, LargeKeymapElementsReadAsTheDocumentHoldsThem) {
       {"beside a large carried member",
        R"({"carried":)" + deep + R"(,"keymap":[)" + large + "," + binding + "]}", 1},
       {"a repeated keymap", R"({"keymap":[)" + deep + R"(],"keymap":[)" + large + "]}", 1},
+      // More elements than the reader keeps beside the binding, each its own, of an older file.
+      {"past what the reader keeps",
+       R"({"schemaVersion":21,"keymap":[)" + binding + "," + many + "]}", 499},
+      {"past what the reader keeps, with legacy keys",
+       R"({"modeKeys":{"eisu":"none"},"keymap":[)" + many + "," + binding + "]}", 465},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

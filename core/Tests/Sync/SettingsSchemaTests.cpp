@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "YoruneDomain/Settings/KeymapPreset.h"
 #include "YoruneDomain/Sync/KeymapUpgrade.h"
 #include "YoruneDomain/Sync/LegacyKeySettings.h"
 #include "YoruneDomain/Sync/MacroPresetUpgrade.h"
@@ -73,6 +74,43 @@ TEST(SettingsSchemaTests, MigrateSetsTheCurrentVersion) {
   settings = {};
   SettingsSchema::migrate(settings);
   EXPECT_EQ(settings, (SettingsObject{{"schemaVersion", JSONValue::number(21)}}));
+}
+
+TEST(SettingsSchemaTests, MigrateEqualsTheStepsOneByOne) {
+  // Keymaps the steps treat differently, with elements no step reads between and after the
+  // bindings, a binding that reads back in another form, and keys of early releases beside them.
+  const std::string odd =
+      R"("unreadable",[1,[2]],{"state":"idle"},{"a":{"b":[true,-0.0]}},)"
+      R"({"state":"idle","key":"Shift Ctrl j","command":"toggleInputMode","extra":[1]})";
+  const std::string standard = keymap(KeymapPreset::standard).encode().compactText();
+  const std::string keymaps[] = {
+      "[" + odd + "]",
+      "[" + odd + "," + standard.substr(1, standard.size() - 2) + "," + odd + "]",
+      AssociationKeyUpgrade::previousStandard().encode().compactText(),
+      R"({"not":"an array"})",
+  };
+  const std::string legacy =
+      R"("conversionKeys":{"commands":{"nextCandidate":[{"key":{"space":{}},"shift":false,)"
+      R"("control":false,"option":false}],"nextSegment":[]}},"modeKeys":{"eisu":"none"},)";
+  for (const std::string& keymapText : keymaps) {
+    for (const bool withLegacy : {false, true}) {
+      for (int version = 1; version <= 21; ++version) {
+        SCOPED_TRACE(keymapText.substr(0, 40) + (withLegacy ? " legacy " : " ") +
+                     std::to_string(version));
+        const std::string text = R"({"schemaVersion":)" + std::to_string(version) + "," +
+                                 (withLegacy ? legacy : "") + R"("macros":[],"keymap":)" +
+                                 keymapText + "}";
+        JSONValue document = JSONValue::parse(text);
+        SettingsSchema::migrate(*document.objectValue());
+        JSONValue expected = JSONValue::parse(text);
+        SettingsObject& stepByStep = *expected.objectValue();
+        for (int step = version; step < 21; ++step)
+          SettingsSchema::migrations()[step - 1](stepByStep);
+        stepByStep.insert_or_assign("schemaVersion", JSONValue::number(21));
+        EXPECT_EQ(document.compactText(), expected.compactText());
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -123,6 +123,12 @@ void Keymap::setUnknownEntries(std::vector<JSONValue> unknownEntries) {
   unknownEntries_ = std::move(unknownEntries);
 }
 
+std::vector<JSONValue> Keymap::takeUnknownEntries() {
+  std::vector<JSONValue> taken = std::move(unknownEntries_);
+  unknownEntries_.clear();
+  return taken;
+}
+
 void Keymap::rebuildIndex() {
   if (entries_.empty()) {
     index_.reset();
@@ -259,7 +265,11 @@ Keymap readElements(Elements& elements) {
   std::vector<KeymapEntry> entries;
   std::vector<JSONValue> unknownEntries;
   for (auto& element : elements) {
-    if (auto entry = decoding::attempt([&] { return KeymapEntry::decode(element); })) {
+    // Only an object can be a binding: anything else is carried without a failed read.
+    auto entry = std::as_const(element).objectValue() == nullptr
+                     ? std::optional<KeymapEntry>()
+                     : decoding::attempt([&] { return KeymapEntry::decode(element); });
+    if (entry) {
       entries.push_back(std::move(*entry));
     } else if constexpr (std::is_const_v<Elements>) {
       unknownEntries.push_back(element);

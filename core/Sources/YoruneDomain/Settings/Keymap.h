@@ -86,6 +86,8 @@ class Keymap {
   /// Elements of the stored list that are not readable bindings, written back unchanged.
   const std::vector<JSONValue>& unknownEntries() const { return unknownEntries_; }
   void setUnknownEntries(std::vector<JSONValue> unknownEntries);
+  /// Moves the unknown elements out, in order, leaving none.
+  std::vector<JSONValue> takeUnknownEntries();
 
   /// The command the stroke runs in the state. A binding for the state beats an `anywhere`
   /// binding whatever their order; among bindings of one kind the later wins. Bindings whose

@@ -88,11 +88,11 @@ void KeymapUpgrade::upgrade(SettingsObject& settings,
                             FunctionRef<Keymap(const Keymap&)> transform) {
   const auto found = settings.find("keymap");
   if (found == settings.end()) return;
-  const auto keymap = LegacyKeySettings::decode<Keymap>(found->second);
+  auto keymap = LegacyKeySettings::WorkingKeymap::take(found->second);
   if (!keymap) return;
-  if (auto encoded = LegacyKeySettings::encode(transform(*keymap))) {
-    found->second = std::move(*encoded);
-  }
+  // The step changes only bindings: what no binding is goes back as it came, moved.
+  keymap->bindings = transform(keymap->bindings);
+  found->second = std::move(*keymap).encode();
 }
 
 std::optional<KeymapPreset> KeymapUpgrade::untouchedPreset(
@@ -394,10 +394,12 @@ const Keymap& KaomojiKeyUpgrade::previousStandard() {
   return keymap;
 }
 
+Keymap KaomojiKeyUpgrade::upgraded(const Keymap& keymap) {
+  return PaletteKeyUpgrade::adding(added(), keymap, previousStandard());
+}
+
 void KaomojiKeyUpgrade::upgrade(SettingsObject& settings) {
-  KeymapUpgrade::upgrade(settings, [](const Keymap& keymap) {
-    return PaletteKeyUpgrade::adding(added(), keymap, previousStandard());
-  });
+  KeymapUpgrade::upgrade(settings, upgraded);
 }
 
 // MARK: 9 to 10
@@ -511,10 +513,12 @@ const Keymap& PaletteKeyUpgrade::previousStandard() {
   return keymap;
 }
 
+Keymap PaletteKeyUpgrade::upgraded(const Keymap& keymap) {
+  return adding(added(), keymap, previousStandard());
+}
+
 void PaletteKeyUpgrade::upgrade(SettingsObject& settings) {
-  KeymapUpgrade::upgrade(settings, [](const Keymap& keymap) {
-    return PaletteKeyUpgrade::adding(added(), keymap, previousStandard());
-  });
+  KeymapUpgrade::upgrade(settings, upgraded);
 }
 
 // MARK: 8 to 9

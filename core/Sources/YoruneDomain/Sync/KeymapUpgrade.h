@@ -20,9 +20,10 @@ namespace yorune {
 /// What every keymap step shares.
 namespace KeymapUpgrade {
 
-/// Reads "keymap", transforms it and writes it back in its normalised form (bindings first, in
-/// canonical notation, then the unreadable elements), even when nothing changed. A missing
-/// member, or one that is no array, is left as it is.
+/// Reads "keymap", transforms its bindings and writes it back in its normalised form (bindings
+/// first, in canonical notation, then the unreadable elements, moved rather than copied), even
+/// when nothing changed. `transform` sees the bindings alone and must return bindings alone. A
+/// missing member, or one that is no array, is left as it is.
 void upgrade(SettingsObject& settings, FunctionRef<Keymap(const Keymap&)> transform);
 
 /// The first preset, in declaration order, whose keymap at the older schema (`previous`) has
@@ -118,6 +119,8 @@ std::vector<KeymapEntry> added();
 /// state.
 Keymap adding(std::span<const KeymapEntry> bindings, const Keymap& keymap,
               const Keymap& previousStandard);
+/// `adding` the current standard bindings of both palettes.
+Keymap upgraded(const Keymap& keymap);
 
 void upgrade(SettingsObject& settings);
 
@@ -129,6 +132,8 @@ namespace KaomojiKeyUpgrade {
 const Keymap& previousStandard();
 /// The current standard bindings of `kaomojiPalette`.
 std::vector<KeymapEntry> added();
+/// `PaletteKeyUpgrade::adding` those bindings against the schema-10 standard.
+Keymap upgraded(const Keymap& keymap);
 void upgrade(SettingsObject& settings);
 }  // namespace KaomojiKeyUpgrade
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "YoruneDomain/Input/KeyEvent.h"
@@ -279,12 +281,16 @@ std::optional<T> attemptDecode(const JSONValue& value) {
   return decoding::attempt([&] { return T::decode(value); });
 }
 
-std::optional<JSONValue> take(SettingsObject& settings, std::string_view key) {
+// The member `key` read as `T` where it lies, then removed; false when there was none. A legacy
+// member is only read, so nothing of it is copied or moved.
+template <class T, class Read>
+bool readAndRemove(SettingsObject& settings, std::string_view key, std::optional<T>& read,
+                   Read&& decode) {
   const auto found = settings.find(key);
-  if (found == settings.end()) return std::nullopt;
-  JSONValue value = std::move(found->second);
+  if (found == settings.end()) return false;
+  read = decode(std::as_const(found->second));
   settings.erase(found);
-  return value;
+  return true;
 }
 
 }  // namespace
@@ -303,25 +309,61 @@ std::optional<LegacyKeySettings::TextMap> LegacyKeySettings::decode<LegacyKeySet
 
 std::optional<JSONValue> LegacyKeySettings::encode(const Keymap& keymap) { return keymap.encode(); }
 
+std::optional<LegacyKeySettings::WorkingKeymap> LegacyKeySettings::WorkingKeymap::take(
+    JSONValue& value) {
+  if (std::as_const(value).arrayValue() == nullptr) return std::nullopt;
+  WorkingKeymap keymap{Keymap::decode(std::move(value)), {}};
+  keymap.carried = keymap.bindings.takeUnknownEntries();
+  return keymap;
+}
+
+void LegacyKeySettings::WorkingKeymap::readBack() {
+  std::vector<KeymapEntry> entries;
+  entries.reserve(bindings.entries().size());
+  std::vector<JSONValue> unreadable;
+  bool same = true;
+  for (const KeymapEntry& entry : bindings.entries()) {
+    JSONValue stored = entry.encode();
+    if (auto read = attemptDecode<KeymapEntry>(stored)) {
+      same = same && *read == entry;
+      entries.push_back(std::move(*read));
+    } else {
+      same = false;
+      unreadable.push_back(std::move(stored));
+    }
+  }
+  // Bindings that read back as themselves keep their index.
+  if (same) return;
+  bindings.setEntries(std::move(entries));
+  carried.insert(carried.begin(), std::make_move_iterator(unreadable.begin()),
+                 std::make_move_iterator(unreadable.end()));
+}
+
+JSONValue LegacyKeySettings::WorkingKeymap::encode() && {
+  JSONValue::Array elements = bindings.encodeEntries();
+  elements.reserve(elements.size() + carried.size());
+  for (JSONValue& element : carried) elements.push_back(std::move(element));
+  carried.clear();
+  return JSONValue::array(std::move(elements));
+}
+
 void LegacyKeySettings::upgrade(SettingsObject& settings) {
-  auto conversionKeys = take(settings, conversionKeysField);
-  auto modeKeys = take(settings, modeKeysField);
-  if (!conversionKeys && !modeKeys) return;
+  std::optional<OldBindings> conversionKeys;
+  std::optional<TextMap> modeKeys;
+  const bool hadConversionKeys =
+      readAndRemove(settings, conversionKeysField, conversionKeys, attemptDecode<OldBindings>);
+  const bool hadModeKeys = readAndRemove(settings, modeKeysField, modeKeys, decode<TextMap>);
+  if (!hadConversionKeys && !hadModeKeys) return;
 
-  std::optional<Keymap> keymap;
+  std::optional<WorkingKeymap> keymap;
   if (const auto found = settings.find("keymap"); found != settings.end()) {
-    keymap = decode<Keymap>(found->second);
+    keymap = WorkingKeymap::take(found->second);
   }
-  if (!keymap) keymap = yorune::keymap(KeymapPreset::standard);
+  if (!keymap) keymap = WorkingKeymap{yorune::keymap(KeymapPreset::standard), {}};
 
-  if (conversionKeys) {
-    if (auto bindings = attemptDecode<OldBindings>(*conversionKeys))
-      LegacyKeySettings::apply(*bindings, *keymap);
-  }
-  if (modeKeys) {
-    if (auto keys = decode<TextMap>(*modeKeys)) LegacyKeySettings::apply(*keys, *keymap);
-  }
-  if (auto encoded = encode(*keymap)) settings.insert_or_assign("keymap", std::move(*encoded));
+  if (conversionKeys) LegacyKeySettings::apply(*conversionKeys, keymap->bindings);
+  if (modeKeys) LegacyKeySettings::apply(*modeKeys, keymap->bindings);
+  settings.insert_or_assign("keymap", std::move(*keymap).encode());
 }
 
 }  // namespace yorune

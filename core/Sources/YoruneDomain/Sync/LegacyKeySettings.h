@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "YoruneDomain/Settings/Keymap.h"
 #include "YoruneDomain/Support/JSONValue.h"
@@ -36,5 +37,27 @@ std::optional<T> decode(const JSONValue& value);
 
 /// The keymap's stored form: bindings, then the unreadable elements as they were read.
 std::optional<JSONValue> encode(const Keymap& keymap);
+
+/// The "keymap" value while migrations change its bindings: the bindings, and apart from them the
+/// elements that are no binding, which every step carries unchanged and in order. The carried
+/// elements are moved, never copied, between the value and this.
+struct WorkingKeymap {
+  /// The bindings, without unknown elements.
+  Keymap bindings;
+  std::vector<JSONValue> carried;
+
+  /// The value read as `decode` reads it, its elements that are no binding moved out of it; none,
+  /// and the value as it was, for a value that is no array. The value is then left valid but
+  /// unspecified.
+  static std::optional<WorkingKeymap> take(JSONValue& value);
+
+  /// What `decode` reads from the stored form of these bindings: a binding whose stored form reads
+  /// as another binding becomes that one, and one whose stored form reads as none is carried,
+  /// ahead of the carried elements, as its stored form.
+  void readBack();
+
+  /// The stored form, as `encode` writes it, with the carried elements moved in.
+  JSONValue encode() &&;
+};
 
 }  // namespace yorune::LegacyKeySettings

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "YoruneDomain/Settings/DefaultSettings.h"
+#include "YoruneDomain/Settings/Keymap.h"
+#include "YoruneDomain/Support/Decoding.h"
 #include "YoruneDomain/Support/JSONMemberText.h"
 #include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/JSONWriter.h"
@@ -97,8 +99,14 @@ constexpr std::string_view kKeymapKey = "keymap";
 // instead.
 constexpr std::size_t kValuesWorthParsingApart = 1024;
 
-// `pending` is the walk's own stack, handed in so that one serves many values.
-bool holdsManyValues(const JSONValue& value, std::vector<const JSONValue*>& pending) {
+// A keymap element of this many values is parsed apart once the keymap's elements hold many
+// values together: a binding holds four.
+constexpr std::size_t kElementValuesWorthParsingApart = 64;
+
+// The values `value` holds, itself included, counted up to `limit`. `pending` is the walk's own
+// stack, handed in so that one serves many values.
+std::size_t countedValues(const JSONValue& value, std::size_t limit,
+                          std::vector<const JSONValue*>& pending) {
   std::size_t counted = 1;
   pending.assign(1, &value);
   while (!pending.empty()) {
@@ -106,33 +114,46 @@ bool holdsManyValues(const JSONValue& value, std::vector<const JSONValue*>& pend
     pending.pop_back();
     if (const JSONValue::Array* elements = next.arrayValue()) {
       counted += elements->size();
-      if (counted >= kValuesWorthParsingApart) return true;
+      if (counted >= limit) return limit;
       for (const JSONValue& element : *elements) pending.push_back(&element);
     } else if (const JSONValue::Object* members = next.objectValue()) {
       counted += members->size();
-      if (counted >= kValuesWorthParsingApart) return true;
+      if (counted >= limit) return limit;
       for (const auto& member : *members) pending.push_back(&member.second);
     }
   }
-  return false;
+  return counted;
+}
+
+bool holdsManyValues(const JSONValue& value, std::vector<const JSONValue*>& pending,
+                     std::size_t many = kValuesWorthParsingApart) {
+  return countedValues(value, many, pending) >= many;
 }
 
 // The keymap carries each element that is no binding in its unknown entries.
 bool isKeymap(std::string_view key) { return text::canonicallyEqual(key, kKeymapKey); }
 
-bool holdsLargeElement(const JSONValue& value, std::vector<const JSONValue*>& pending) {
+// Whether the keymap's elements are worth parsing apart: one of them holds many values, or those
+// that hold more than bindings do hold many together (thousands of elements nested hundreds deep
+// each, say), which copying would build anew block by block.
+bool holdsLargeElements(const JSONValue& value, std::vector<const JSONValue*>& pending) {
   const JSONValue::Array* elements = value.arrayValue();
-  return elements != nullptr &&
-         std::any_of(elements->begin(), elements->end(), [&pending](const JSONValue& element) {
-           return holdsManyValues(element, pending);
-         });
+  if (elements == nullptr) return false;
+  std::size_t together = 0;
+  for (const JSONValue& element : *elements) {
+    const std::size_t counted = countedValues(element, kValuesWorthParsingApart, pending);
+    if (counted < kElementValuesWorthParsingApart) continue;
+    together += counted;
+    if (together >= kValuesWorthParsingApart) return true;
+  }
+  return false;
 }
 
 bool carriesManyValues(const SettingsObject& object) {
   std::vector<const JSONValue*> pending;
   for (const auto& [key, value] : object) {
     if (isCarriedOver(key) ? holdsManyValues(value, pending)
-                           : isKeymap(key) && holdsLargeElement(value, pending)) {
+                           : isKeymap(key) && holdsLargeElements(value, pending)) {
       return true;
     }
   }
@@ -145,19 +166,36 @@ struct ParsedApart {
   std::string_view text;
 };
 
-// The array `value` of the text `text` as an array of its own in `target`: an element of many
-// values left to be parsed again (in `pending`), the rest copied. False when the text cannot be
-// matched to the elements.
-bool elementsApart(const JSONValue& value, std::string_view text, JSONValue& target,
+// The reader keeps no more of the keymap's elements that are no binding than this, the first
+// ones: whatever the steps add, the keymap is clamped to that many elements in all.
+constexpr auto kKeptUnknownElements =
+    static_cast<std::size_t>(DefaultSettings::maximumKeymapEntries);
+
+bool isBinding(const JSONValue& element) {
+  return element.objectValue() != nullptr &&
+         decoding::attempt([&] { return KeymapEntry::decode(element); }).has_value();
+}
+
+// The keymap `value`, whose elements have the texts `texts`, as an array of its own in `target`: an
+// element of more values than a binding holds left to be parsed again (in `pending`), the rest
+// copied. An element that is no binding past the first `kKeptUnknownElements` of them is null
+// instead, which reads as no binding all the same and is dropped by the reader as it would have
+// been. False when the text cannot be matched to the elements.
+bool elementsApart(const JSONValue& value,
+                   const std::optional<std::vector<std::string_view>>& texts, JSONValue& target,
                    std::vector<ParsedApart>& pending, std::vector<const JSONValue*>& walk) {
   const JSONValue::Array& elements = *value.arrayValue();
-  const std::optional<std::vector<std::string_view>> texts = jsonElementTexts(text);
   if (!texts || texts->size() != elements.size()) return false;
   std::vector<bool> large(elements.size());
   JSONValue::Array copied;
   copied.reserve(elements.size());
+  std::size_t unknown = 0;
   for (std::size_t i = 0; i < elements.size(); ++i) {
-    large[i] = holdsManyValues(elements[i], walk);
+    if (!isBinding(elements[i]) && ++unknown > kKeptUnknownElements) {
+      copied.emplace_back();
+      continue;
+    }
+    large[i] = holdsManyValues(elements[i], walk, kElementValuesWorthParsingApart);
     copied.push_back(large[i] ? JSONValue() : elements[i]);
   }
   target = JSONValue::array(std::move(copied));
@@ -169,21 +207,22 @@ bool elementsApart(const JSONValue& value, std::string_view text, JSONValue& tar
 }
 
 // The members of the parsed `document` of `bytes` as an object of values of their own: a large
-// member, or a large element of the keymap, parsed again from its text, so that it owns its
-// memory without being copied node by node, and the rest copied. The document is released before
-// the large values are parsed, so that they take its memory again. None when the text cannot be
-// matched to the members; the document is then as it was.
+// member, or an element of a keymap of large elements, parsed again from its text, so that it owns
+// its memory without being copied node by node, and the rest copied. The document is released
+// before the large values are parsed, so that they take its memory again. None when the text cannot
+// be matched to the members; the document is then as it was.
 std::optional<SettingsObject> membersApart(std::string_view bytes, JSONValue& document) {
   const SettingsObject& root = *std::as_const(document).objectValue();
-  const std::optional<std::vector<JSONMemberText>> texts = jsonMemberTexts(bytes);
+  // The keymap's elements are found in the same pass, in case they are parsed apart.
+  const std::optional<std::vector<JSONMemberText>> texts = jsonMemberTexts(bytes, isKeymap);
   if (!texts) return std::nullopt;
   // Of a key read more than once (canonically equivalent spellings included) the parser keeps the
   // last value, as this does.
-  std::vector<std::string_view> valueTexts(root.size());
+  std::vector<const JSONMemberText*> valueTexts(root.size());
   for (const JSONMemberText& member : *texts) {
     const auto found = root.find(member.key);
     if (found == root.end()) return std::nullopt;
-    valueTexts[static_cast<std::size_t>(found - root.begin())] = member.value;
+    valueTexts[static_cast<std::size_t>(found - root.begin())] = &member;
   }
   SettingsObject apart;
   // Room for every member, so that none moves while the values to parse apart are found.
@@ -193,11 +232,12 @@ std::optional<SettingsObject> membersApart(std::string_view bytes, JSONValue& do
   std::size_t index = 0;
   for (const auto& [key, value] : root) {
     JSONValue& member = apart.appendReadMember(std::string_view(key));
-    const std::string_view text = valueTexts[index++];
-    if (isKeymap(key) && holdsLargeElement(value, walk)) {
-      if (!elementsApart(value, text, member, parsedApart, walk)) return std::nullopt;
+    if (valueTexts[index] == nullptr) return std::nullopt;
+    const JSONMemberText& text = *valueTexts[index++];
+    if (isKeymap(key) && holdsLargeElements(value, walk)) {
+      if (!elementsApart(value, text.elements, member, parsedApart, walk)) return std::nullopt;
     } else if (holdsManyValues(value, walk)) {
-      parsedApart.push_back({&member, text});
+      parsedApart.push_back({&member, text.value});
     } else {
       member = value;
     }
