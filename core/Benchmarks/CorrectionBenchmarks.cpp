@@ -291,6 +291,39 @@ YORUNE_KEY_EDIT_SENTENCE(symbols, kSymbolSentence, 2.2);
 YORUNE_KEY_EDIT_SENTENCE(repeatedSyllables, kRepeatedSentence, 2.2);
 YORUNE_KEY_EDIT_SENTENCE(englishWords, kEnglishSentence, 2.2);
 
+// One key outside ASCII (a composed "é", an "e" with a combining acute, a "ー") put at the start,
+// the middle or the end of a sentence, against the same sentence without it, both searched from
+// the first key: the candidates continue from the typed keys' typing whatever the keys are.
+// Budgets: 1.5 on a 60-key sentence, 2 on a dense doubled-"n" text, whose every candidate has
+// nasal variants.
+constexpr std::string_view kSixtyKeySentence =
+    "watashihaashitanoasakarakyoutonitabiwoshimasukaraoyasuminasa";
+static_assert(kSixtyKeySentence.size() == 60);
+constexpr std::string_view kDenseNasalText = "nninninninninninninninueaan";
+
+void BM_KeyEditCorrectionsOutsideASCII(benchmark::State& state, std::string_view sentence,
+                                       std::string_view key, double budget) {
+  const std::size_t at = state.range(0) == 0   ? 0
+                         : state.range(0) == 1 ? sentence.size() / 2
+                                               : sentence.size();
+  std::string keys(sentence);
+  keys.insert(at, key);
+  yorune::bench::interleaved(
+      state, [&] { benchmark::DoNotOptimize(keyEditCorrections(sentence, 0)); },
+      [&] { benchmark::DoNotOptimize(keyEditCorrections(keys, 0)); }, budget, 1);
+}
+// Argument: where the key stands, 0 at the start, 1 in the middle, 2 at the end.
+#define YORUNE_KEY_EDIT_OUTSIDE_ASCII(name, sentence, key, budget)                  \
+  BENCHMARK_CAPTURE(BM_KeyEditCorrectionsOutsideASCII, name, sentence, key, budget) \
+      ->DenseRange(0, 2)                                                            \
+      ->Unit(benchmark::kMicrosecond)
+YORUNE_KEY_EDIT_OUTSIDE_ASCII(sentenceComposedAcute, kSixtyKeySentence, "\u00e9", 1.5);
+YORUNE_KEY_EDIT_OUTSIDE_ASCII(sentenceCombiningAcute, kSixtyKeySentence, "e\u0301", 1.5);
+YORUNE_KEY_EDIT_OUTSIDE_ASCII(sentenceLongVowelMark, kSixtyKeySentence, "\u30fc", 1.5);
+YORUNE_KEY_EDIT_OUTSIDE_ASCII(denseNasalComposedAcute, kDenseNasalText, "\u00e9", 2.0);
+YORUNE_KEY_EDIT_OUTSIDE_ASCII(denseNasalCombiningAcute, kDenseNasalText, "e\u0301", 2.0);
+YORUNE_KEY_EDIT_OUTSIDE_ASCII(denseNasalLongVowelMark, kDenseNasalText, "\u30fc", 2.0);
+
 void BM_CorrectionDecision17Entries(benchmark::State& state) {
   std::vector<yorune::ReadingCorrection> list;
   list.push_back({.keys = "kyouhatenki", .reading = "キョウハテンキ", .score = -20.0, .cost = 0.0});

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -23,6 +24,13 @@ namespace {
 using KeyEditSearch::Edit;
 
 const auto kStandard = [] { return RomajiTable::standard(); };
+
+// Depends on a window's bytes, so that a window found one byte off changes the ranking.
+double bytePlausibility(std::string_view text) {
+  double score = 0.0;
+  for (const char byte : text) score += static_cast<double>(static_cast<unsigned char>(byte) % 13);
+  return -score / 7.0;
+}
 
 std::optional<Edit> editFor(const std::vector<Edit>& edits, std::string_view reading) {
   for (const Edit& edit : edits) {
@@ -68,6 +76,17 @@ TEST(KeyEditSearchReading, IsAbsentWhenEmptyOrWhenRomajiIsLeft) {
   EXPECT_EQ(KeyEditSearch::reading("kaq", kStandard()), std::nullopt);
   EXPECT_EQ(KeyEditSearch::reading("", kStandard()), std::nullopt);
   EXPECT_EQ(KeyEditSearch::reading("kanji-2", kStandard()), "かんじー2");
+  // A letter with a mark, or after a prepended mark, is no letter left over; one beside a
+  // character of several scalars is.
+  const std::pair<std::string_view, bool> marked[] = {
+      {"e\u0301", true},         {"kae\u0301ka", true},       {"e\u0301qka", false},
+      {"\u0600aka", true},       {"\U0001F44Dqka", false},    {"ka\U0001F44Dx\u0301", true},
+      {"e\u0301\u0302ka", true}, {"kae\u0301\u0302q", false},
+  };
+  for (const auto& [keys, isReading] : marked) {
+    SCOPED_TRACE(testing::PrintToString(std::string(keys)));
+    EXPECT_EQ(KeyEditSearch::reading(keys, kStandard()).has_value(), isReading);
+  }
 }
 
 TEST(KeyEditSearchPronunciation, FoldsSpellingsThatSoundAlike) {
@@ -298,6 +317,71 @@ TEST(KeyEditSearchEdits, RejoiningTheTypedKeysChangesNoResult) {
   }
 }
 
+// Keys outside ASCII at the start, in the middle and at the end: a candidate's typing continues
+// past them and rejoins the typed keys' after them, and the results must be those of typing every
+// candidate afresh. Among them keys that stand alone (composed and combining accents, a long vowel
+// mark, capitals whose lowercase is one scalar and two) and keys that join what comes after them or
+// before them (a prepended mark, a lone combining mark, a zero-width joiner after a pictograph, a
+// CR before an LF), so that an edit may join two keys into one character.
+TEST(KeyEditSearchEdits, KeysOutsideASCIIChangeNoResult) {
+  const std::vector<std::string_view> outside{"\u00e9", "\u00c9",  "e\u0301",     "\u30fc",
+                                              "\u0130", "n\u0301", "\u0600",      "\u0301",
+                                              "\r",     "\u00a9",  "\u00a9\u200d"};
+  constexpr std::string_view sentence = "kya-nnnieqz";
+  const std::vector<RomajiRule> rules{{"kq", "く"}, {"nm", "んま"}, {"qz", "＜"}, {"qj", "ー＞"}};
+  const std::vector<std::shared_ptr<const RomajiTable>> tables{RomajiTable::standard(),
+                                                               RomajiTable::standard(rules)};
+  const auto plausibility = bytePlausibility;
+  const auto model = [](std::span<const std::string> entries) {
+    std::vector<std::optional<double>> scores;
+    for (const std::string& entry : entries) scores.push_back(static_cast<double>(entry[0] % 11));
+    return scores;
+  };
+  const auto check = [&](const std::string& typed, std::size_t table) {
+    for (const std::int64_t from :
+         {std::int64_t{0}, std::max<std::int64_t>(0, text::count(typed) - 5)}) {
+      SCOPED_TRACE("table " + std::to_string(table) + " from " + std::to_string(from));
+      EXPECT_EQ(KeyEditSearch::edits(typed, from, {}, tables[table]),
+                KeyEditSearch::detail::editsTypingAfresh(typed, from, {}, tables[table]));
+      if (table == 0) {
+        EXPECT_EQ(KeyEditSearch::corrections(typed, from, 16, 2.0, plausibility, model),
+                  KeyEditSearch::detail::correctionsTypingAfresh(typed, from, 16, 2.0, plausibility,
+                                                                 model));
+      }
+    }
+  };
+  for (const std::string_view key : outside) {
+    for (const std::size_t at : {std::size_t{0}, sentence.size() / 2, sentence.size()}) {
+      std::string typed(sentence);
+      typed.insert(at, key);
+      SCOPED_TRACE(testing::PrintToString(typed));
+      check(typed, at % 2);
+    }
+  }
+  // A deletion that makes CR LF, a combining mark join the key before it, or a pictograph join
+  // a zero-width joiner after one.
+  for (const std::string typed :
+       {"ka\rx\nka", "ka\n\u0301ka", "\u00e9n\u0301nnaka", "ka\u00a9\u200dx\u00a9ka"}) {
+    SCOPED_TRACE(testing::PrintToString(typed));
+    check(typed, 0);
+    check(typed, 1);
+  }
+  // Two keys outside ASCII side by side and apart, so that an edit brings them together.
+  std::mt19937 random(57);
+  std::uniform_int_distribution<std::size_t> pick(0, outside.size() - 1);
+  for (int round = 0; round < 12; ++round) {
+    std::string typed = "kannnoueqza-";
+    for (int i = 0; i < 2; ++i) {
+      const std::size_t at = std::uniform_int_distribution<std::size_t>(0, typed.size())(random);
+      // Not inside a scalar.
+      if (at < typed.size() && (static_cast<unsigned char>(typed[at]) & 0xC0) == 0x80) continue;
+      typed.insert(at, outside[pick(random)]);
+    }
+    SCOPED_TRACE(testing::PrintToString(typed));
+    check(typed, static_cast<std::size_t>(round % 2));
+  }
+}
+
 // Whole sentences of different shapes, searched from the first key as after a backspace and from
 // where the search restarts, cut where a syllable ends and where letters are still pending: the
 // results, scores and order must be those of typing every candidate afresh. The same sentences
@@ -325,13 +409,7 @@ class KeyEditSearchSentences
     : public testing::TestWithParam<std::tuple<std::string_view, std::size_t>> {};
 
 TEST_P(KeyEditSearchSentences, GiveWhatTypingAfreshGives) {
-  const auto plausibility = [](std::string_view text) {
-    // Depends on the window's bytes, so that a window found one byte off changes the ranking.
-    double score = 0.0;
-    for (const char byte : text)
-      score += static_cast<double>(static_cast<unsigned char>(byte) % 13);
-    return -score / 7.0;
-  };
+  const auto plausibility = bytePlausibility;
   const auto model = [](std::span<const std::string> entries) {
     std::vector<std::optional<double>> scores;
     for (const std::string& entry : entries) {

@@ -61,16 +61,6 @@ std::optional<std::string> readingFromRaw(std::string raw) {
   return raw;
 }
 
-// Text order of two key sequences; typed keys are ASCII, whose bytes decide.
-bool keysPrecede(std::string_view a, std::string_view b) {
-  const auto ascii = [](std::string_view keys) {
-    return std::all_of(keys.begin(), keys.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  };
-  if (ascii(a) && ascii(b)) return a < b;
-  return text::canonicalCompare(a, b) < 0;
-}
-
 std::vector<KeyEditSearch::Edit> rank(const KeyEditSearch::detail::FoundEdits& edits,
                                       std::int64_t limit) {
   struct Ranked {
@@ -87,11 +77,18 @@ std::vector<KeyEditSearch::Edit> rank(const KeyEditSearch::detail::FoundEdits& e
   // Keys are unique among the edits, so the order is total and a partial sort gives the same
   // first `kept` as a stable sort would.
   const bool ascii = edits.keysAreASCII();
+  // Otherwise keys are ordered by their NFC forms, each made once, when first compared.
+  std::vector<std::optional<std::string>> normalizedKeys(ascii ? 0 : edits.size());
+  const auto normalizedKey = [&](std::size_t index) -> const std::string& {
+    std::optional<std::string>& made = normalizedKeys[index];
+    if (!made) made = text::nfc(edits.keys(index));
+    return *made;
+  };
   std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
                     ranked.end(), [&](const Ranked& a, const Ranked& b) {
                       if (a.local != b.local) return a.local > b.local;
                       if (ascii) return edits.keysPrecede(a.index, b.index);
-                      return keysPrecede(edits.keys(a.index), edits.keys(b.index));
+                      return normalizedKey(a.index) < normalizedKey(b.index);
                     });
   std::vector<KeyEditSearch::Edit> result;
   result.reserve(kept);

@@ -23,11 +23,6 @@ namespace {
 // The unchanged characters each side of the change that the ranking's local gain looks at.
 constexpr std::int64_t kRankingWindow = 3;
 
-// A text in NFC, so that readings can be compared and hashed byte by byte.
-std::string normalized(std::string text) {
-  return text::isNFC(text) ? std::move(text) : text::nfc(text);
-}
-
 // The reading of the typed keys in NFC; none when they type no reading.
 std::optional<std::string> normalizedReading(std::string_view keys,
                                              const std::shared_ptr<const RomajiTable>& table) {
@@ -68,14 +63,15 @@ class EditEnumeration {
         typedKeys_(text::characters(keys)),
         offsets_(text::characterBoundaries(keys)),
         count_(typedKeys_.size()),
-        ascii_(std::all_of(keys.begin(), keys.end(),
-                           [](char c) { return static_cast<unsigned char>(c) < 0x80; })),
         typing_(typedKeys_, table, reusesPrefixes),
+        scalarKeys_(typing_.readsScalarText() ||
+                    std::all_of(keys.begin(), keys.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x80; })),
         typed_(normalizedReading(keys, table)),
         typedPronunciation_(typed_
                                 ? std::optional<std::string>(KeyEditSearch::pronunciation(*typed_))
                                 : std::nullopt),
-        readingsAreNormalized_(ascii_ && table == RomajiTable::standard()),
+        readingsAreNormalized_(scalarKeys_ && table == RomajiTable::standard()),
         expected_(expectedEdits(count_, from)),
         results_(keys,
                  readingsAreNormalized_ && raw.empty() && !keys.empty()
@@ -93,7 +89,7 @@ class EditEnumeration {
         typedIsSimple_(typed_ && text::isSimpleText(*typed_)),
         start_(static_cast<std::size_t>(
             std::clamp<std::int64_t>(from, 0, static_cast<std::int64_t>(count_)))) {
-    if (ascii_) {
+    if (scalarKeys_) {
       for (std::size_t b = 0; b + 2 < keys.size(); ++b) {
         if (keys[b] == 'n' && keys[b + 1] == 'n' &&
             KeyEditSearch::vowels.find(keys[b + 2]) != std::string_view::npos &&
@@ -179,7 +175,7 @@ class EditEnumeration {
     for (const std::string_view key : middle) joined_ += key;
     joined_ += keys_.substr(offsets_[rest]);
     joinedShares_ = {offsets_[i], keys_.size() - offsets_[rest]};
-    if (ascii_) return;
+    if (scalarKeys_) return;
     candidate_.assign(typedKeys_.begin(), typedKeys_.begin() + static_cast<std::ptrdiff_t>(i));
     candidate_.insert(candidate_.end(), middle.begin(), middle.end());
     candidate_.insert(candidate_.end(), typedKeys_.begin() + static_cast<std::ptrdiff_t>(rest),
@@ -188,7 +184,7 @@ class EditEnumeration {
 
   // Tries `joined_` (and, for the list form, `candidate_`) with each of its nasal variants.
   void tryCandidate(double cost) {
-    if (ascii_) {
+    if (scalarKeys_) {
       findVariantSites();
       tryKeys(joined_, cost, joinedShares_);
       if (variantSites_.empty()) return;
@@ -296,7 +292,7 @@ class EditEnumeration {
     }
     typing_.rawReading(keysTried, rawReading_, shared);
     if (!isReading(rawReading_)) return;
-    if (!readingsAreNormalized_) rawReading_ = normalized(std::move(rawReading_));
+    if (!readingsAreNormalized_) rawReading_ = normalized(std::move(rawReading_), &stretch_);
     const std::string_view reading = rawReading_;
     if (typed_ && reading == *typed_) return;
     // The fold maps each scalar it changes to one of the same UTF-8 length, so only readings of
@@ -400,14 +396,16 @@ class EditEnumeration {
   const std::vector<std::string_view> typedKeys_;
   const std::vector<std::size_t> offsets_;
   const std::size_t count_;
-  // With one byte a key, a candidate's characters are its bytes, so it is built and scanned as a
-  // text; otherwise as a list of characters, joined only to be typed.
-  const bool ascii_;
   CandidateTyping typing_;
+  // With ASCII keys, or keys of one scalar each whose readings are scalar text, a candidate's keys
+  // are found from its bytes (none of a longer key's is below 0x80), so it is built and scanned as
+  // a text; otherwise as a list of characters, joined only to be typed.
+  const bool scalarKeys_;
   const std::optional<std::string> typed_;
   const std::optional<std::string> typedPronunciation_;
-  // ASCII keys typed through the standard table give readings in NFC already: its kana and its
-  // symbols are, and letters left over are ASCII. The typed reading is then the raw one.
+  // Such keys typed through the standard table give readings in NFC already: its kana and its
+  // symbols are, letters left over are ASCII, and any other key stays one scalar that NFC leaves
+  // alone. The typed reading is then the raw one.
   const bool readingsAreNormalized_;
   const std::size_t expected_;
   FoundEdits results_;
@@ -421,6 +419,7 @@ class EditEnumeration {
   // Readings are in NFC here, so byte equality is canonical equivalence.
   ReadingIndex byReading_;
   std::string rawReading_;
+  NormalizedStretch stretch_;
   const bool typedIsSimple_;
   const std::size_t start_;
   bool scalarReadings_ = false;

@@ -3,14 +3,53 @@
 namespace yorune::KeyEditSearch::detail {
 namespace {
 
-// True when every reading the keys and their edits type through `table` (with the standard
-// symbol sequences) is text each of whose scalars is a character: printable ASCII keys, whose
-// letters left over stay as they are, a table of simple kana and simple symbols.
-bool typesScalarText(std::string_view keys, const RomajiTable& table) {
+// A key a candidate's typing can continue past: a character wherever it stands among such keys
+// and the alphabet's. One ASCII byte is; so is well-formed text without a CR that starts with a
+// simple scalar and that neither a letter nor a simple pictograph after it joins (a simple scalar
+// joins only what ends in a prepended mark, a CR, or a zero-width joiner after a pictograph).
+// A candidate made of such keys is then its keys' characters side by side, as its typing afresh
+// takes them, so the keys it shares with the typed ones are typed alike.
+bool standsAlone(std::string_view key) {
+  if (key.size() == 1) return static_cast<unsigned char>(key[0]) < 0x80;
+  if (key.empty() || !text::isValidUTF8(key) || key.find('\r') != std::string_view::npos) {
+    return false;
+  }
+  std::size_t offset = 0;
+  if (!text::isSimpleScalar(text::decodeScalar(key, offset))) return false;
+  std::string followed(key);
+  for (const std::string_view after : {std::string_view("a"), std::string_view("\u00a9")}) {
+    followed.resize(key.size());
+    followed += after;
+    if (text::characterLength(followed, 0) != key.size()) return false;
+  }
+  return true;
+}
+
+// True for a key whose typing leaves in a reading, when no rule takes it, one printable scalar
+// that is a character of its own between simple scalars and that NFC leaves alone: printable
+// ASCII, or a simple scalar (no control) whose lowercase is one such scalar.
+bool typesOneScalar(std::string_view key) {
+  if (key.size() == 1) return key[0] >= 0x20 && key[0] < 0x7F;
+  const auto isPrintableSimple = [](std::string_view text) {
+    std::size_t offset = 0;
+    const char32_t scalar = text::decodeScalar(text, offset);
+    return offset == text.size() && scalar >= 0xA0 && text::isSimpleScalar(scalar) &&
+           text::isValidUTF8(text);
+  };
+  return isPrintableSimple(key) && isPrintableSimple(text::lowercased(key));
+}
+
+// True when the keys and the standard symbol sequences type, through `table`, only texts that
+// stand alone: a table of simple kana and symbols of simple scalars. A symbol sequence may then
+// be matched on the last characters of any buffer the keys type, whatever stood before them.
+bool typesSealedText(std::span<const std::string_view> keys, const RomajiTable& table) {
   const SymbolSequenceSet& symbols = *SymbolSequenceSet::standard();
   return table.hasSimpleKana() &&
          std::all_of(keys.begin(), keys.end(),
-                     [](char key) { return key >= 0x20 && key < 0x7F; }) &&
+                     [](std::string_view key) {
+                       return key.size() == 1 ? key[0] >= 0x20 && key[0] < 0x7F
+                                              : standsAlone(text::lowercased(key));
+                     }) &&
          std::all_of(symbols.forms().begin(), symbols.forms().end(),
                      [](const SymbolSequenceSet::Form& form) { return isScalarText(form.symbol); });
 }
@@ -28,31 +67,80 @@ std::optional<std::size_t> startOfLastScalars(std::string_view text, std::int64_
 
 }  // namespace
 
+// NFC leaves a simple scalar as it is and combines nothing before one with it, so only the
+// stretches of other scalars, each with the simple scalar before it (a letter its marks compose
+// with), are normalized.
+std::string normalized(std::string text, NormalizedStretch* last) {
+  if (text::isSimpleText(text)) return text;
+  if (!text::isValidUTF8(text)) return text::nfc(text);
+  std::string result;
+  std::size_t copied = 0;
+  std::size_t lastSimple = 0;
+  for (std::size_t offset = 0; offset < text.size();) {
+    const std::size_t start = offset;
+    if (text::isSimpleScalar(text::decodeScalar(text, offset))) {
+      lastSimple = start;
+      continue;
+    }
+    const std::size_t from = std::max(lastSimple, copied);
+    std::size_t end = offset;
+    for (std::size_t next = end; end < text.size(); end = next) {
+      if (text::isSimpleScalar(text::decodeScalar(text, next))) break;
+    }
+    result.append(text, copied, from - copied);
+    const std::string_view stretch = std::string_view(text).substr(from, end - from);
+    if (!last) {
+      result += text::nfc(stretch);
+    } else {
+      if (last->text != stretch) {
+        last->text.assign(stretch);
+        last->nfc = text::nfc(stretch);
+      }
+      result += last->nfc;
+    }
+    copied = end;
+    offset = end;
+  }
+  result.append(text, copied);
+  return result;
+}
+
+std::size_t letterCharacterLength(std::string_view text, std::size_t at) {
+  // After nothing or a simple scalar a letter starts a character, found where it stands.
+  if (at > 0) {
+    const text::ScalarBefore before = text::scalarBefore(text, at);
+    if (!before.wellFormed || !text::isSimpleScalar(before.scalar)) return 0;
+  }
+  return text::characterLength(text, at);
+}
+
 CandidateTyping::CandidateTyping(std::span<const std::string_view> keys,
                                  const std::shared_ptr<const RomajiTable>& table,
                                  bool reusesPrefixes)
     : table_(table),
       scratch_(yorune::detail::readingOnlyComposition(table, SymbolSequenceSet::standard())) {
-  const bool ascii = std::all_of(keys.begin(), keys.end(), [](std::string_view key) {
-    return key.size() == 1 && static_cast<unsigned char>(key[0]) < 128;
-  });
-  if (!reusesPrefixes || !ascii) return;
+  if (!reusesPrefixes || !std::all_of(keys.begin(), keys.end(), standsAlone)) return;
+  oneByteKeys_ =
+      std::all_of(keys.begin(), keys.end(), [](std::string_view key) { return key.size() == 1; });
   std::string joined;
   join(keys, joined);
-  splices_ = typesScalarText(joined, *table_);
+  splices_ = typesSealedText(keys, *table_);
+  scalarText_ = splices_ && std::all_of(keys.begin(), keys.end(), typesOneScalar);
   // A symbol sequence is matched on the last characters of the kana, of which the key that
   // completes it typed at least one.
   readWindow_ = std::max<std::int64_t>(0, SymbolSequenceSet::standard()->longestFormLength() - 1);
   addBase(joined, SIZE_MAX);
+  std::vector<std::size_t> offsets(1, 0);
+  for (const std::string_view key : keys) offsets.push_back(offsets.back() + key.size());
   forEachNasalVariant(keys, [&](std::size_t at) {
     std::string variant = joined;
-    variant.insert(at, "n");
-    addBase(variant, at);
+    variant.insert(offsets[at], "n");
+    addBase(variant, offsets[at]);
   });
 }
 
 void CandidateTyping::measureAgainst(std::string_view original) {
-  if (bases_.empty() || !splices_ || bases_[0].reading != original) return;
+  if (bases_.empty() || !scalarText_ || bases_[0].reading != original) return;
   for (Base& base : bases_) {
     base.sharedPrefixes.resize(base.states.size());
     for (std::size_t index = 0; index < base.states.size(); ++index) {
@@ -74,18 +162,38 @@ void CandidateTyping::addBase(std::string keys, std::size_t added) {
   // Only the readings matter here, and a buffer that keeps no keys is cheaper to copy.
   Composition state = yorune::detail::readingOnlyComposition(table_, SymbolSequenceSet::standard());
   base.states.push_back(state);
-  for (std::size_t index = 0; index < base.keys.size(); ++index) {
-    state.insertRomaji(std::string_view(base.keys).substr(index, 1));
-    base.states.push_back(state);
+  if (oneByteKeys_) {
+    for (std::size_t index = 0; index < base.keys.size(); ++index) {
+      state.insertRomaji(std::string_view(base.keys).substr(index, 1));
+      base.states.push_back(state);
+    }
+  } else {
+    // A state a byte, each key's typed in whole at its last byte: the bytes inside a key hold the
+    // state before it, and no candidate continues or rejoins there.
+    base.starts.assign(base.keys.size() + 1, false);
+    base.starts[0] = true;
+    for (const std::string_view key : text::Characters(base.keys)) {
+      for (std::size_t inside = 1; inside < key.size(); ++inside) base.states.push_back(state);
+      state.insertRomaji(key);
+      base.states.push_back(state);
+      base.starts[base.states.size() - 1] = true;
+    }
   }
   base.reading = state.conversionReading();
   if (splices_) {
     base.floors.assign(base.keys.size() + 1, kUntouched);
-    for (std::size_t index = base.keys.size(); index-- > 0;) {
-      base.floors[index] =
-          std::min(base.floors[index + 1], floor(base.states[index], base.states[index + 1]));
+    for (std::size_t end = base.keys.size(); end > 0;) {
+      // The key that ends at `end`, and what it and the later keys may read.
+      std::size_t start = end - 1;
+      if (!oneByteKeys_) {
+        while (!base.starts[start]) --start;
+      }
+      const std::ptrdiff_t reach =
+          std::min(base.floors[end], floor(base.states[start], base.states[end]));
+      for (std::size_t index = start; index < end; ++index) base.floors[index] = reach;
+      end = start;
     }
-    if (!bases_.empty()) {
+    if (!bases_.empty() && scalarText_) {
       const std::vector<Composition>& first = bases_[0].states;
       base.sameEnds.assign(base.states.size(), 0);
       for (std::size_t index = 1; index < base.states.size() && index - 1 < first.size(); ++index) {
@@ -100,8 +208,23 @@ void CandidateTyping::addBase(std::string keys, std::size_t added) {
   bases_.push_back(std::move(base));
 }
 
+void CandidateTyping::typeLongerKeys(const std::string& candidate, std::string& reading,
+                                     SharedKeys shared, SharedReading* known) {
+  typeCandidate<false>(candidate, reading, shared, known);
+}
+
 std::ptrdiff_t CandidateTyping::floor(const Composition& before, const Composition& after) const {
   if (!after.pending().empty()) return kUntouched;
+  if (!scalarText_) {
+    // A character may be several scalars here: count characters.
+    const std::string_view kana = before.kana();
+    std::size_t at = kana.size();
+    for (std::int64_t found = 0; found < readWindow_; ++found) {
+      if (at == 0) return kWhole;
+      at = text::lastCharacterStart(kana, at);
+    }
+    return static_cast<std::ptrdiff_t>(at);
+  }
   const std::optional<std::size_t> start = startOfLastScalars(before.kana(), readWindow_);
   return start ? static_cast<std::ptrdiff_t>(*start) : kWhole;
 }

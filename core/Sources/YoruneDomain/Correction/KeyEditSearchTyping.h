@@ -30,6 +30,10 @@ inline bool isASCIILetterByte(char byte) {
   return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
 }
 
+// The bytes of the character that the ASCII letter at byte `at` of `text` starts; 0 when the
+// letter may belong to a character that starts before it (after a prepended mark, say).
+std::size_t letterCharacterLength(std::string_view text, std::size_t at);
+
 // The raw reading is a reading: not empty, and no character is a lone ASCII letter.
 inline bool isReading(std::string_view raw) {
   if (raw.empty()) return false;
@@ -44,11 +48,20 @@ inline bool isReading(std::string_view raw) {
     }
     if (i == raw.size()) break;
     if (!isASCIILetterByte(raw[i])) continue;
-    // A letter followed by nothing or by a simple scalar (ASCII, kana) is a character of its
-    // own; only a mark or the like could join it.
+    // A letter after nothing or after ASCII, followed by nothing or by a simple scalar (ASCII,
+    // kana), is a character of its own; only a mark or the like could join it.
     std::size_t next = i + 1;
-    if (next == raw.size() || text::isSimpleScalar(text::decodeScalar(raw, next))) return false;
-    needsCharacters = true;
+    if ((i == 0 || static_cast<unsigned char>(raw[i - 1]) < 0x80) &&
+        (next == raw.size() || text::isSimpleScalar(text::decodeScalar(raw, next)))) {
+      return false;
+    }
+    const std::size_t length = letterCharacterLength(raw, i);
+    if (length == 1) return false;
+    if (length == 0) {
+      needsCharacters = true;
+    } else {
+      i += length - 1;
+    }
   }
   if (!needsCharacters) return true;
   for (const std::string_view character : text::Characters(raw)) {
@@ -56,6 +69,17 @@ inline bool isReading(std::string_view raw) {
   }
   return true;
 }
+
+// The last stretch `normalized` normalized, and its NFC form: readings mostly hold the same
+// stretch (a typed key with a mark).
+struct NormalizedStretch {
+  std::string text;
+  std::string nfc;
+};
+
+// A text in NFC, so that readings can be compared and hashed byte by byte; `last`, when given,
+// keeps the stretch it normalized last.
+std::string normalized(std::string text, NormalizedStretch* last = nullptr);
 
 // MARK: Syllabic n
 
@@ -111,20 +135,23 @@ struct VariantKeys {
   }
 };
 
-// Types candidate key sequences. When every typed key is one ASCII byte, a candidate continues
-// from the buffer state of the longest prefix it shares with the typed keys (or with one of their
-// nasal variants, which most candidates repeat), so only the keys after the edit are typed again;
-// a buffer is a function of the keys typed into it, so the reading is the same. Otherwise, and
-// when asked to, each candidate is typed afresh.
+// Types candidate key sequences. When every typed key stands alone (one ASCII byte, an accented
+// letter, a long vowel mark: see `standsAlone`), a candidate continues from the buffer state of
+// the longest prefix it shares with the typed keys (or with one of their nasal variants, which
+// most candidates repeat), so only the keys after the edit are typed again; a buffer is a function
+// of the keys typed into it, and the candidate's characters are its keys, so the reading is the
+// same. Positions are byte offsets; with keys longer than a byte, only offsets where a key starts
+// in both are continued from. Otherwise, and when asked to, each candidate is typed afresh.
 //
 // A candidate's typing also rejoins the typed keys' typing: once the rest of its keys are the
 // rest of a base's keys, its pending letters equal the base's at the same key, and its kana ends
 // with everything of the base's kana that a later key can still read or change (the stretch a
 // symbol sequence may replace), the later keys do to both exactly the same. The reading is then
 // the candidate's kana before that stretch and the base's final reading from it on. This holds
-// when every scalar of the kana is a character of its own, so that positions counted in
-// characters are the same from the end of both: printable ASCII keys, a table of simple kana and
-// simple symbols.
+// when everything the keys type stands alone as well, so that positions counted in characters are
+// the same from the end of both: printable keys, a table of simple kana and simple symbols. Where
+// every scalar of the kana is a character of its own (no key with a mark), the stretch is counted
+// in scalars and the variants of a candidate follow from its typing.
 class CandidateTyping {
  public:
   CandidateTyping(std::span<const std::string_view> keys,
@@ -159,7 +186,7 @@ class CandidateTyping {
                                std::size_t letterAt, std::string& reading,
                                SharedReading* known) const {
     if (known) *known = {};
-    if (baseIndex >= bases_.size()) return VariantTyping::unknown;
+    if (baseIndex >= bases_.size() || !scalarText_) return VariantTyping::unknown;
     if (!last_.rejoined) {
       return last_.typedToEnd
                  ? unjoinedVariantReading(joined, added, bases_[baseIndex], reading, known)
@@ -236,7 +263,7 @@ class CandidateTyping {
 
   // True when every reading of the keys and their edits is text each of whose scalars is a
   // character.
-  bool readsScalarText() const { return splices_; }
+  bool readsScalarText() const { return scalarText_; }
 
   // Lets `rawReading` tell what a reading shares with `original` (the typed keys' reading) from
   // what it knows of its typing, so that the caller need not compare the whole of both.
@@ -251,6 +278,23 @@ class CandidateTyping {
       reading = typedReading(candidate, table_);
       return;
     }
+    // Each its own code, the longer keys' out of line, so that the usual keys of one byte each
+    // pay nothing for them.
+    if (oneByteKeys_) {
+      typeCandidate<true>(candidate, reading, shared, known);
+    } else {
+      typeLongerKeys(candidate, reading, shared, known);
+    }
+  }
+
+ private:
+  [[gnu::noinline]] void typeLongerKeys(const std::string& candidate, std::string& reading,
+                                        SharedKeys shared, SharedReading* known);
+
+  // `rawReading` from the typed keys' buffers, whose keys are one byte each when `oneByteKeys`.
+  template <bool oneByteKeys>
+  void typeCandidate(const std::string& candidate, std::string& reading, SharedKeys shared,
+                     SharedReading* known) {
     assert(shared.prefix + shared.suffix <= std::min(candidate.size(), bases_[0].keys.size()) &&
            candidate.compare(0, shared.prefix, bases_[0].keys, 0, shared.prefix) == 0 &&
            candidate.compare(candidate.size() - shared.suffix, shared.suffix, bases_[0].keys,
@@ -270,6 +314,9 @@ class CandidateTyping {
         bestLength = length;
         bestBase = index;
       }
+    }
+    if constexpr (!oneByteKeys) {
+      bestLength = continuableLength(bases_[bestBase], bestLength, candidate);
     }
     // Assigning into one scratch buffer reuses its storage instead of allocating a copy.
     scratch_ = bases_[bestBase].states[bestLength];
@@ -302,10 +349,21 @@ class CandidateTyping {
     // The lowest byte of the kana the typed keys may have read or changed.
     std::size_t touched = SIZE_MAX;
     // With variant bases, what the typing touched lets variants of the candidate follow from it.
-    const bool tracks = (known && measures_) || bases_.size() > 1;
+    const bool tracks = scalarText_ && ((known && measures_) || bases_.size() > 1);
     last_ = {};
-    for (std::size_t typed = bestLength; typed < candidate.size(); ++typed) {
-      if (typed >= rejoinFrom && rejoined(base, typed - shift, reading)) {
+    for (std::size_t typed = bestLength, step = 1; typed < candidate.size(); typed += step) {
+      // A candidate's keys are its characters (see `standsAlone`).
+      if constexpr (!oneByteKeys) {
+        // An ASCII byte before another that makes no CR LF is a key of its own.
+        const auto byte = static_cast<unsigned char>(candidate[typed]);
+        step = byte < 0x80 && byte != '\r' &&
+                       (typed + 1 == candidate.size() ||
+                        static_cast<unsigned char>(candidate[typed + 1]) < 0x80)
+                   ? 1
+                   : text::characterLength(candidate, typed);
+      }
+      if (typed >= rejoinFrom && (oneByteKeys || base.starts[typed - shift]) &&
+          rejoined(base, typed - shift, reading)) {
         last_ = {
             true,  bestBase,      bestLength, tailBase,
             typed, typed - shift, touched,    reading.size() - (base.reading.size() - lastKept_)};
@@ -321,12 +379,12 @@ class CandidateTyping {
         // No lower than the last `readWindow_` scalars, of four bytes at most.
         const std::size_t before = scratch_.kana().size();
         const std::size_t reach = 4 * static_cast<std::size_t>(readWindow_);
-        scratch_.insertRomaji(std::string_view(candidate).substr(typed, 1));
+        scratch_.insertRomaji(std::string_view(candidate).substr(typed, step));
         if (scratch_.pending().empty()) {
           touched = std::min(touched, before - std::min(before, reach));
         }
       } else {
-        scratch_.insertRomaji(std::string_view(candidate).substr(typed, 1));
+        scratch_.insertRomaji(std::string_view(candidate).substr(typed, step));
       }
     }
     readingOf(scratch_, reading);
@@ -341,7 +399,6 @@ class CandidateTyping {
     }
   }
 
- private:
   // `floors[k]` for the keys from k on: what they may read or change of the kana that stood
   // before them, as the lowest byte offset (kUntouched for nothing, kWhole for all of it).
   static constexpr std::ptrdiff_t kUntouched = PTRDIFF_MAX;
@@ -349,8 +406,10 @@ class CandidateTyping {
 
   struct Base {
     std::string keys;
-    // states[k] is the buffer after the first k keys.
+    // states[k] is the buffer after the keys in the first k bytes.
     std::vector<Composition> states;
+    // Unless every key is one byte: whether a key starts at byte k (or k is the end).
+    std::vector<bool> starts;
     std::vector<std::ptrdiff_t> floors;
     std::string reading;
     // How many keys at the start and at the end are the typed keys' (the first base's).
@@ -403,6 +462,22 @@ class CandidateTyping {
   }
 
   void addBase(std::string keys, std::size_t added);
+
+  // The longest of the first `length` bytes of the candidate, which are the base's, after which
+  // both have typed the same keys: where a key of the base starts and one of the candidate does.
+  // The candidate's keys, standing alone, each start with a simple scalar.
+  static std::size_t continuableLength(const Base& base, std::size_t length,
+                                       std::string_view candidate) {
+    for (;; --length) {
+      if (!base.starts[length]) continue;
+      if (length == 0 || length == candidate.size() ||
+          static_cast<unsigned char>(candidate[length]) < 0x80) {
+        return length;
+      }
+      std::size_t offset = length;
+      if (text::isSimpleScalar(text::decodeScalar(candidate, offset))) return length;
+    }
+  }
 
   // What one key, taking the buffer from `before` to `after`, may read or change of the kana of
   // `before`. Resolving letters only appends, and appends at least one character when no letter
@@ -495,7 +570,11 @@ class CandidateTyping {
   }
 
   std::shared_ptr<const RomajiTable> table_;
+  // Every key is one byte, so that a byte offset is a key's position.
+  bool oneByteKeys_ = true;
   bool splices_ = false;
+  // Besides, every reading is text each of whose scalars is a character.
+  bool scalarText_ = false;
   std::int64_t readWindow_ = 0;
   std::vector<Base> bases_;
   Composition scratch_;
