@@ -121,11 +121,15 @@ void JSONObject::sortReadMembers() {
   Members sorted;
   sorted.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + 1 < count && compare(members_[order[i]].first, members_[order[i + 1]].first) == 0) {
-      continue;
+    value_type& member = members_[order[i]];
+    if (i + 1 < count && compare(member.first, members_[order[i + 1]].first) == 0) {
+      member.~value_type();
+    } else {
+      sorted.relocateBack(member);
     }
-    sorted.append(members_[order[i]]);
   }
+  // Every member has been relocated or destroyed: only the block is left to release.
+  members_.size_ = 0;
   members_ = std::move(sorted);
 }
 
