@@ -17,6 +17,7 @@
 
 #include "YoruneDomain/Support/DecodingError.h"
 #include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Support/JSONMemory.h"
 #include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/JSONWriter.h"
 #include "YoruneDomain/Support/Text.h"
@@ -841,6 +842,23 @@ TEST(JSONObjectTests, LongKeysSurviveEveryMoveOfTheirMembers) {
   for (const auto& [name, member] : taken) text += name.view().substr(0, 1);
   EXPECT_EQ(text, "0abdfghijkl");
   EXPECT_EQ(taken.at(key('b')), JSONValue::string(key('b') + "!"));
+}
+
+// Members of a parsed object sorted after an append still lie in the document's chunks: moved out
+// of the document, they are copied, and outlive it (the thread's kept chunks are released, so a
+// key left behind would be read after it is freed).
+TEST(JSONObjectTests, AParsedObjectSortedAfterAnAppendOutlivesItsDocument) {
+  JSONValue::Object taken;
+  {
+    JSONValue parsed = JSONValue::parse(R"({"b key beyond fifteen bytes":1,"c":{"d":"e"}})");
+    JSONValue::Object& object = *parsed.objectValue();
+    object.appendReadMember(std::string("a")) = JSONValue::number(0);
+    object.sortReadMembers();
+    taken = std::move(object);
+  }
+  detail::releaseKeptJSONChunks();
+  EXPECT_EQ(JSONValue::object(std::move(taken)).compactText(),
+            R"({"a":0,"b key beyond fifteen bytes":1,"c":{"d":"e"}})");
 }
 
 TEST(JSONObjectTests, ReadsMembersInAnyOrderIntoSortedOrderWithTheLastRepeatWinning) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "YoruneDomain/Support/ASCII.h"
+#include "YoruneDomain/Support/JSONMemory.h"
 #include "YoruneDomain/Support/JSONObject.h"
 #include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/Text.h"
@@ -128,9 +129,14 @@ void JSONObject::sortReadMembers() {
       sorted.relocateBack(member);
     }
   }
-  // Every member has been relocated or destroyed: only the block is left to release.
+  // Every member has been relocated or destroyed: only the block is left to release. Keys and
+  // values that lie in a parsed document's chunks still do, so the sorted members still reach
+  // them, and a move out of the document copies them.
+  const auto reaches = static_cast<std::uint8_t>(members_.flags_ & detail::kJSONReachesChunks);
   members_.size_ = 0;
-  members_ = std::move(sorted);
+  members_.destroy();
+  members_.steal(sorted);
+  members_.flags_ = static_cast<std::uint8_t>(members_.flags_ | reaches);
 }
 
 }  // namespace yorune
