@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <span>
@@ -20,6 +21,7 @@
 
 #include "YoruneDomain/Support/DecodingError.h"
 #include "YoruneDomain/Support/Enumeration.h"
+#include "YoruneDomain/Support/JSONMemory.h"
 #include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/JSONWriter.h"
 #include "YoruneDomain/Support/Text.h"
@@ -824,6 +826,86 @@ TEST(JSONObjectTests, KeysWorkWithTheRangeAlgorithmsAndContainersOfStrings) {
   EXPECT_TRUE(first == std::string("a") && std::string("a") == first);
   EXPECT_TRUE(first < std::string_view("b") && std::string_view("b") > first);
   EXPECT_TRUE(first != "b" && "b" != first);
+}
+
+// A member's key is const wherever a member is handed out, so nothing renames one out of order
+// (which would leave the object unable to find it, or its neighbours, and write it unsorted);
+// its value stays free to assign and move.
+template <class Iterator>
+constexpr bool keyIsFixedAndValueFree =
+    std::is_same_v<decltype((std::declval<Iterator>()->first)), const JSONString&> &&
+    !std::is_assignable_v<decltype((std::declval<Iterator>()->first)), const JSONString&> &&
+    !std::is_assignable_v<decltype((std::declval<Iterator>()->first)), const char*> &&
+    !std::is_assignable_v<decltype(*std::declval<Iterator>()), const JSONObject::value_type&> &&
+    std::is_assignable_v<decltype((std::declval<Iterator>()->second)), JSONValue&&>;
+static_assert(std::is_same_v<JSONObject::key_type, JSONString>);
+static_assert(std::is_same_v<JSONObject::value_type, std::pair<const JSONString, JSONValue>>);
+static_assert(keyIsFixedAndValueFree<JSONObject::iterator>);
+// No algorithm that permutes the members (a sort, a swap of two of them) compiles.
+static_assert(!std::permutable<JSONObject::iterator>);
+
+TEST(JSONObjectTests, KeysCannotBeRenamedThroughAnyMemberHandedOut) {
+  JSONValue value = JSONValue::parse(R"({"a":1,"b":2,"c":3})");
+  JSONValue::Object& object = *value.objectValue();
+  static_assert(keyIsFixedAndValueFree<decltype(object.begin())>);
+  static_assert(keyIsFixedAndValueFree<decltype(object.find("a"))>);
+  static_assert(keyIsFixedAndValueFree<decltype(object.lower_bound("a"))>);
+  static_assert(keyIsFixedAndValueFree<decltype(object.insert({"d", JSONValue()}).first)>);
+  static_assert(keyIsFixedAndValueFree<decltype(object.emplace("d").first)>);
+  static_assert(keyIsFixedAndValueFree<decltype(object.try_emplace("d").first)>);
+  static_assert(keyIsFixedAndValueFree<decltype(object.insert_or_assign("d", JSONValue()).first)>);
+  for (auto& [key, member] : object) {
+    static_assert(!std::is_assignable_v<decltype((key)), const char*>);
+    if (key == "a") member = JSONValue::string("z");
+  }
+  for (const auto& [key, member] : object) {
+    if (key == "b") object.at("c") = member;
+  }
+  JSONValue taken = std::move(object.find("a")->second);
+  EXPECT_EQ(taken, JSONValue::string("z"));
+  object.begin()->second = std::move(taken);
+  EXPECT_TRUE(object.contains("a") && object.contains("b") && object.contains("c"));
+  EXPECT_EQ(value.compactText(), R"({"a":"z","b":2,"c":2})");
+}
+
+// A key too long to lie within the member holds its own block, which each move of the member
+// hands on exactly once: members built out of order and sorted, repeats dropped, moved up by an
+// insertion at the front and down by an erasure, and copied and moved whole.
+TEST(JSONObjectTests, LongKeysSurviveEveryMoveOfTheirMembers) {
+  const auto key = [](char letter) { return std::string(20, letter); };
+  JSONValue::Object object;
+  for (const char letter : {'d', 'b', 'c', 'b', 'a'}) {
+    object.appendReadMember(key(letter)) = JSONValue::string(key(letter) + "!");
+  }
+  object.sortReadMembers();
+  object.try_emplace(key('0'), JSONValue::number(0));
+  for (int i = 0; i < 8; ++i) object.try_emplace(key(static_cast<char>('e' + i)));
+  EXPECT_EQ(object.erase(key('c')), 1u);
+  object.erase(object.find(key('e')));
+  const JSONValue::Object copy = object;
+  const JSONValue::Object taken = std::move(object);
+  EXPECT_EQ(copy, taken);
+  std::string text;
+  for (const auto& [name, member] : taken) text += name.view().substr(0, 1);
+  EXPECT_EQ(text, "0abdfghijkl");
+  EXPECT_EQ(taken.at(key('b')), JSONValue::string(key('b') + "!"));
+}
+
+// Members of a parsed object sorted after an append still lie in the document's chunks: moved out
+// of the document, they are copied, and outlive it (the thread's kept chunks are released, so a
+// key left behind would be read after it is freed).
+TEST(JSONObjectTests, AParsedObjectSortedAfterAnAppendOutlivesItsDocument) {
+  JSONValue::Object taken;
+  {
+    JSONValue parsed = JSONValue::parse(R"({"b key beyond fifteen bytes":1,"c":{"d":"e"}})");
+    JSONValue::Object& object = *parsed.objectValue();
+    object.appendReadMember(std::string("a")) = JSONValue::number(0);
+    object.sortReadMembers();
+    taken = std::move(object);
+  }
+  detail::releaseKeptJSONChunks();
+  EXPECT_EQ(JSONValue::object(std::move(taken)).compactText(),
+            R"({"a":0,"b key beyond fifteen bytes":1,"c":{"d":"e"}})");
 }
 
 TEST(JSONObjectTests, ReadsMembersInAnyOrderIntoSortedOrderWithTheLastRepeatWinning) {

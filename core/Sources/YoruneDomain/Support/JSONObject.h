@@ -35,13 +35,17 @@ struct JSONAccess;
 /// side is evaluated first, and the reference it yields dies as `o["c"]` inserts; write
 /// `o.insert_or_assign("c", o.at("a"))` instead.
 ///
+/// A member's key is const, as in the standard's maps: iteration, `find` and every inserting
+/// operation hand out members whose value can be assigned or moved but whose key cannot be
+/// renamed out of order.
+///
 /// Its inline insertions are defined at the end of JSONValue.h, where the member type is
 /// complete.
 class JSONObject {
  public:
-  using key_type = std::string;
+  using key_type = JSONString;
   using mapped_type = JSONValue;
-  using value_type = std::pair<JSONString, JSONValue>;
+  using value_type = std::pair<const JSONString, JSONValue>;
   using Members = JSONVector<value_type>;
   using iterator = Members::iterator;
   using const_iterator = Members::const_iterator;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "YoruneDomain/Support/ASCII.h"
+#include "YoruneDomain/Support/JSONMemory.h"
 #include "YoruneDomain/Support/JSONObject.h"
 #include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/Text.h"
@@ -121,12 +122,21 @@ void JSONObject::sortReadMembers() {
   Members sorted;
   sorted.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + 1 < count && compare(members_[order[i]].first, members_[order[i + 1]].first) == 0) {
-      continue;
+    value_type& member = members_[order[i]];
+    if (i + 1 < count && compare(member.first, members_[order[i + 1]].first) == 0) {
+      member.~value_type();
+    } else {
+      sorted.relocateBack(member);
     }
-    sorted.append(members_[order[i]]);
   }
-  members_ = std::move(sorted);
+  // Every member has been relocated or destroyed: only the block is left to release. Keys and
+  // values that lie in a parsed document's chunks still do, so the sorted members still reach
+  // them, and a move out of the document copies them.
+  const auto reaches = static_cast<std::uint8_t>(members_.flags_ & detail::kJSONReachesChunks);
+  members_.size_ = 0;
+  members_.destroy();
+  members_.steal(sorted);
+  members_.flags_ = static_cast<std::uint8_t>(members_.flags_ | reaches);
 }
 
 }  // namespace yorune

@@ -63,6 +63,28 @@ class JSONString {
       : JSONString(std::string_view(text)) {}
   JSONString(std::nullptr_t) = delete;
   JSONString(const JSONString& other) : JSONString(other.view()) {}
+
+  // What only the JSON family makes, public so that a member (whose key is const) is made whole
+  // in place: a text of a parsed document's chunks, written in one go as the document is read,
+  // and a text that takes over the bytes of `from`, whose life then ends without its
+  // destructor (an element moved as its bytes).
+  class InChunks {
+    InChunks() = default;
+    friend struct detail::JSONAccess;
+  };
+  class Relocated {
+    Relocated() = default;
+    template <class>
+    friend class JSONVector;
+  };
+  JSONString(InChunks, const char* data, std::uint32_t size) noexcept {
+    static_assert(std::endian::native == std::endian::little && kFlagsByte == 15);
+    const std::uint64_t words[2] = {
+        size == 0 ? 0 : reinterpret_cast<std::uintptr_t>(data),
+        size | (std::uint64_t{size == 0 ? kInline : kChunkFlags} << 56)};
+    std::memcpy(bytes_.data(), words, sizeof words);
+  }
+  JSONString(Relocated, const JSONString& from) noexcept : bytes_(from.bytes_) {}
   JSONString(JSONString&& other) noexcept;
   JSONString& operator=(const JSONString& other);
   JSONString& operator=(JSONString&& other) noexcept;
@@ -128,15 +150,6 @@ class JSONString {
   std::uint8_t flags() const noexcept { return bytes_[kFlagsByte]; }
   // Holds a text too long to lie within in a heap block of its own.
   void hold(std::string_view text);
-  // A text of `size` bytes of a document's chunks, written in one go as a document is read.
-  struct InChunks {};
-  JSONString(InChunks, const char* data, std::uint32_t size) noexcept {
-    static_assert(std::endian::native == std::endian::little && kFlagsByte == 15);
-    const std::uint64_t words[2] = {
-        size == 0 ? 0 : reinterpret_cast<std::uintptr_t>(data),
-        size | (std::uint64_t{size == 0 ? kInline : kChunkFlags} << 56)};
-    std::memcpy(bytes_.data(), words, sizeof words);
-  }
   void release() noexcept {
     if ((flags() & (kInline | detail::kJSONInChunks)) == 0) {
       const std::string_view text = view();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <simdjson.h>
@@ -191,6 +192,16 @@ struct detail::JSONAccess::Reader {
     ::new (place)
         JSONString(JSONString::InChunks{}, text.data(), static_cast<std::uint32_t>(text.size()));
   }
+  // A member keyed `key`, its value null, made in raw memory; the value's place is then read
+  // into.
+  static JSONValue* makeMember(Member* place, std::string_view key) {
+    Member* member =
+        ::new (place) Member(std::piecewise_construct,
+                             std::forward_as_tuple(JSONString::InChunks{}, key.data(),
+                                                   static_cast<std::uint32_t>(key.size())),
+                             std::tuple<>());
+    return &member->second;
+  }
 
   // Each text lies in the buffer the parser wrote it into, followed by a NUL and then the next
   // text's size and bytes or the buffer's room for more (64 bytes at least, after the last
@@ -324,9 +335,8 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
       if (next >= end) return 0;
       const std::string_view key = stringAt(strings, tape[next]);
       if (key.size() > kPackedKeyBytes || packedKey(key) != shape.keys[i]) break;
-      Member* const member = data + shape.places[i];
-      makeText(&member->first, key);
-      next = readInto(next + 1, &member->second, depth + 1, tape, strings);
+      JSONValue* const value = makeMember(data + shape.places[i], key);
+      next = readInto(next + 1, value, depth + 1, tape, strings);
       if (next == 0) return 0;
     }
     if (i == count) return next == end ? end + 1 : 0;
@@ -340,9 +350,8 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
     if (next >= end) return 0;
     const std::string_view key = stringAt(strings, tape[next]);
     facts.note(key, i);
-    Member* const member = data + i;
-    makeText(&member->first, key);
-    next = readInto(next + 1, &member->second, depth + 1, tape, strings);
+    JSONValue* const value = makeMember(data + i, key);
+    next = readInto(next + 1, value, depth + 1, tape, strings);
     if (next == 0) return 0;
   }
   if (next != end) return 0;

@@ -4,16 +4,19 @@
 
 #include <algorithm>
 #include <bit>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <new>
 #include <stdexcept>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include "YoruneDomain/Support/JSONMemory.h"
+#include "YoruneDomain/Support/JSONString.h"
 
 namespace yorune {
 
@@ -33,7 +36,8 @@ struct JSONAccess;
 /// and iterator into the sequence; one within capacity, and an erasure, those at and after the
 /// place. An inserting operation (`push_back`, `emplace_back`, `insert`, `emplace`, `assign`,
 /// `resize`) may take a value that lies in the sequence itself: it is copied before anything
-/// moves.
+/// moves. Elements are made and ended in place, never assigned, so an object's member keeps its
+/// key const.
 template <class T>
 class JSONVector {
  public:
@@ -129,13 +133,14 @@ class JSONVector {
   friend class JSONValue;
   friend class JSONObject;
 
-  // Moves `from` into the raw place `to`, wherever its blocks lie, leaving `from` empty but
-  // alive; `relocate` also ends `from`.
-  static void stealInto(T* to, T& from) noexcept;
-  static void relocate(T* to, T& from) noexcept {
-    stealInto(to, from);
-    from.~T();
-  }
+  // Moves `from` into the raw place `to`, wherever its blocks lie, and ends `from`: its place
+  // is raw again, to be reused or released, never destroyed. A member's key, being const, is
+  // taken over as its bytes rather than emptied.
+  static void relocate(T* to, T& from) noexcept;
+  // Makes an element from `arguments` in raw memory before anything moves (they may name an
+  // element), and relocates it with `place`, which may grow the sequence.
+  template <class Place, class... Arguments>
+  void makeThenPlace(Place place, Arguments&&... arguments);
   // A heap block for at least `count` elements, its capacity a power of two.
   void reallocate(size_type count);
   void destroy() noexcept;
@@ -149,9 +154,17 @@ class JSONVector {
     other.capacityLog_ = 0;
     other.flags_ = 0;
   }
-  void append(T& stolen) {
+  // Takes `stolen` over at the end, leaving it null but alive.
+  void append(JSONValue& stolen) requires std::same_as<T, JSONValue> {
     reserve(size_type{size_} + 1);
-    stealInto(data_ + size_, stolen);
+    ::new (data_ + size_) T();
+    data_[size_].steal(stolen);
+    ++size_;
+  }
+  // Relocates `from`, which lies outside this sequence, to the end; `from` is ended.
+  void relocateBack(T& from) {
+    reserve(size_type{size_} + 1);
+    relocate(data_ + size_, from);
     ++size_;
   }
 
@@ -163,14 +176,30 @@ class JSONVector {
 };
 
 template <class T>
-void JSONVector<T>::stealInto(T* to, T& from) noexcept {
+void JSONVector<T>::relocate(T* to, T& from) noexcept {
   if constexpr (std::is_same_v<T, JSONValue>) {
     ::new (to) T();
     to->steal(from);
   } else {
-    ::new (to) T();
-    to->first.steal(from.first);
-    to->second.steal(from.second);
+    // The key's block now belongs to the new key, and the value left behind is null: `from` is
+    // abandoned without its destructor.
+    T& made =
+        *::new (to) T(std::piecewise_construct,
+                      std::forward_as_tuple(JSONString::Relocated{}, from.first), std::tuple<>());
+    made.second.steal(from.second);
+  }
+}
+
+template <class T>
+template <class Place, class... Arguments>
+void JSONVector<T>::makeThenPlace(Place place, Arguments&&... arguments) {
+  alignas(T) std::byte raw[sizeof(T)];
+  T* made = ::new (static_cast<void*>(raw)) T(std::forward<Arguments>(arguments)...);
+  try {
+    place(*made);
+  } catch (...) {
+    made->~T();
+    throw;
   }
 }
 
@@ -289,15 +318,13 @@ const T& JSONVector<T>::at(size_type index) const {
 template <class T>
 template <class... Arguments>
 T& JSONVector<T>::emplace_back(Arguments&&... arguments) {
-  if (size_ == capacity()) {
-    // The arguments may name an element: the new one is made before the old block is left.
-    T made(std::forward<Arguments>(arguments)...);
-    reserve(size_type{size_} + 1);
-    relocate(data_ + size_, made);
-  } else {
+  if (size_ < capacity()) {
     ::new (data_ + size_) T(std::forward<Arguments>(arguments)...);
+    return data_[size_++];
   }
-  return data_[size_++];
+  // The arguments may name an element: the new one is made before the old block is left.
+  makeThenPlace([this](T& made) { relocateBack(made); }, std::forward<Arguments>(arguments)...);
+  return data_[size_ - 1];
 }
 
 template <class T>
@@ -310,11 +337,14 @@ template <class... Arguments>
 typename JSONVector<T>::iterator JSONVector<T>::emplace(const_iterator position,
                                                         Arguments&&... arguments) {
   const auto index = static_cast<size_type>(position - data_);
-  T made(std::forward<Arguments>(arguments)...);
-  reserve(size_type{size_} + 1);
-  for (size_type i = size_; i > index; --i) relocate(data_ + i, data_[i - 1]);
-  relocate(data_ + index, made);
-  ++size_;
+  makeThenPlace(
+      [this, index](T& made) {
+        reserve(size_type{size_} + 1);
+        for (size_type i = size_; i > index; --i) relocate(data_ + i, data_[i - 1]);
+        relocate(data_ + index, made);
+        ++size_;
+      },
+      std::forward<Arguments>(arguments)...);
   return data_ + index;
 }
 
