@@ -358,6 +358,17 @@ TEST(KeyEditSearchEdits, KeysOutsideASCIIChangeNoResult) {
       check(typed, at % 2);
     }
   }
+  // Keys with doubled "n" before vowels, whose every candidate has nasal variants that follow
+  // from its typing, and a key beside a doubled "n" or between two.
+  constexpr std::string_view nasal = "nninnunnenna";
+  for (const std::string_view key : outside) {
+    for (const std::size_t at : {std::size_t{0}, std::size_t{3}, std::size_t{5}, nasal.size()}) {
+      std::string typed(nasal);
+      typed.insert(at, key);
+      SCOPED_TRACE(testing::PrintToString(typed));
+      check(typed, 0);
+    }
+  }
   // A deletion that makes CR LF, a combining mark join the key before it, or a pictograph join
   // a zero-width joiner after one.
   for (const std::string typed :

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "YoruneDomain/Correction/KeyEditSearchEnumeration.h"
+#include "YoruneDomain/Correction/KeyEditSearchNormalizing.h"
 #include "YoruneDomain/Correction/KeyEditSearchStore.h"
 #include "YoruneDomain/Correction/KeyEditSearchTypedText.h"
 #include "YoruneDomain/Correction/KeyEditSearchTyping.h"
@@ -62,7 +63,7 @@ std::optional<std::string> readingFromRaw(std::string raw) {
 }
 
 std::vector<KeyEditSearch::Edit> rank(const KeyEditSearch::detail::FoundEdits& edits,
-                                      std::int64_t limit) {
+                                      std::string_view keys, std::int64_t limit) {
   struct Ranked {
     double local;
     std::size_t index;
@@ -77,11 +78,22 @@ std::vector<KeyEditSearch::Edit> rank(const KeyEditSearch::detail::FoundEdits& e
   // Keys are unique among the edits, so the order is total and a partial sort gives the same
   // first `kept` as a stable sort would.
   const bool ascii = edits.keysAreASCII();
-  // Otherwise keys are ordered by their NFC forms, each made once, when first compared.
+  // Otherwise keys are ordered by their NFC forms, each made once, when first compared: the keys
+  // are the typed ones but for a stretch, which is normalized alone.
   std::vector<std::optional<std::string>> normalizedKeys(ascii ? 0 : edits.size());
+  std::optional<KeyEditSearch::detail::NormalizedReadings> typedKeys;
+  // Keys in NFC already (whose edits mostly are), and ill-formed bytes, which NFC replaces, are
+  // normalized whole.
+  const bool normalizesStretch = !ascii && text::isValidUTF8(keys) && !text::isNFC(keys);
   const auto normalizedKey = [&](std::size_t index) -> const std::string& {
     std::optional<std::string>& made = normalizedKeys[index];
-    if (!made) made = text::nfc(edits.keys(index));
+    if (!made && !normalizesStretch) made = text::nfc(edits.keys(index));
+    if (!made) {
+      if (!typedKeys) typedKeys.emplace(std::string(keys), text::characters(keys));
+      made.emplace();
+      KeyEditSearch::detail::SharedReading shared;
+      typedKeys->normalize(edits.keys(index), *made, shared);
+    }
     return *made;
   };
   std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
@@ -107,7 +119,7 @@ std::vector<KeyEditSearch::Edit> rankedEditsOf(std::string_view keys, std::int64
   return rank(KeyEditSearch::detail::enumerateEdits(keys, from, KeyEditSearch::Costs(),
                                                     RomajiTable::standard(), reusesPrefixes, raw,
                                                     &plausibility),
-              limit);
+              keys, limit);
 }
 
 }  // namespace

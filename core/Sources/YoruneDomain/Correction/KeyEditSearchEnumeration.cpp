@@ -1,16 +1,19 @@
 #include "YoruneDomain/Correction/KeyEditSearchEnumeration.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "YoruneDomain/Correction/KeyEditSearchNormalizing.h"
 #include "YoruneDomain/Correction/KeyEditSearchParting.h"
 #include "YoruneDomain/Correction/KeyEditSearchReadings.h"
 #include "YoruneDomain/Correction/KeyEditSearchTypedText.h"
@@ -72,14 +75,23 @@ class EditEnumeration {
                                 ? std::optional<std::string>(KeyEditSearch::pronunciation(*typed_))
                                 : std::nullopt),
         readingsAreNormalized_(scalarKeys_ && table == RomajiTable::standard()),
+        assemblesNFC_(!scalarKeys_ && table == RomajiTable::standard() &&
+                      typing_.rejoinsTypedKeys() &&
+                      std::all_of(typedKeys_.begin(), typedKeys_.end(), normalizesToOneScalar)),
+        normalizing_(assemblesNFC_ ? std::make_unique<NormalizedReadings>(
+                                         raw.empty() ? KeyEditSearch::rawReading(keys, table)
+                                                     : std::string(raw),
+                                         typedKeys_)
+                                   : nullptr),
         expected_(expectedEdits(count_, from)),
         results_(keys,
-                 readingsAreNormalized_ && raw.empty() && !keys.empty()
+                 assemblesNFC_ ? std::string_view(normalizing_->typed())
+                 : readingsAreNormalized_ && raw.empty() && !keys.empty()
                      ? std::string_view(KeyEditSearch::rawReading(keys, table))
                      : raw,
                  expected_),
         raw_(results_.original()),
-        partsFromRaw_(readingsAreNormalized_),
+        partsFromRaw_(readingsAreNormalized_ || assemblesNFC_),
         firstLetter_(static_cast<std::size_t>(
             std::find_if(raw_.begin(), raw_.end(), isASCIILetterByte) - raw_.begin())),
         lettersEnd_(static_cast<std::size_t>(
@@ -99,8 +111,13 @@ class EditEnumeration {
       }
     }
     if (partsFromRaw_) typing_.measureAgainst(raw_);
-    // Every reading the candidates type is then text each of whose scalars is a character.
-    scalarReadings_ = typing_.readsScalarText();
+    // Every reading the candidates type is then text each of whose scalars is a character (in
+    // NFC, for keys whose marks compose).
+    scalarReadings_ = typing_.readsScalarText() || assemblesNFC_;
+    if (assemblesNFC_) {
+      forEachNasalVariant(typedKeys_,
+                          [&](std::size_t at) { typedSiteOffsets_.push_back(offsets_[at]); });
+    }
   }
   EditEnumeration(const EditEnumeration&) = delete;
   EditEnumeration& operator=(const EditEnumeration&) = delete;
@@ -169,13 +186,14 @@ class EditEnumeration {
   }
 
   // A candidate's keys: sets `joined_` to the keys before character `i`, `middle`, and the keys
-  // from character `rest` on; the list form too when the keys are not all ASCII.
+  // from character `rest` on; the list form too when the keys are not all ASCII, unless their
+  // readings are normalized a stretch at a time (their variants are found from the bytes).
   void build(std::size_t i, std::initializer_list<std::string_view> middle, std::size_t rest) {
     joined_.assign(keys_.substr(0, offsets_[i]));
     for (const std::string_view key : middle) joined_ += key;
     joined_ += keys_.substr(offsets_[rest]);
     joinedShares_ = {offsets_[i], keys_.size() - offsets_[rest]};
-    if (scalarKeys_) return;
+    if (scalarKeys_ || assemblesNFC_) return;
     candidate_.assign(typedKeys_.begin(), typedKeys_.begin() + static_cast<std::ptrdiff_t>(i));
     candidate_.insert(candidate_.end(), middle.begin(), middle.end());
     candidate_.insert(candidate_.end(), typedKeys_.begin() + static_cast<std::ptrdiff_t>(rest),
@@ -196,12 +214,33 @@ class EditEnumeration {
       return;
     }
     tryKeys(joined_, cost, joinedShares_);
+    if (assemblesNFC_) return tryListVariants(cost);
     forEachNasalVariant(candidate_, [&](std::size_t at) {
       variant_.assign(candidate_.begin(), candidate_.end());
       variant_.insert(variant_.begin() + static_cast<std::ptrdiff_t>(at), "n");
       join(variant_, variantText_);
       tryKeys(variantText_, cost);
     });
+  }
+
+  // The list form's variants of the candidate just typed, as `tryCandidate` tries them, for keys
+  // whose readings are normalized a stretch at a time: those that follow from its typing first.
+  [[gnu::noinline]] void tryListVariants(double cost) {
+    findKeyVariants(typing_, joined_, joinedShares_, keys_.size(), typedSiteOffsets_, keyVariants_,
+                    keyVariantCount_);
+    for (std::size_t index = 0; index < keyVariantCount_; ++index) {
+      const KeyVariant& variant = keyVariants_[index];
+      // A variant that is no reading needs no keys.
+      if (variant.typing == CandidateTyping::VariantTyping::noReading) continue;
+      withAddedN(joined_, variant.at, variantText_);
+      if (variant.typing == CandidateTyping::VariantTyping::reading) {
+        normalizing_->normalize(variant.reading, assembled_, known_);
+        assert(isScalarText(assembled_));
+        tryParted(variantText_, assembled_, cost, {}, false);
+      } else {
+        tryKeys(variantText_, cost);
+      }
+    }
   }
 
   // Sets `variantSites_` to where the ASCII candidate `joined_` has its nasal variants.
@@ -286,6 +325,7 @@ class EditEnumeration {
   // its reading at `cost`.
   void tryKeys(const std::string& keysTried, double cost, SharedKeys shared = {}) {
     letterAt_ = SIZE_MAX;
+    if (assemblesNFC_) return tryNormalizedKeys(keysTried, cost, shared);
     if (partsFromRaw_) {
       typing_.rawReading(keysTried, rawReading_, shared, &known_);
       return tryParted(keysTried, rawReading_, cost, shared, false);
@@ -305,6 +345,16 @@ class EditEnumeration {
     keep(keysTried, reading, cost);
   }
 
+  // `tryKeys` for keys whose readings are normalized a stretch at a time; out of line, so that the
+  // usual keys' checks stay as compact as they were.
+  [[gnu::noinline]] void tryNormalizedKeys(const std::string& keysTried, double cost,
+                                           SharedKeys shared) {
+    typing_.rawReading(keysTried, rawReading_, shared);
+    normalizing_->normalize(rawReading_, assembled_, known_);
+    assert(isScalarText(assembled_));
+    tryParted(keysTried, assembled_, cost, shared, false);
+  }
+
   // True when a reading that starts with the raw reading's first `prefix` bytes and ends with its
   // last `suffix` keeps one of its letters.
   bool keepsTypedLetter(std::size_t prefix, std::size_t suffix) const {
@@ -321,8 +371,8 @@ class EditEnumeration {
   // of: drops it when it is no reading or the typed reading itself, lowers its cost when it sounds
   // like the typed reading, and keeps it. `soundsApart` tells, when true, that the reading is
   // known not to sound like the typed one.
-  void tryParted(std::string_view keysTried, std::string_view reading, double cost,
-                 SharedKeys shared, bool soundsApart) {
+  [[gnu::noinline]] void tryParted(std::string_view keysTried, std::string_view reading,
+                                   double cost, SharedKeys shared, bool soundsApart) {
     letterAt_ = SIZE_MAX;
     // A letter at the end is a character of its own.
     if (reading.empty() || isASCIILetterByte(reading.back())) return;
@@ -407,6 +457,16 @@ class EditEnumeration {
   // symbols are, letters left over are ASCII, and any other key stays one scalar that NFC leaves
   // alone. The typed reading is then the raw one.
   const bool readingsAreNormalized_;
+  // Otherwise, keys through the standard table whose readings' NFC forms are such text (letters
+  // with marks that compose) give readings that are normalized a stretch at a time, from
+  // the typed keys' raw reading, whose NFC form is then the raw one.
+  const bool assemblesNFC_;
+  const std::unique_ptr<NormalizedReadings> normalizing_;
+  // The byte offsets in the typed keys where their nasal variants put an "n".
+  std::vector<std::size_t> typedSiteOffsets_;
+  std::string assembled_;
+  std::vector<KeyVariant> keyVariants_;
+  std::size_t keyVariantCount_ = 0;
   const std::size_t expected_;
   FoundEdits results_;
   std::string_view raw_;

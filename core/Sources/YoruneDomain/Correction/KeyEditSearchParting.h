@@ -93,8 +93,9 @@ struct Parting {
 
 // `knownPrefix` and `knownSuffix` are bytes the caller knows both start and end with alike; they
 // are not compared again.
-inline Parting partingBetween(std::string_view c, std::string_view o, std::size_t knownPrefix = 0,
-                              std::size_t knownSuffix = 0) {
+[[gnu::always_inline]] inline Parting partingBetween(std::string_view c, std::string_view o,
+                                                     std::size_t knownPrefix = 0,
+                                                     std::size_t knownSuffix = 0) {
   const std::size_t shorterBytes = std::min(c.size(), o.size());
   assert(knownPrefix <= shorterBytes && c.substr(0, knownPrefix) == o.substr(0, knownPrefix));
   assert(knownSuffix <= shorterBytes &&

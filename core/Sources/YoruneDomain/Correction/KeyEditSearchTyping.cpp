@@ -78,6 +78,12 @@ std::string normalized(std::string text, NormalizedStretch* last) {
   std::size_t lastSimple = 0;
   for (std::size_t offset = 0; offset < text.size();) {
     const std::size_t start = offset;
+    // ASCII, most of the keys, needs no decoding.
+    if (static_cast<unsigned char>(text[offset]) < 0x80) {
+      lastSimple = start;
+      ++offset;
+      continue;
+    }
     if (text::isSimpleScalar(text::decodeScalar(text, offset))) {
       lastSimple = start;
       continue;
@@ -129,6 +135,12 @@ CandidateTyping::CandidateTyping(std::span<const std::string_view> keys,
   // A symbol sequence is matched on the last characters of the kana, of which the key that
   // completes it typed at least one.
   readWindow_ = std::max<std::int64_t>(0, SymbolSequenceSet::standard()->longestFormLength() - 1);
+  // Kana and symbols are scalars; a key that is no letter of the table stands as its lowercase.
+  if (!scalarText_) {
+    for (const std::string_view key : keys) {
+      if (key.size() > 1) characterBytes_ = std::max(characterBytes_, text::lowercased(key).size());
+    }
+  }
   addBase(joined, SIZE_MAX);
   std::vector<std::size_t> offsets(1, 0);
   for (const std::string_view key : keys) offsets.push_back(offsets.back() + key.size());
@@ -193,7 +205,7 @@ void CandidateTyping::addBase(std::string keys, std::size_t added) {
       for (std::size_t index = start; index < end; ++index) base.floors[index] = reach;
       end = start;
     }
-    if (!bases_.empty() && scalarText_) {
+    if (!bases_.empty()) {
       const std::vector<Composition>& first = bases_[0].states;
       base.sameEnds.assign(base.states.size(), 0);
       for (std::size_t index = 1; index < base.states.size() && index - 1 < first.size(); ++index) {
@@ -201,6 +213,15 @@ void CandidateTyping::addBase(std::string keys, std::size_t added) {
         const std::string_view b = first[index - 1].kana();
         std::size_t same = commonSuffix(a, b, SIZE_MAX);
         while (same > 0 && isContinuationByte(a[a.size() - same])) --same;
+        // A character may be several scalars here: the end starts where a simple scalar does,
+        // which in these texts always starts a character.
+        while (!scalarText_ && same > 0) {
+          std::size_t offset = a.size() - same;
+          if (text::isSimpleScalar(text::decodeScalar(a, offset))) break;
+          do {
+            --same;
+          } while (same > 0 && isContinuationByte(a[a.size() - same]));
+        }
         base.sameEnds[index] = same;
       }
     }

@@ -151,7 +151,8 @@ struct VariantKeys {
 // when everything the keys type stands alone as well, so that positions counted in characters are
 // the same from the end of both: printable keys, a table of simple kana and simple symbols. Where
 // every scalar of the kana is a character of its own (no key with a mark), the stretch is counted
-// in scalars and the variants of a candidate follow from its typing.
+// in scalars, otherwise in characters; either way the variants of a candidate follow from its
+// typing.
 class CandidateTyping {
  public:
   CandidateTyping(std::span<const std::string_view> keys,
@@ -186,7 +187,7 @@ class CandidateTyping {
                                std::size_t letterAt, std::string& reading,
                                SharedReading* known) const {
     if (known) *known = {};
-    if (baseIndex >= bases_.size() || !scalarText_) return VariantTyping::unknown;
+    if (baseIndex >= bases_.size() || !splices_) return VariantTyping::unknown;
     if (!last_.rejoined) {
       return last_.typedToEnd
                  ? unjoinedVariantReading(joined, added, bases_[baseIndex], reading, known)
@@ -202,7 +203,8 @@ class CandidateTyping {
       // are the base's when its "n" stands as far into them as the base's does.
       const bool sameTail = at <= base.added && added - last_.typed == base.added - at;
       assert(!sameTail || variant.endsWith(last_.typed, keys.substr(at)));
-      if (at > keys.size() || (!sameTail && !variant.endsWith(last_.typed, keys.substr(at)))) {
+      if (at > keys.size() || (!oneByteKeys_ && !base.starts[at]) ||
+          (!sameTail && !variant.endsWith(last_.typed, keys.substr(at)))) {
         return VariantTyping::unknown;
       }
       const std::string_view tail = scratch_.kana();
@@ -232,8 +234,9 @@ class CandidateTyping {
     const bool sameKeys = added == base.added && added <= last_.at;
     assert(!sameKeys || (variant.startsWith(keys.substr(0, length + 1)) &&
                          variant.endsWith(last_.typed + 1, keys.substr(last_.at + 1))));
-    if (!sameKeys && (!variant.startsWith(keys.substr(0, length + 1)) ||
-                      !variant.endsWith(last_.typed + 1, keys.substr(last_.at + 1)))) {
+    if ((!sameKeys && (!variant.startsWith(keys.substr(0, length + 1)) ||
+                       !variant.endsWith(last_.typed + 1, keys.substr(last_.at + 1)))) ||
+        (!oneByteKeys_ && !base.starts[last_.at + 1])) {
       return VariantTyping::unknown;
     }
     const Composition& ours = bases_[0].states[length];
@@ -264,6 +267,9 @@ class CandidateTyping {
   // True when every reading of the keys and their edits is text each of whose scalars is a
   // character.
   bool readsScalarText() const { return scalarText_; }
+  // True when candidates continue from the typed keys' typing and rejoin it, and their variants
+  // may follow from it (`variantReading`).
+  bool rejoinsTypedKeys() const { return splices_; }
 
   // Lets `rawReading` tell what a reading shares with `original` (the typed keys' reading) from
   // what it knows of its typing, so that the caller need not compare the whole of both.
@@ -319,7 +325,7 @@ class CandidateTyping {
       bestLength = continuableLength(bases_[bestBase], bestLength, candidate);
     }
     // Assigning into one scratch buffer reuses its storage instead of allocating a copy.
-    scratch_ = bases_[bestBase].states[bestLength];
+    assign(scratch_, bases_[bestBase].states[bestLength]);
     if (!splices_) {
       scratch_.insertRomaji(std::string_view(candidate).substr(bestLength));
       readingOf(scratch_, reading);
@@ -349,7 +355,7 @@ class CandidateTyping {
     // The lowest byte of the kana the typed keys may have read or changed.
     std::size_t touched = SIZE_MAX;
     // With variant bases, what the typing touched lets variants of the candidate follow from it.
-    const bool tracks = scalarText_ && ((known && measures_) || bases_.size() > 1);
+    const bool tracks = splices_ && ((known && measures_) || bases_.size() > 1);
     last_ = {};
     for (std::size_t typed = bestLength, step = 1; typed < candidate.size(); typed += step) {
       // A candidate's keys are its characters (see `standsAlone`).
@@ -376,9 +382,9 @@ class CandidateTyping {
         return;
       }
       if (tracks) {
-        // No lower than the last `readWindow_` scalars, of four bytes at most.
+        // No lower than the last `readWindow_` characters, of `characterBytes_` bytes at most.
         const std::size_t before = scratch_.kana().size();
-        const std::size_t reach = 4 * static_cast<std::size_t>(readWindow_);
+        const std::size_t reach = characterBytes_ * static_cast<std::size_t>(readWindow_);
         scratch_.insertRomaji(std::string_view(candidate).substr(typed, step));
         if (scratch_.pending().empty()) {
           touched = std::min(touched, before - std::min(before, reach));
@@ -462,6 +468,12 @@ class CandidateTyping {
   }
 
   void addBase(std::string keys, std::size_t added);
+
+  // A copy of a buffer's state into one that keeps its storage, out of line: the copy is the same
+  // code for every candidate, and inlined it makes their typing no faster.
+  [[gnu::noinline]] static void assign(Composition& into, const Composition& state) {
+    into = state;
+  }
 
   // The longest of the first `length` bytes of the candidate, which are the base's, after which
   // both have typed the same keys: where a key of the base starts and one of the candidate does.
@@ -576,6 +588,8 @@ class CandidateTyping {
   // Besides, every reading is text each of whose scalars is a character.
   bool scalarText_ = false;
   std::int64_t readWindow_ = 0;
+  // The most bytes a character of the kana holds: four for a scalar, or a longer key's text.
+  std::size_t characterBytes_ = 4;
   std::vector<Base> bases_;
   Composition scratch_;
   bool measures_ = false;

@@ -194,8 +194,12 @@ std::span<const SymbolSequenceSet::DefaultRule> SymbolSequenceSet::defaultRules(
 std::optional<SymbolSequenceSet::Match> SymbolSequenceSet::match(std::string_view suffixOf) const {
   if (forms_.empty() || suffixOf.empty()) return std::nullopt;
   const bool isNormalized = text::isNFC(suffixOf);
+  // A text ends with a form only when its NFC form ends with the form's: made once here, not once
+  // a form.
+  const std::string normalized = isNormalized ? std::string() : text::nfc(suffixOf);
+  const std::string_view ending = isNormalized ? suffixOf : std::string_view(normalized);
   for (std::size_t i = 0; i < forms_.size(); ++i) {
-    if (isNormalized && !suffixOf.ends_with(normalizedForms_[i])) continue;
+    if (!ending.ends_with(normalizedForms_[i])) continue;
     if (text::hasSuffix(suffixOf, forms_[i].form)) return Match{formLengths_[i], forms_[i].symbol};
   }
   return std::nullopt;

@@ -1,0 +1,204 @@
+#include "YoruneDomain/Correction/KeyEditSearchNormalizing.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+#include "YoruneDomain/Correction/KeyEditSearchParting.h"
+#include "YoruneDomain/Support/Text.h"
+
+namespace yorune::KeyEditSearch::detail {
+namespace {
+
+// True when a scalar that is simple starts at byte `at` of `text`, or `at` is its end: NFC
+// combines nothing across such a place, so the text is normalized a side at a time.
+bool cutsNormalization(std::string_view text, std::size_t at) {
+  if (at == text.size() || static_cast<unsigned char>(text[at]) < 0x80) return true;
+  if (isContinuationByte(text[at])) return false;
+  return text::isSimpleScalar(text::decodeScalar(text, at));
+}
+
+// True when the key at the end of `keys` before byte `at` ends there: the keys end, or another
+// starts with an ASCII byte or a simple scalar (the keys stand alone, each starting with one).
+bool endsKey(std::string_view keys, std::size_t at) {
+  if (at == keys.size() || static_cast<unsigned char>(keys[at]) < 0x80) return true;
+  return !isContinuationByte(keys[at]) && text::isSimpleScalar(text::decodeScalar(keys, at));
+}
+
+// The variant base of the typed keys' site whose "n" a variant of `joined` puts at its byte
+// `at`, away from the edit; 0 for none.
+std::size_t typedSiteBase(std::size_t at, std::size_t joinedSize, SharedKeys shared,
+                          std::size_t typedSize, std::span<const std::size_t> typedSites) {
+  std::size_t typedAt = 0;
+  if (at < shared.prefix) {
+    typedAt = at;
+  } else if (at > joinedSize - shared.suffix) {
+    typedAt = at + typedSize - joinedSize;
+  } else {
+    return 0;
+  }
+  const auto found = std::lower_bound(typedSites.begin(), typedSites.end(), typedAt);
+  if (found == typedSites.end() || *found != typedAt) return 0;
+  return static_cast<std::size_t>(found - typedSites.begin()) + 1;
+}
+
+}  // namespace
+
+void findKeyVariants(const CandidateTyping& typing, std::string_view joined, SharedKeys shared,
+                     std::size_t typedSize, std::span<const std::size_t> typedSites,
+                     std::vector<KeyVariant>& variants, std::size_t& count) {
+  count = 0;
+  const auto add = [&](std::size_t at, std::size_t base) {
+    if (variants.size() <= count) variants.resize(count + 1);
+    KeyVariant& variant = variants[count++];
+    variant.at = at;
+    variant.base = base;
+    variant.typing = CandidateTyping::VariantTyping::unknown;
+  };
+  // A variant's "n" goes after the first "n" of a doubled one before a vowel, found from the bytes:
+  // an ASCII byte (never a CR here) starts a key, and is one when the byte after it starts a
+  // simple scalar or the keys end. Away from the edit the keys are the typed ones, whose sites are
+  // known (`typedSites`, each the byte after its first "n"); only the bytes about the edit are
+  // looked at.
+  const std::size_t editStart = shared.prefix;
+  const std::size_t editEnd = joined.size() - shared.suffix;
+  std::size_t site = 0;
+  for (; site < typedSites.size() && typedSites[site] + 2 < editStart; ++site) {
+    add(typedSites[site], site + 1);
+  }
+  for (std::size_t b = editStart < 3 ? 0 : editStart - 3; b <= editEnd && b + 2 < joined.size();
+       ++b) {
+    if (joined[b] == 'n' && joined[b + 1] == 'n' &&
+        KeyEditSearch::vowels.find(joined[b + 2]) != std::string_view::npos &&
+        (b == 0 || joined[b - 1] != 'n') && endsKey(joined, b + 3)) {
+      add(b + 1, typedSiteBase(b + 1, joined.size(), shared, typedSize, typedSites));
+    }
+  }
+  for (; site < typedSites.size(); ++site) {
+    // Sites whose bytes all lie after the edit, where the keys are the typed ones moved.
+    if (typedSites[site] >= typedSize - shared.suffix + 2) {
+      add(typedSites[site] + joined.size() - typedSize, site + 1);
+    }
+  }
+  // All from the candidate's typing, which the typing of a variant replaces.
+  for (std::size_t index = 0; index < count; ++index) {
+    KeyVariant& variant = variants[index];
+    if (variant.base == 0) continue;
+    variant.typing =
+        typing.variantReading(joined, variant.at, variant.base, SIZE_MAX, variant.reading, nullptr);
+  }
+}
+
+void withAddedN(std::string_view keys, std::size_t at, std::string& into) {
+  into.assign(keys, 0, at);
+  into += 'n';
+  into.append(keys, at);
+}
+
+bool normalizesToOneScalar(std::string_view key) {
+  if (key.size() == 1) return key[0] >= 0x20 && key[0] < 0x7F;
+  const std::string normalized = text::nfc(text::lowercased(key));
+  std::size_t offset = 0;
+  const char32_t scalar = text::decodeScalar(normalized, offset);
+  return offset == normalized.size() && scalar >= 0xA0 && text::isSimpleScalar(scalar);
+}
+
+NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std::string_view> keys)
+    : raw_(std::move(typedRaw)), nfc_(text::nfc(raw_)) {
+  const std::string_view raw = raw_;
+  nfcAt_.assign(raw.size() + 1, kNoCut);
+  nfcAt_[0] = 0;
+  std::size_t last = 0;
+  const auto cutAt = [&](std::size_t at) {
+    const std::string_view segment = slice(raw, last, at - last);
+    nfcAt_[at] =
+        nfcAt_[last] + (text::isSimpleText(segment) ? segment.size() : text::nfc(segment).size());
+    last = at;
+  };
+  for (std::size_t at = 1; at < raw.size(); ++at) {
+    if (cutsNormalization(raw, at)) cutAt(at);
+  }
+  if (!raw.empty()) cutAt(raw.size());
+  assert(nfcAt_[raw.size()] == nfc_.size());
+  for (const std::string_view key : keys) {
+    if (key.size() == 1) continue;
+    const std::string lowered = text::lowercased(key);
+    for (std::size_t offset = 0; offset < lowered.size();) {
+      const char lead = lowered[offset];
+      if (!text::isSimpleScalar(text::decodeScalar(lowered, offset)) &&
+          markLeads_.find(lead) == std::string::npos) {
+        markLeads_ += lead;
+      }
+    }
+  }
+}
+
+// The reading is the typed one but for a stretch: cut where NFC combines nothing across, the
+// bytes before and after are the typed reading's, whose NFC forms are known.
+void NormalizedReadings::normalize(std::string_view reading, std::string& into,
+                                   SharedReading& known) {
+  const std::string_view typed = raw_;
+  const std::size_t prefix = commonPrefix(reading, typed);
+  const std::size_t suffix =
+      commonSuffix(reading, typed, std::min(reading.size(), typed.size()) - prefix);
+  std::size_t from = prefix;
+  while (from > 0 && (nfcAt_[from] == kNoCut || !cutsNormalization(reading, from))) --from;
+  // The bytes from `end` on are the typed reading's in both.
+  std::size_t end = typed.size() - suffix;
+  while (nfcAt_[end] == kNoCut) ++end;
+  const std::string_view changed =
+      slice(reading, from, reading.size() - (typed.size() - end) - from);
+  into.assign(nfc_, 0, nfcAt_[from]);
+  appendNormalized(changed, into);
+  into.append(nfc_, nfcAt_[end]);
+  assert(into == text::nfc(reading));
+  known = {nfcAt_[from], nfc_.size() - nfcAt_[end]};
+}
+
+// The table's kana and symbols are simple, so the scalars that are not are those of the keys' own
+// text, found by their lead bytes: each run of them with the simple scalar before it (a key's
+// letter, whose marks compose with it into one simple scalar) is normalized. Anything else is
+// normalized whole.
+void NormalizedReadings::appendNormalized(std::string_view changed, std::string& into) {
+  const std::size_t start = into.size();
+  const auto nextMark = [&](std::size_t from) {
+    return markLeads_.size() == 1 ? changed.find(markLeads_[0], from)
+                                  : changed.find_first_of(markLeads_, from);
+  };
+  std::size_t copied = 0;
+  bool whole = true;
+  for (std::size_t at = nextMark(0); at != std::string_view::npos; at = nextMark(at)) {
+    const text::ScalarBefore before =
+        at > 0 ? text::scalarBefore(changed, at) : text::ScalarBefore{};
+    if (!before.wellFormed || !text::isSimpleScalar(before.scalar) || before.start < copied) {
+      whole = false;
+      break;
+    }
+    std::size_t end = at;
+    for (std::size_t next = end; end < changed.size(); end = next) {
+      if (text::isSimpleScalar(text::decodeScalar(changed, next))) break;
+    }
+    into.append(changed, copied, before.start - copied);
+    const std::string_view stretch = slice(changed, before.start, end - before.start);
+    if (stretch_.text != stretch) {
+      stretch_.text.assign(stretch);
+      stretch_.nfc = text::nfc(stretch);
+      stretchIsSimple_ = text::isSimpleText(stretch_.nfc);
+    }
+    if (!stretchIsSimple_) {
+      whole = false;
+      break;
+    }
+    into += stretch_.nfc;
+    copied = end;
+    at = end;
+  }
+  if (whole) {
+    into.append(changed, copied);
+    return;
+  }
+  into.resize(start);
+  into += normalized(std::string(changed), &wholeStretch_);
+}
+
+}  // namespace yorune::KeyEditSearch::detail

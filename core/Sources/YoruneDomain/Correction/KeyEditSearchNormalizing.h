@@ -1,0 +1,80 @@
+#pragma once
+
+// Internal to the key-typo search: the NFC forms of candidate readings for keys whose letters
+// carry marks that compose with them ("e" and U+0301), made from the typed keys' raw reading a
+// stretch at a time. Nothing outside Correction/KeyEditSearch*.cpp includes this header.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "YoruneDomain/Correction/KeyEditSearchTyping.h"
+
+namespace yorune::KeyEditSearch::detail {
+
+// True for a key that a reading holds as its lowercase when no rule takes it, whose NFC form is
+// one printable simple scalar: printable ASCII, or a letter whose marks compose with it.
+bool normalizesToOneScalar(std::string_view key);
+
+// A nasal variant of candidate keys that stand alone: the byte where it puts its "n", the variant
+// base of the typed keys' site it may follow from (0 for none), and what the typing told of it.
+struct KeyVariant {
+  std::size_t at = 0;
+  std::size_t base = 0;
+  CandidateTyping::VariantTyping typing = CandidateTyping::VariantTyping::unknown;
+  std::string reading;
+};
+
+// Sets the first `count` of `variants` to the nasal variants of `joined`, keys that stand alone
+// that `typing` typed last, in order, and what that typing tells of each; `typedSites` are the
+// bytes where the typed keys' variants put their "n" (`typedSize` bytes of keys), of which
+// `joined` shares `shared`. Which base a variant may follow is only a hint: the typing checks the
+// keys.
+void findKeyVariants(const CandidateTyping& typing, std::string_view joined, SharedKeys shared,
+                     std::size_t typedSize, std::span<const std::size_t> typedSites,
+                     std::vector<KeyVariant>& variants, std::size_t& count);
+
+// Sets `into` to `keys` with an "n" put before byte `at`.
+void withAddedN(std::string_view keys, std::size_t at, std::string& into);
+
+// A text (the typed keys' raw reading, or the typed keys), measured so that the NFC form of a
+// text that is the same but for a stretch is made by normalizing that stretch alone. Fastest
+// where every scalar of such a text that is not simple is one of the keys' own marks after the
+// letter it composes with: readings of keys that stand alone, each `normalizesToOneScalar`,
+// through a table of simple kana and symbols, or the keys' edits, which add only ASCII keys.
+class NormalizedReadings {
+ public:
+  // `keys` are the typed keys, whose marks are looked for.
+  NormalizedReadings(std::string typedRaw, std::span<const std::string_view> keys);
+  NormalizedReadings(const NormalizedReadings&) = delete;
+  NormalizedReadings& operator=(const NormalizedReadings&) = delete;
+
+  // The NFC form of the typed raw reading.
+  const std::string& typed() const { return nfc_; }
+
+  // Sets `into` to the NFC form of the raw reading `reading`, and `known` to bytes it starts and
+  // ends with alike with `typed()`.
+  void normalize(std::string_view reading, std::string& into, SharedReading& known);
+
+ private:
+  static constexpr std::size_t kNoCut = SIZE_MAX;
+
+  // Appends to `into` the NFC form of `changed`, which starts with a simple scalar.
+  void appendNormalized(std::string_view changed, std::string& into);
+
+  std::string raw_;
+  std::string nfc_;
+  // For each byte of the raw reading where NFC cuts it (a simple scalar starts, or the end), how
+  // many bytes the NFC form of the bytes before it holds; kNoCut elsewhere.
+  std::vector<std::size_t> nfcAt_;
+  // The lead bytes of the scalars of the keys that are not simple.
+  std::string markLeads_;
+  // The stretch normalized last, and whether its NFC form is simple text.
+  NormalizedStretch stretch_;
+  bool stretchIsSimple_ = false;
+  NormalizedStretch wholeStretch_;
+};
+
+}  // namespace yorune::KeyEditSearch::detail
