@@ -109,6 +109,47 @@ TEST(RomajiTableBuilding, StepsSayWhatTheLookUpSays) {
   EXPECT_EQ(custom.kana(*custom.step("K", 'a')), "け");
 }
 
+// Texts outside ASCII are found under canonical equivalence: in a table of ASCII keys only the
+// few scalars that decompose to ASCII can find a key, and a table with a key outside ASCII finds
+// it from any equivalent text.
+TEST(RomajiTableBuilding, LooksUpTextsOutsideASCII) {
+  const RomajiTable ascii(
+      RomajiTable::Entries{{"Ka", "か"}, {";", "。"}, {"`", "゛"}, {"e", "え"}, {"Kya", "きゃ"}});
+  const RomajiTable marked(
+      RomajiTable::Entries{{"\u00e9", "え"}, {"\u00e9a", "ええ"}, {"k", "く"}});
+  struct Case {
+    const RomajiTable* table;
+    std::string_view text;
+    const char* kana;  // null for none
+    bool isPrefix;
+  };
+  const std::vector<Case> cases{
+      {&ascii, "\u212Aa", "か", false},
+      {&ascii, "\u212A", nullptr, true},
+      {&ascii, "\u212Ay", nullptr, true},
+      {&ascii, "\u037E", "。", false},
+      {&ascii, "\u1FEF", "゛", false},
+      {&ascii, "e\u0301", nullptr, false},
+      {&ascii, "\u00e9", nullptr, false},
+      {&ascii, "\u212A\u0301a", nullptr, false},
+      {&ascii, "\xFF", nullptr, false},
+      {RomajiTable::standard().get(), "e\u0301", nullptr, false},
+      {&marked, "e\u0301", "え", true},
+      {&marked, "\u00e9", "え", true},
+      {&marked, "e\u0301a", "ええ", false},
+      {&marked, "\u212A", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+    const RomajiTable::Lookup found = c.table->lookup(c.text);
+    ASSERT_EQ(found.kana != nullptr, c.kana != nullptr);
+    if (c.kana) {
+      EXPECT_EQ(*found.kana, c.kana);
+    }
+    EXPECT_EQ(found.isPrefix, c.isPrefix);
+  }
+}
+
 TEST(RomajiTableBuilding, PrefixesAndLongestKey) {
   const RomajiTable single(RomajiTable::Entries{{"xtsu", "っ"}});
   EXPECT_EQ(single.prefixes(), (RomajiTable::Prefixes{"x", "xt", "xts"}));

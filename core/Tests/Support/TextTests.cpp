@@ -794,6 +794,12 @@ TEST(TextCase, MapsFullyInTheRootLocale) {
       {"ΣΑΣ ΣΑΣ", "ΣΑΣ ΣΑΣ", "σασ σασ"},
       {"Σ", "Σ", "σ"},
       {"ς", "Σ", "ς"},
+      // A letter typed with its combining marks: only the letter changes, up to the end of the
+      // block of marks (U+036F); U+0370 after it has a lowercase form.
+      {"E\u0301", "E\u0301", "e\u0301"},
+      {"I\u0307\u036F", "I\u0307\u036F", "i\u0307\u036F"},
+      {"A\u0370", "A\u0370", "a\u0371"},
+      {"a\u0345", "A\u0399", "a\u0345"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -91,6 +91,33 @@ TEST(SymbolSequenceSet, MatchLooksAtTheEndOnly) {
   EXPECT_EQ(set.match("＞"), std::nullopt);
 }
 
+// Kana holding a letter with a combining mark (typed as keys of their own) match forms under
+// canonical equivalence, whether the mark lies before the form, inside it or at its end.
+TEST(SymbolSequenceSet, MatchComparesTextsWithMarksUnderCanonicalEquivalence) {
+  const SymbolSequenceSet set(
+      std::vector<SymbolRule>{sequence("\u00e9>", "X"), sequence(">e\u0301", "Y")});
+  struct Case {
+    std::string_view text;
+    std::optional<SymbolSequenceSet::Match> match;
+  };
+  const std::vector<Case> cases{
+      {"e\u0301ー＞", SymbolSequenceSet::Match{2, "→"}},
+      {"e\u0301や＞", std::nullopt},
+      {"ー＞e\u0301", SymbolSequenceSet::Match{2, "Y"}},
+      {"ー\u0301＞", std::nullopt},
+      {"かe\u0301＞", SymbolSequenceSet::Match{2, "X"}},
+      {"\u00e9＞", SymbolSequenceSet::Match{2, "X"}},
+      {"＞e\u0301", SymbolSequenceSet::Match{2, "Y"}},
+      {"か＞\u00e9", SymbolSequenceSet::Match{2, "Y"}},
+      {"\u0301\u0301", std::nullopt},
+      {"e\u0301", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+    EXPECT_EQ(set.match(c.text), c.match);
+  }
+}
+
 // The buffer asks this on every key it resolves, and a bit per low byte answers most scalars:
 // every scalar of the Basic Multilingual Plane gets the answer a scan of the forms gives, for
 // scalars that share a low byte with a last scalar ("〞" U+301E with "＞" U+FF1E) too.

@@ -34,6 +34,17 @@ struct KeyKana {
 
 constexpr std::array<std::string_view, 5> kVowels{"a", "i", "u", "e", "o"};
 
+// False when no text canonically equivalent to `text` is ASCII. Such a text decomposes to ASCII,
+// so each of its scalars does: ASCII itself, or one of the three whose decomposition is one ASCII
+// scalar (GREEK QUESTION MARK, GREEK VARIA, KELVIN SIGN). An ill-formed byte reads as U+FFFD.
+bool mayBeEquivalentToASCII(std::string_view text) {
+  for (std::size_t offset = 0; offset < text.size();) {
+    const char32_t scalar = text::decodeScalar(text, offset);
+    if (scalar >= 0x80 && scalar != 0x037E && scalar != 0x1FEF && scalar != 0x212A) return false;
+  }
+  return true;
+}
+
 // Later steps overwrite earlier entries with the same keys.
 RomajiTable::Entries makeStandardEntries() {
   RomajiTable::Entries entries;
@@ -140,7 +151,9 @@ RomajiTable::RomajiTable(Entries entries) : entries_(std::move(entries)) {
   slotEntries_.assign(capacity, IndexEntry{});
   for (const auto& [key, entry] : index_) {
     // An ASCII text is its own NFC form, so a key is found by the NFC form it is equivalent to.
-    const std::optional<std::uint64_t> packed = packedASCII(text::nfc(key));
+    const std::string normalized = text::nfc(key);
+    if (!ascii::isASCII(normalized)) asciiIndex_ = false;
+    const std::optional<std::uint64_t> packed = packedASCII(normalized);
     if (!packed) continue;
     std::size_t slot = slotOf(*packed);
     while (slotKeys_[slot] != 0) slot = (slot + 1) & (capacity - 1);
@@ -228,6 +241,13 @@ RomajiTable::Lookup RomajiTable::lookup(std::string_view keys) const {
     }
     return {};
   }
+  return lookupIndex(keys);
+}
+
+RomajiTable::Lookup RomajiTable::lookupIndex(std::string_view keys) const {
+  // Typed letters outside ASCII (a letter with a combining mark) are no key of a table of ASCII
+  // keys: told without the NFC form that the hash would make.
+  if (asciiIndex_ && !mayBeEquivalentToASCII(keys)) return {};
   const auto found = index_.find(keys);
   if (found == index_.end()) return {};
   return {found->second.kana ? &*found->second.kana : nullptr, found->second.isPrefix,

@@ -146,6 +146,9 @@ class RomajiTable {
   // Up to seven ASCII bytes and their count in one word (never 0); none for any other text.
   static std::optional<std::uint64_t> packedASCII(std::string_view keys);
   std::size_t slotOf(std::uint64_t packed) const;
+  // `lookup` for a text that is not short ASCII; out of line, so that the typed keys' path stays
+  // as compact as it was.
+  [[gnu::noinline]] Lookup lookupIndex(std::string_view keys) const;
   void buildSteps();
   // The step one byte after `node`; 0 (the empty text, never a child) for none.
   std::uint32_t child(std::uint32_t node, char c) const {
@@ -161,6 +164,9 @@ class RomajiTable {
   bool hasSimpleKana_ = true;
   // Every key and every prefix: the buffer asks both questions of each key it types.
   std::unordered_map<std::string, IndexEntry, text::CanonicalHash, text::CanonicalEqual> index_;
+  // Every text of the index is equivalent to an ASCII text, as the keys of the standard table and
+  // of valid rules are.
+  bool asciiIndex_ = true;
   // The same for short ASCII texts, which is what typed romaji is, packed into one word each and
   // found by open addressing: the buffer looks up on every key, and typo search on every
   // candidate key. A slot key is 0 when the slot is empty. Entries are held by value, so that a

@@ -33,8 +33,30 @@ const icu::Normalizer2& nfcNormalizer() {
   return *normalizer;
 }
 
+// True when `text` holds only ASCII and the combining diacritical marks U+0300 to U+036F (a
+// letter typed with its marks): none of the marks changes when lowercased, and the root locale's
+// lowercasing looks at no context around them, so only the ASCII letters change.
+bool isASCIIWithDiacriticalMarks(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    if (at + 1 == text.size()) return false;
+    const auto trail = static_cast<unsigned char>(text[at + 1]);
+    if (!((lead == 0xCC && trail >= 0x80 && trail <= 0xBF) ||
+          (lead == 0xCD && trail >= 0x80 && trail <= 0xAF))) {
+      return false;
+    }
+    at += 2;
+  }
+  return true;
+}
+
 std::string caseMapped(std::string_view text, bool upper) {
   if (ascii::isASCII(text)) return upper ? ascii::uppercased(text) : ascii::lowercased(text);
+  if (!upper && isASCIIWithDiacriticalMarks(text)) return ascii::lowercased(text);
   std::string repaired;
   if (!isValidUTF8(text)) {
     repaired = repairedUTF8(text);

@@ -191,13 +191,63 @@ std::span<const SymbolSequenceSet::DefaultRule> SymbolSequenceSet::defaultRules(
   return kDefaultSequenceRules;
 }
 
+namespace {
+
+// The NFC form of the end of `characters`, from byte `start` on, made without normalizing all of
+// it: NFC has a boundary before every simple scalar, so the stretch from the last one on is
+// normalized alone, and the simple scalars before that stretch are their own NFC form. Nothing
+// (from the end) when no scalar is simple.
+struct NormalizedEnd {
+  std::string normalized;
+  std::size_t start = 0;
+};
+NormalizedEnd normalizedEnd(std::string_view characters) {
+  std::size_t end = characters.size();
+  std::optional<std::size_t> lastSimple;
+  while (end > 0) {
+    const text::ScalarBefore before = text::scalarBefore(characters, end);
+    if (before.wellFormed && text::isSimpleScalar(before.scalar)) {
+      lastSimple = before.start;
+      break;
+    }
+    end = before.start;
+  }
+  if (!lastSimple) return {{}, characters.size()};
+  std::size_t start = *lastSimple;
+  while (start > 0) {
+    const text::ScalarBefore before = text::scalarBefore(characters, start);
+    if (!before.wellFormed || !text::isSimpleScalar(before.scalar)) break;
+    start = before.start;
+  }
+  std::string normalized(characters.substr(start, *lastSimple - start));
+  normalized += text::nfc(characters.substr(*lastSimple));
+  return {std::move(normalized), start};
+}
+
+}  // namespace
+
 std::optional<SymbolSequenceSet::Match> SymbolSequenceSet::match(std::string_view suffixOf) const {
   if (forms_.empty() || suffixOf.empty()) return std::nullopt;
-  const bool isNormalized = text::isNFC(suffixOf);
-  // A text ends with a form only when its NFC form ends with the form's: made once here, not once
-  // a form.
-  const std::string normalized = isNormalized ? std::string() : text::nfc(suffixOf);
-  const std::string_view ending = isNormalized ? suffixOf : std::string_view(normalized);
+  // A text that is not simple (a letter with a combining mark in the kana) is mostly decided by
+  // the NFC form of its end, without the whole text normalized: a text ends with a form only when
+  // its NFC form ends with the form's.
+  std::string normalized;
+  std::string_view ending = suffixOf;
+  if (!text::isSimpleText(suffixOf)) {
+    NormalizedEnd end = normalizedEnd(suffixOf);
+    if (end.start > 0) {
+      const auto mayEnd = [&](const std::string& form) {
+        return form.size() > end.normalized.size() ||
+               std::string_view(end.normalized).ends_with(form);
+      };
+      if (std::none_of(normalizedForms_.begin(), normalizedForms_.end(), mayEnd)) {
+        return std::nullopt;
+      }
+      end.normalized = text::nfc(suffixOf);
+    }
+    normalized = std::move(end.normalized);
+    ending = normalized;
+  }
   for (std::size_t i = 0; i < forms_.size(); ++i) {
     if (!ending.ends_with(normalizedForms_[i])) continue;
     if (text::hasSuffix(suffixOf, forms_[i].form)) return Match{formLengths_[i], forms_[i].symbol};
