@@ -622,6 +622,60 @@ TEST(KeyEditSearchRankedEdits, OrdersByGainLessCostThenKeysAndKeepsTheLimit) {
   EXPECT_TRUE(KeyEditSearch::rankedEdits("", 0, 16, flat).empty());
 }
 
+// Keys compare under canonical equivalence, so equal locals rank by the NFC forms of the keys,
+// whatever the typed keys hold: signs that NFC replaces by another scalar (some of them by one
+// that lowercasing would make of them too) at the start, in the middle and at the end, and marks
+// at the very start, which a letter put before them composes with.
+TEST(KeyEditSearchRankedEdits, BreaksTiesByTheCanonicalOrderOfTheKeys) {
+  std::vector<std::string> typedKeys{"\u212A\u212Aa", "\u0308\u3099",   "\u0301kaki",
+                                     "\u3099ka",      "\u0308\u0301ta", "\u0301"};
+  for (const std::string_view sign :
+       {"\u212A", "\u212B", "\u2126", "\u037E", "\u1FEF", "\u0340", "\u0374", "\uF900"}) {
+    for (const std::size_t at : {0, 2, 4}) {
+      std::string keys = "kaka";
+      keys.insert(at, sign);
+      typedKeys.push_back(keys);
+    }
+  }
+  const auto flat = [](std::string_view) { return 0.0; };
+  const auto model = [](std::span<const std::string> entries) {
+    std::vector<std::optional<double>> scores;
+    for (const std::string& entry : entries)
+      scores.push_back(static_cast<double>(entry.size() % 3));
+    return scores;
+  };
+  constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::max();
+  const auto check = [&](const std::string& keys, KeyEditSearch::Plausibility plausibility) {
+    const std::string raw = KeyEditSearch::rawReading(keys, kStandard());
+    struct Ranked {
+      double local;
+      std::string normalizedKeys;
+      Edit edit;
+    };
+    std::vector<Ranked> sorted;
+    for (const Edit& edit : KeyEditSearch::edits(keys, 0, {}, kStandard())) {
+      sorted.push_back({KeyEditSearch::localGain(edit.reading, raw, 3, plausibility) - edit.cost,
+                        text::nfc(edit.keys), edit});
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Ranked& a, const Ranked& b) {
+      if (a.local != b.local) return a.local > b.local;
+      return a.normalizedKeys < b.normalizedKeys;
+    });
+    std::vector<Edit> expected;
+    for (const Ranked& ranked : sorted) expected.push_back(ranked.edit);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(KeyEditSearch::rankedEdits(keys, 0, kAll, plausibility), expected);
+    EXPECT_EQ(
+        KeyEditSearch::corrections(keys, 0, kAll, 2.0, plausibility, model),
+        KeyEditSearch::detail::correctionsTypingAfresh(keys, 0, kAll, 2.0, plausibility, model));
+  };
+  for (const std::string& keys : typedKeys) {
+    SCOPED_TRACE(testing::PrintToString(keys));
+    check(keys, flat);
+    check(keys, bytePlausibility);
+  }
+}
+
 TEST(KeyEditSearchScoredCorrections, ScoresTheTypedKeysAndTheEditsInOneCall) {
   const std::vector<Edit> ranked{
       {"kagi", "かぎ", 1.0}, {"kako", "かこ", 1.5}, {"kaku", "かく", 1.0}};

@@ -120,16 +120,28 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
   }
   if (!raw.empty()) cutAt(raw.size());
   assert(nfcAt_[raw.size()] == nfc_.size());
-  for (const std::string_view key : keys) {
-    if (key.size() == 1) continue;
-    const std::string lowered = text::lowercased(key);
-    for (std::size_t offset = 0; offset < lowered.size();) {
-      const char lead = lowered[offset];
-      if (!text::isSimpleScalar(text::decodeScalar(lowered, offset)) &&
+  // What NFC may change is found in the text itself: a key can stand in it as typed (the keys
+  // themselves, ranked) or as its lowercase (a reading), and lowercasing can turn a sign that NFC
+  // replaces into a simple letter (U+212A KELVIN SIGN into "k"), so both forms of each key are
+  // looked at besides the text.
+  const auto addLeads = [&](std::string_view text) {
+    for (std::size_t offset = 0; offset < text.size();) {
+      const char lead = text[offset];
+      if (static_cast<unsigned char>(lead) < 0x80) {
+        ++offset;
+        continue;
+      }
+      if (!text::isSimpleScalar(text::decodeScalar(text, offset)) &&
           markLeads_.find(lead) == std::string::npos) {
         markLeads_ += lead;
       }
     }
+  };
+  addLeads(raw);
+  for (const std::string_view key : keys) {
+    if (key.size() == 1) continue;
+    addLeads(key);
+    addLeads(text::lowercased(key));
   }
 }
 
@@ -143,9 +155,10 @@ void NormalizedReadings::normalize(std::string_view reading, std::string& into,
       commonSuffix(reading, typed, std::min(reading.size(), typed.size()) - prefix);
   std::size_t from = prefix;
   while (from > 0 && (nfcAt_[from] == kNoCut || !cutsNormalization(reading, from))) --from;
-  // The bytes from `end` on are the typed reading's in both.
+  // The bytes from `end` on are the typed reading's in both. The start of the typed reading is no
+  // cut when it starts with a mark: a letter put before it may compose with the mark.
   std::size_t end = typed.size() - suffix;
-  while (nfcAt_[end] == kNoCut) ++end;
+  while (nfcAt_[end] == kNoCut || !cutsNormalization(typed, end)) ++end;
   const std::string_view changed =
       slice(reading, from, reading.size() - (typed.size() - end) - from);
   into.assign(nfc_, 0, nfcAt_[from]);

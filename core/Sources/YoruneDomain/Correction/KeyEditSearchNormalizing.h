@@ -46,7 +46,7 @@ void withAddedN(std::string_view keys, std::size_t at, std::string& into);
 // through a table of simple kana and symbols, or the keys' edits, which add only ASCII keys.
 class NormalizedReadings {
  public:
-  // `keys` are the typed keys, whose marks are looked for.
+  // `keys` are the typed keys, which may stand in the readings as typed or as their lowercase.
   NormalizedReadings(std::string typedRaw, std::span<const std::string_view> keys);
   NormalizedReadings(const NormalizedReadings&) = delete;
   NormalizedReadings& operator=(const NormalizedReadings&) = delete;
@@ -69,7 +69,8 @@ class NormalizedReadings {
   // For each byte of the raw reading where NFC cuts it (a simple scalar starts, or the end), how
   // many bytes the NFC form of the bytes before it holds; kNoCut elsewhere.
   std::vector<std::size_t> nfcAt_;
-  // The lead bytes of the scalars of the keys that are not simple.
+  // The lead bytes of the scalars that are not simple in the text and in the keys, as typed and
+  // lowercased.
   std::string markLeads_;
   // The stretch normalized last, and whether its NFC form is simple text.
   NormalizedStretch stretch_;
