@@ -213,11 +213,40 @@ static_assert(!ViewsAnArray<std::vector<JSONView>> && !ViewsAnArray<std::array<J
 static_assert(ViewsAnObject<std::vector<JSONViewMember>&> &&
               ViewsAnObject<std::span<const JSONViewMember>>);
 static_assert(!ViewsAnObject<std::vector<JSONViewMember>>);
-static_assert(std::is_constructible_v<JSONViewMember, const std::string&, JSONView> &&
-              std::is_constructible_v<JSONViewMember, std::string_view, JSONView> &&
-              std::is_constructible_v<JSONViewMember, const char*, JSONView>);
-static_assert(!std::is_constructible_v<JSONViewMember, std::string, JSONView> &&
-              !std::is_constructible_v<JSONViewMember, JSONString, JSONView>);
+// A member is an aggregate, made by position or by designators; its key's type refuses a
+// temporary owner and a null pointer either way.
+template <class Key>
+concept MakesAMember = requires(Key&& key, JSONView value) {
+  JSONViewMember{std::forward<Key>(key), value};
+};
+template <class Key>
+concept MakesADesignatedMember = requires(Key&& key, JSONView value) {
+  JSONViewMember{.key = std::forward<Key>(key), .value = value};
+};
+static_assert(std::is_aggregate_v<JSONViewMember>);
+static_assert(MakesAMember<const std::string&> && MakesAMember<std::string&> &&
+              MakesAMember<const JSONString&> && MakesAMember<std::string_view> &&
+              MakesAMember<const char*> && MakesAMember<const char (&)[2]>);
+static_assert(MakesADesignatedMember<const std::string&> &&
+              MakesADesignatedMember<const JSONString&> &&
+              MakesADesignatedMember<std::string_view> && MakesADesignatedMember<const char*> &&
+              MakesADesignatedMember<const char (&)[2]>);
+static_assert(!MakesAMember<std::string> && !MakesAMember<const std::string> &&
+              !MakesAMember<JSONString> && !MakesAMember<std::nullptr_t>);
+static_assert(!MakesADesignatedMember<std::string> && !MakesADesignatedMember<const std::string> &&
+              !MakesADesignatedMember<JSONString> && !MakesADesignatedMember<std::nullptr_t>);
+
+TEST(JSONValueTests, AMemberMadeWithDesignatorsWritesItsKey) {
+  const JSONValue value = JSONValue::number(1);
+  const std::string key = "k";
+  const JSONViewMember members[] = {{.key = "a", .value = JSONView::value(value)},
+                                    JSONViewMember{.key = key, .value = JSONView::value(value)}};
+  EXPECT_EQ(JSONViewText(JSONView::object(members)).compactText(), R"({"a":1,"k":1})");
+  // The key is a view of the text where it lies, which compares as text with any string type.
+  EXPECT_EQ(members[1].key.data(), key.data());
+  EXPECT_TRUE(members[1].key == key && key == members[1].key && members[0].key == "a");
+  EXPECT_TRUE(members[0].key < members[1].key && members[1].key > JSONString("a"));
+}
 
 TEST(JSONValueTests, RefusesWhatJSONTextCannotHold) {
   const double nan = std::numeric_limits<double>::quiet_NaN();

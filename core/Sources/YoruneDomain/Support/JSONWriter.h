@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <span>
 #include <string>
-#include <string_view>
 
+#include "YoruneDomain/Support/BorrowedText.h"
 #include "YoruneDomain/Support/Borrowing.h"
 #include "YoruneDomain/Support/JSONValue.h"
 
@@ -57,13 +57,10 @@ class JSONView {
 };
 
 /// One member of an object view: its key where it lies, and its value. A key that is a temporary
-/// holding its own text is refused.
+/// holding its own text is refused by the key's type, so the member is made as any aggregate is,
+/// by position or by designators.
 struct JSONViewMember {
-  JSONViewMember(std::string_view key, JSONView value) : key(key), value(value) {}
-  template <TemporaryOwner<std::string_view> Key>
-  JSONViewMember(Key&&, JSONView) = delete;
-
-  std::string_view key;
+  BorrowedText key;
   JSONView value;
 };
 
