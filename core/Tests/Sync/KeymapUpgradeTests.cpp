@@ -496,5 +496,42 @@ TEST(KeymapUpgradeTests, WrapperLeavesWhatItCannotRead) {
             R"({"command":"commit","key":"Shift F1","state":"idle"},null])");
 }
 
+TEST(KeymapUpgradeTests, WrapperHandsATransformTheWholeKeymapAndWritesWhatItReturns) {
+  SettingsObject settings =
+      *JSONValue::parse(R"({"keymap":["unreadable",{"state":"idle","key":"Ctrl j",)"
+                        R"("command":"cancel"},[1,2]]})")
+           .objectValue();
+  std::vector<JSONValue> seen;
+  KeymapUpgrade::upgrade(settings, [&](Keymap keymap) {
+    seen = keymap.unknownEntries();
+    std::vector<JSONValue> unknown = keymap.takeUnknownEntries();
+    unknown.push_back(JSONValue::string("added"));
+    keymap.setUnknownEntries(std::move(unknown));
+    keymap.modifyEntries([](std::vector<KeymapEntry>& entries) {
+      entries.push_back(bind(S::idle, "F1", C::commit));
+    });
+    return keymap;
+  });
+  EXPECT_EQ(JSONValue::array(JSONValue::Array(seen.begin(), seen.end())).compactText(),
+            R"(["unreadable",[1,2]])");
+  EXPECT_EQ(settings.at("keymap").compactText(),
+            R"([{"command":"cancel","key":"Ctrl j","state":"idle"},)"
+            R"({"command":"commit","key":"F1","state":"idle"},"unreadable",[1,2],"added"])");
+
+  // What the keymap carries moves to the transform and back into the member, never copied.
+  JSONValue::Array carried;
+  carried.push_back(JSONValue::array(JSONValue::Array(1000, JSONValue::number(7))));
+  settings = SettingsObject{};
+  settings.emplace("keymap", JSONValue::array(std::move(carried)));
+  const JSONValue* const elements = settings.at("keymap").arrayValue()->at(0).arrayValue()->begin();
+  const JSONValue* handed = nullptr;
+  KeymapUpgrade::upgrade(settings, [&](Keymap keymap) {
+    handed = keymap.unknownEntries().at(0).arrayValue()->begin();
+    return keymap;
+  });
+  EXPECT_EQ(handed, elements);
+  EXPECT_EQ(settings.at("keymap").arrayValue()->at(0).arrayValue()->begin(), elements);
+}
+
 }  // namespace
 }  // namespace yorune

@@ -80,18 +80,32 @@ Keymap addingUnlessBound(const Keymap& keymap, KeymapCommand command,
 
 bool isSegmentJump(KeymapCommand command) { return segmentJumpIndex(command).has_value(); }
 
-}  // namespace
-
-// MARK: Shared machinery
-
-void KeymapUpgrade::upgrade(SettingsObject& settings,
-                            FunctionRef<Keymap(const Keymap&)> transform) {
+// The wrapper of the steps below. Each step changes bindings alone and keeps the unreadable
+// elements of the keymap it is given, so it is given the bindings alone, and what no binding is
+// goes back as it came, moved past the step rather than copied into and out of its result.
+void upgradeBindings(SettingsObject& settings, FunctionRef<Keymap(const Keymap&)> upgraded) {
   const auto found = settings.find("keymap");
   if (found == settings.end()) return;
   auto keymap = LegacyKeySettings::WorkingKeymap::take(found->second);
   if (!keymap) return;
-  // The step changes only bindings: what no binding is goes back as it came, moved.
-  keymap->bindings = transform(keymap->bindings);
+  keymap->bindings = upgraded(keymap->bindings);
+  found->second = std::move(*keymap).encode();
+}
+
+}  // namespace
+
+// MARK: Shared machinery
+
+void KeymapUpgrade::upgrade(SettingsObject& settings, FunctionRef<Keymap(Keymap)> transform) {
+  const auto found = settings.find("keymap");
+  if (found == settings.end()) return;
+  auto keymap = LegacyKeySettings::WorkingKeymap::take(found->second);
+  if (!keymap) return;
+  // A caller's transform may read or change anything the keymap holds, so it gets all of it;
+  // what the keymap carries moves in and back out rather than being copied.
+  keymap->bindings.setUnknownEntries(std::move(keymap->carried));
+  keymap->bindings = transform(std::move(keymap->bindings));
+  keymap->carried = keymap->bindings.takeUnknownEntries();
   found->second = std::move(*keymap).encode();
 }
 
@@ -164,9 +178,7 @@ Keymap BranchKeyUpgrade::upgraded(const Keymap& keymap) {
   return perPreset(keymap, previous, current, [](const Keymap& k) { return k; });
 }
 
-void BranchKeyUpgrade::upgrade(SettingsObject& settings) {
-  KeymapUpgrade::upgrade(settings, upgraded);
-}
+void BranchKeyUpgrade::upgrade(SettingsObject& settings) { upgradeBindings(settings, upgraded); }
 
 Keymap BranchKeyCustomUpgrade::upgraded(const Keymap& keymap) {
   if (KeymapUpgrade::bindsCommand(keymap, KeymapCommand::enterBranch)) return keymap;
@@ -192,7 +204,7 @@ Keymap BranchKeyCustomUpgrade::upgraded(const Keymap& keymap) {
 }
 
 void BranchKeyCustomUpgrade::upgrade(SettingsObject& settings) {
-  KeymapUpgrade::upgrade(settings, upgraded);
+  upgradeBindings(settings, upgraded);
 }
 
 // MARK: 18 to 19
@@ -223,7 +235,7 @@ Keymap SegmentJumpKeyUpgrade::upgraded(const Keymap& keymap) {
 }
 
 void SegmentJumpKeyUpgrade::upgrade(SettingsObject& settings) {
-  KeymapUpgrade::upgrade(settings, upgraded);
+  upgradeBindings(settings, upgraded);
 }
 
 // MARK: 17 to 18
@@ -251,9 +263,7 @@ Keymap GridKeyUpgrade::upgraded(const Keymap& keymap) {
   });
 }
 
-void GridKeyUpgrade::upgrade(SettingsObject& settings) {
-  KeymapUpgrade::upgrade(settings, upgraded);
-}
+void GridKeyUpgrade::upgrade(SettingsObject& settings) { upgradeBindings(settings, upgraded); }
 
 // MARK: 16 to 17
 
@@ -284,9 +294,7 @@ Keymap WordToolKeyUpgrade::upgraded(const Keymap& keymap) {
   });
 }
 
-void WordToolKeyUpgrade::upgrade(SettingsObject& settings) {
-  KeymapUpgrade::upgrade(settings, upgraded);
-}
+void WordToolKeyUpgrade::upgrade(SettingsObject& settings) { upgradeBindings(settings, upgraded); }
 
 // MARK: 15 to 16
 
@@ -319,7 +327,7 @@ Keymap UndoCommitKeyUpgrade::upgraded(const Keymap& keymap) {
 }
 
 void UndoCommitKeyUpgrade::upgrade(SettingsObject& settings) {
-  KeymapUpgrade::upgrade(settings, upgraded);
+  upgradeBindings(settings, upgraded);
 }
 
 // MARK: 12 to 13
@@ -347,7 +355,7 @@ Keymap PredictionUndoKeyUpgrade::upgraded(const Keymap& keymap) {
 }
 
 void PredictionUndoKeyUpgrade::upgrade(SettingsObject& settings) {
-  KeymapUpgrade::upgrade(settings, upgraded);
+  upgradeBindings(settings, upgraded);
 }
 
 // MARK: 11 to 12
@@ -370,7 +378,7 @@ Keymap HidePredictionKeyUpgrade::upgraded(const Keymap& keymap) {
 }
 
 void HidePredictionKeyUpgrade::upgrade(SettingsObject& settings) {
-  KeymapUpgrade::upgrade(settings, upgraded);
+  upgradeBindings(settings, upgraded);
 }
 
 // MARK: 10 to 11
@@ -398,9 +406,7 @@ Keymap KaomojiKeyUpgrade::upgraded(const Keymap& keymap) {
   return PaletteKeyUpgrade::adding(added(), keymap, previousStandard());
 }
 
-void KaomojiKeyUpgrade::upgrade(SettingsObject& settings) {
-  KeymapUpgrade::upgrade(settings, upgraded);
-}
+void KaomojiKeyUpgrade::upgrade(SettingsObject& settings) { upgradeBindings(settings, upgraded); }
 
 // MARK: 9 to 10
 
@@ -517,9 +523,7 @@ Keymap PaletteKeyUpgrade::upgraded(const Keymap& keymap) {
   return adding(added(), keymap, previousStandard());
 }
 
-void PaletteKeyUpgrade::upgrade(SettingsObject& settings) {
-  KeymapUpgrade::upgrade(settings, upgraded);
-}
+void PaletteKeyUpgrade::upgrade(SettingsObject& settings) { upgradeBindings(settings, upgraded); }
 
 // MARK: 8 to 9
 
@@ -541,7 +545,7 @@ Keymap ConversionKeysUpgrade::upgraded(const Keymap& keymap) {
 }
 
 void ConversionKeysUpgrade::upgrade(SettingsObject& settings) {
-  KeymapUpgrade::upgrade(settings, upgraded);
+  upgradeBindings(settings, upgraded);
 }
 
 // MARK: 7 to 8
@@ -563,9 +567,7 @@ Keymap ForgetKeyUpgrade::upgraded(const Keymap& keymap) {
   return addingUnlessBound(keymap, KeymapCommand::forgetCandidate, added());
 }
 
-void ForgetKeyUpgrade::upgrade(SettingsObject& settings) {
-  KeymapUpgrade::upgrade(settings, upgraded);
-}
+void ForgetKeyUpgrade::upgrade(SettingsObject& settings) { upgradeBindings(settings, upgraded); }
 
 // MARK: 6 to 7
 
@@ -633,7 +635,7 @@ Keymap NavigationKeyUpgrade::upgraded(const Keymap& keymap) {
 }
 
 void NavigationKeyUpgrade::upgrade(SettingsObject& settings) {
-  KeymapUpgrade::upgrade(settings, upgraded);
+  upgradeBindings(settings, upgraded);
 }
 
 // MARK: 5 to 6
@@ -659,7 +661,7 @@ Keymap ReconversionKeyUpgrade::upgraded(const Keymap& keymap) {
 }
 
 void ReconversionKeyUpgrade::upgrade(SettingsObject& settings) {
-  KeymapUpgrade::upgrade(settings, upgraded);
+  upgradeBindings(settings, upgraded);
 }
 
 // MARK: 4 to 5
@@ -694,7 +696,7 @@ Keymap AssociationKeyUpgrade::upgraded(const Keymap& keymap) {
 }
 
 void AssociationKeyUpgrade::upgrade(SettingsObject& settings) {
-  KeymapUpgrade::upgrade(settings, upgraded);
+  upgradeBindings(settings, upgraded);
 }
 
 }  // namespace yorune

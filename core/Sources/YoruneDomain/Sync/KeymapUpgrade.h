@@ -20,11 +20,12 @@ namespace yorune {
 /// What every keymap step shares.
 namespace KeymapUpgrade {
 
-/// Reads "keymap", transforms its bindings and writes it back in its normalised form (bindings
-/// first, in canonical notation, then the unreadable elements, moved rather than copied), even
-/// when nothing changed. `transform` sees the bindings alone and must return bindings alone. A
-/// missing member, or one that is no array, is left as it is.
-void upgrade(SettingsObject& settings, FunctionRef<Keymap(const Keymap&)> transform);
+/// Reads "keymap", transforms it and writes back what the transform returns in its normalised
+/// form (bindings first, in canonical notation, then the unreadable elements), even when nothing
+/// changed. The transform is handed the whole keymap, its unreadable elements included, and what
+/// it returns is written whole; the elements move in and out rather than being copied. A missing
+/// member, or one that is no array, is left as it is.
+void upgrade(SettingsObject& settings, FunctionRef<Keymap(Keymap)> transform);
 
 /// The first preset, in declaration order, whose keymap at the older schema (`previous`) has
 /// exactly the keymap's bindings, in order; unreadable elements play no part.
