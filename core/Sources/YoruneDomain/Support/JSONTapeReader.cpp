@@ -205,7 +205,7 @@ struct detail::JSONAccess::Reader {
 
   // Each text lies in the buffer the parser wrote it into, followed by a NUL and then the next
   // text's size and bytes or the buffer's room for more (64 bytes at least, after the last
-  // text); an empty key of a member is held within its 16 bytes. So the 16 bytes from a key's
+  // text), an empty one included. So the 16 bytes from a key's
   // start, and the 8 past its end, can be read: a key's bytes are read 8 at a time in the key
   // tests below, the bytes past its end masked off. In the order of the text, first byte
   // highest.
@@ -343,9 +343,44 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
     backToReadingOrder(data, shape, i);
   }
   // Members are read in the order of the text, and put in order afterwards when their keys were
-  // not ascending.
+  // not ascending. ASCII keys of up to 15 bytes (nearly all) take the first loop, which tests
+  // their order packed; from the first other key on, the second loop also tracks what order
+  // such keys are in.
   KeyFacts facts;
   for (std::size_t k = 0; k < i; ++k) facts.note(data[k].first, k);
+  if (i == 0) {
+    PackedKey previous = 0;
+    bool ordered = true;
+    for (; i < count; ++i) {
+      if (next >= end) return 0;
+      const std::string_view key = stringAt(strings, tape[next]);
+      if (key.size() > kPackedKeyBytes) break;
+      const PackedKey current = packedKey(key);
+      if (((static_cast<std::uint64_t>(current >> 64) | static_cast<std::uint64_t>(current)) &
+           kHighBits) != 0)
+        break;
+      // The first key has no previous one: the packed key before it is 0, which only the
+      // empty key equals.
+      ordered &= (previous < current) | (i == 0);
+      previous = current;
+      JSONValue* const value = makeMember(data + i, key);
+      next = readInto(next + 1, value, depth + 1, tape, strings);
+      if (next == 0) return 0;
+    }
+    if (i == count) {
+      if (next != end) return 0;
+      if (ordered) return end + 1;
+      if (count <= kPackedKeys) {
+        restoreSmallOrder(members, depth);
+      } else {
+        restoreOrder(members, true);
+      }
+      return end + 1;
+    }
+    facts.ordered = ordered;
+    facts.previousPacked = previous;
+    if (i > 0) facts.previous = data[i - 1].first;
+  }
   for (; i < count; ++i) {
     if (next >= end) return 0;
     const std::string_view key = stringAt(strings, tape[next]);
