@@ -76,13 +76,6 @@ struct detail::JSONAccess::Reader {
     return counted;
   }
 
-  template <class Number>
-  Number numberAt(std::size_t index) const {
-    Number value;
-    std::memcpy(&value, &tape[index], sizeof value);
-    return value;
-  }
-
   static constexpr std::uint8_t kChunkFlags = kJSONInChunks | kJSONReachesChunks;
 
   // The value at `index` read into `out`, raw memory; the index after it, or 0 when it is not
@@ -249,40 +242,50 @@ struct detail::JSONAccess::Reader {
     const std::uint8_t* strings) {
   using simdjson::internal::tape_type;
   const std::uint64_t word = tape[index];
-  JSONValue& value = *::new (out) JSONValue();
+  // What a case reads comes before the value is made: a load through the texts' bytes may alias
+  // anything, so a null tag stored first would be stored again.
+  const auto number = [out, index, tape]<class Number>(Number) {
+    Number raw;
+    std::memcpy(&raw, &tape[index + 1], sizeof raw);
+    JSONValue& value = *::new (out) JSONValue();
+    value.payload_.number = static_cast<double>(raw);
+    value.tag_ = Tag::kNumber;
+    return index + 2;
+  };
   switch (static_cast<tape_type>(word >> 56)) {
-    case tape_type::STRING:
-      makeText(&value.payload_.string, stringAt(strings, word));
+    case tape_type::STRING: {
+      const std::string_view text = stringAt(strings, word);
+      JSONValue& value = *::new (out) JSONValue();
+      makeText(&value.payload_.string, text);
       value.tag_ = Tag::kString;
       return index + 1;
+    }
     case tape_type::DOUBLE:
-      value.payload_.number = numberAt<double>(index + 1);
-      value.tag_ = Tag::kNumber;
-      return index + 2;
+      return number(double{});
     case tape_type::INT64:
-      value.payload_.number = static_cast<double>(numberAt<std::int64_t>(index + 1));
-      value.tag_ = Tag::kNumber;
-      return index + 2;
+      return number(std::int64_t{});
     case tape_type::UINT64:
-      value.payload_.number = static_cast<double>(numberAt<std::uint64_t>(index + 1));
-      value.tag_ = Tag::kNumber;
-      return index + 2;
+      return number(std::uint64_t{});
     case tape_type::TRUE_VALUE:
-    case tape_type::FALSE_VALUE:
+    case tape_type::FALSE_VALUE: {
+      JSONValue& value = *::new (out) JSONValue();
       value.payload_.boolean = static_cast<tape_type>(word >> 56) == tape_type::TRUE_VALUE;
       value.tag_ = Tag::kBoolean;
       return index + 1;
+    }
     case tape_type::NULL_VALUE:
+      ::new (out) JSONValue();
       return index + 1;
     case tape_type::START_ARRAY:
-      return readArray(index, value, depth);
+      return readArray(index, *::new (out) JSONValue(), depth);
     case tape_type::START_OBJECT:
-      return readObject(index, value, depth);
+      return readObject(index, *::new (out) JSONValue(), depth);
     case tape_type::ROOT:
     case tape_type::END_ARRAY:
     case tape_type::END_OBJECT:
       break;
   }
+  ::new (out) JSONValue();
   return 0;
 }
 
@@ -359,9 +362,9 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
       if (((static_cast<std::uint64_t>(current >> 64) | static_cast<std::uint64_t>(current)) &
            kHighBits) != 0)
         break;
-      // The first key has no previous one: the packed key before it is 0, which only the
-      // empty key equals.
-      ordered &= (previous < current) | (i == 0);
+      // The first key is compared with 0, which only the empty key equals: an object that
+      // starts with one is put in order afterwards, which leaves it as it is.
+      ordered &= previous < current;
       previous = current;
       JSONValue* const value = makeMember(data + i, key);
       next = readInto(next + 1, value, depth + 1, tape, strings);
