@@ -19,11 +19,16 @@ namespace {
 constexpr std::size_t kKeptBytesLimit = std::size_t{2} << 20;
 constexpr std::size_t kKeptChunksLimit = 32;
 
+// The counts come first and each chunk's size beside it, so that taking or keeping the chunk of a
+// small document touches one or two cache lines.
 struct KeptChunks {
-  std::array<void*, kKeptChunksLimit> memory;
-  std::array<std::size_t, kKeptChunksLimit> bytes;
+  struct Kept {
+    void* memory;
+    std::size_t bytes;
+  };
   std::size_t count = 0;
   std::size_t totalBytes = 0;
+  std::array<Kept, kKeptChunksLimit> chunks;
 };
 
 thread_local KeptChunks keptChunks;
@@ -32,7 +37,7 @@ thread_local bool keptChunksClosed = false;
 
 void freeKeptChunks() noexcept {
   for (std::size_t i = 0; i < keptChunks.count; ++i) {
-    ::operator delete(keptChunks.memory[i]);
+    ::operator delete(keptChunks.chunks[i].memory);
   }
   keptChunks = {};
 }
@@ -53,12 +58,11 @@ thread_local KeptChunksRelease keptChunksRelease;
 JSONChunk* newChunk(std::size_t bytes) {
   KeptChunks& kept = keptChunks;
   for (std::size_t i = kept.count; i-- > 0;) {
-    if (kept.bytes[i] < bytes || kept.bytes[i] / 2 > bytes) continue;
-    auto* chunk = static_cast<JSONChunk*>(kept.memory[i]);
-    const std::size_t keptBytes = kept.bytes[i];
+    const std::size_t keptBytes = kept.chunks[i].bytes;
+    if (keptBytes < bytes || keptBytes / 2 > bytes) continue;
+    auto* chunk = static_cast<JSONChunk*>(kept.chunks[i].memory);
     --kept.count;
-    kept.memory[i] = kept.memory[kept.count];
-    kept.bytes[i] = kept.bytes[kept.count];
+    kept.chunks[i] = kept.chunks[kept.count];
     kept.totalBytes -= keptBytes;
     return ::new (chunk) JSONChunk{nullptr, keptBytes};
   }
@@ -70,10 +74,10 @@ void releaseChunk(JSONChunk* chunk) noexcept {
   KeptChunks& kept = keptChunks;
   if (!keptChunksClosed && kept.count < kKeptChunksLimit &&
       kept.totalBytes + bytes <= kKeptBytesLimit) {
-    // Its first use in a thread arranges for the thread's kept chunks to be freed at its exit.
-    static_cast<void>(&keptChunksRelease);
-    kept.memory[kept.count] = chunk;
-    kept.bytes[kept.count] = bytes;
+    // Its first use in a thread arranges for the thread's kept chunks to be freed at its exit;
+    // until a first chunk is kept there is nothing to free.
+    if (kept.count == 0) static_cast<void>(&keptChunksRelease);
+    kept.chunks[kept.count] = {chunk, bytes};
     ++kept.count;
     kept.totalBytes += bytes;
     return;

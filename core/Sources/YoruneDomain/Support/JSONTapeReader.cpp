@@ -156,13 +156,14 @@ struct detail::JSONAccess::Reader {
   // The keys, in reading order, of the last small object put in order at a depth, and where
   // each of its members went. Records of one kind in a row share it, so their members can be
   // read straight into their places while their keys match. Objects deeper than the shapes
-  // kept are put in order afterwards.
+  // kept are put in order afterwards. The members' counts lie apart, in one word that a new
+  // reader clears, and a shape's keys are read only while the count matches.
   struct Shape {
-    std::size_t count = 0;
     std::array<PackedKey, kPackedKeys> keys;
     std::array<std::uint8_t, kPackedKeys> places;
   };
   static constexpr std::size_t kShapedDepths = 8;
+  std::array<std::uint8_t, kShapedDepths> shapeCounts{};
   std::array<Shape, kShapedDepths> shapes;
 
   // Moves the first `count` members, read into the places of `shape`, back to reading order.
@@ -332,7 +333,7 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
   std::size_t i = 0;
   // While the keys match the last shape at this depth, each member goes straight to its place;
   // an object that matches it to the end is done.
-  if (depth < kShapedDepths && count == shapes[depth].count) {
+  if (depth < kShapedDepths && count == shapeCounts[depth]) {
     const Shape& shape = shapes[depth];
     for (; i < count; ++i) {
       if (next >= end) return 0;
@@ -436,8 +437,9 @@ void detail::JSONAccess::Reader::restoreSmallOrder(JSONObject::Members& members,
   if (depth >= kShapedDepths) return;
   // A shape with repeated keys would leave places empty; only others are kept.
   Shape& shape = shapes[depth];
-  shape.count = kept == count ? count : 0;
-  for (std::size_t k = 0; k < shape.count; ++k) {
+  const std::size_t shaped = kept == count ? count : 0;
+  shapeCounts[depth] = static_cast<std::uint8_t>(shaped);
+  for (std::size_t k = 0; k < shaped; ++k) {
     shape.keys[k] = keys[k];
     shape.places[order[k]] = static_cast<std::uint8_t>(k);
   }
