@@ -61,8 +61,10 @@ JSONChunk* newChunk(std::size_t bytes) {
     const std::size_t keptBytes = kept.chunks[i].bytes;
     if (keptBytes < bytes || keptBytes / 2 > bytes) continue;
     auto* chunk = static_cast<JSONChunk*>(kept.chunks[i].memory);
-    --kept.count;
-    kept.chunks[i] = kept.chunks[kept.count];
+    // The chunk kept last (that of the document before, as a rule) is taken without moving
+    // another into its place: its record was written a moment ago, and reading it back whole
+    // would wait for those writes.
+    if (--kept.count != i) kept.chunks[i] = kept.chunks[kept.count];
     kept.totalBytes -= keptBytes;
     return ::new (chunk) JSONChunk{nullptr, keptBytes};
   }

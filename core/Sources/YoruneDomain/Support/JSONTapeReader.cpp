@@ -355,7 +355,9 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
   if (i == 0) {
     PackedKey previous = 0;
     bool ordered = true;
-    for (; i < count; ++i) {
+    Member* member = data;
+    Member* const last = data + count;
+    for (; member != last; ++member) {
       if (next >= end) return 0;
       const std::string_view key = stringAt(strings, tape[next]);
       if (key.size() > kPackedKeyBytes) break;
@@ -367,11 +369,11 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
       // starts with one is put in order afterwards, which leaves it as it is.
       ordered &= previous < current;
       previous = current;
-      JSONValue* const value = makeMember(data + i, key);
-      next = readInto(next + 1, value, depth + 1, tape, strings);
+      next = readInto(next + 1, makeMember(member, key), depth + 1, tape, strings);
       if (next == 0) return 0;
     }
-    if (i == count) {
+    i = static_cast<std::size_t>(member - data);
+    if (member == last) {
       if (next != end) return 0;
       if (ordered) return end + 1;
       if (count <= kPackedKeys) {
