@@ -509,17 +509,6 @@ void detail::JSONAccess::Reader::restoreOrder(JSONObject::Members& members, bool
 
 namespace {
 
-// One parser a thread, kept for the next document: a fresh one would allocate and fault in its
-// buffers (several times the text's size) on every call. It keeps the capacity of the largest
-// document its thread has read.
-simdjson::dom::parser& threadParser() {
-  thread_local simdjson::dom::parser parser;
-  return parser;
-}
-
-// The parser reads a little past a text's end, so it reads a copy with room after it. Left to
-// the parser, that copy would be a fresh block on every call; a thread's one buffer, kept like
-// the parser's, is reused instead.
 class PaddedCopy {
  public:
   const char* of(std::string_view text) {
@@ -547,20 +536,40 @@ class PaddedCopy {
   std::size_t capacity_ = 0;
 };
 
-thread_local PaddedCopy paddedCopy;
+// What a thread keeps for its next documents, behind one test of its making: one parser, which
+// keeps the capacity of the largest document its thread has read (a fresh one would allocate
+// and fault in its buffers, several times the text's size, on every call), and the buffer the
+// texts are copied into.
+struct ThreadReading {
+  simdjson::dom::parser parser;
+  PaddedCopy copy;
+};
 
-}  // namespace
+ThreadReading& threadReading() {
+  thread_local ThreadReading reading;
+  return reading;
+}
 
-bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
-  simdjson::dom::parser& parser = threadParser();
-  // The parser writes the texts into the document's first chunk, which the document keeps, so
-  // that no text is copied again. The parser must not replace that buffer (as it does when it
-  // grows), so it is grown first; its own buffer for texts is not kept.
-  const std::size_t capacity = std::max(text.size(), simdjson::dom::MINIMAL_DOCUMENT_CAPACITY);
+// Grows the parser for texts of up to `capacity` bytes; false when it cannot.
+[[gnu::noinline]] bool grow(simdjson::dom::parser& parser, std::size_t capacity) {
   if (capacity > parser.max_capacity()) return false;
   if (parser.capacity() < capacity && parser.allocate(capacity, parser.max_depth())) return false;
   if (parser.doc.capacity() < capacity && parser.doc.allocate(capacity)) return false;
   parser.doc.string_buf.reset();
+  return true;
+}
+
+}  // namespace
+
+bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
+  ThreadReading& reading = threadReading();
+  simdjson::dom::parser& parser = reading.parser;
+  // The parser writes the texts into the document's first chunk, which the document keeps, so
+  // that no text is copied again. The parser must not replace that buffer (as it does when it
+  // grows), so it is grown first; its own buffer for texts is not kept.
+  const std::size_t capacity = std::max(text.size(), simdjson::dom::MINIMAL_DOCUMENT_CAPACITY);
+  if ((parser.capacity() < capacity || parser.doc.capacity() < capacity) && !grow(parser, capacity))
+    return false;
   // The most the parser writes for a text of this size: texts, and words of its tape.
   const std::size_t stringBytes =
       (5 * capacity / 3 + simdjson::SIMDJSON_PADDING + 63) & ~std::size_t{63};
@@ -588,7 +597,7 @@ bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
   auto* strings = reinterpret_cast<std::uint8_t*>(carver.bytes(stringBytes));
   parser.doc.string_buf.reset(strings);
   simdjson::dom::element root;
-  const bool parsed = !parser.parse(paddedCopy.of(text), text.size(), false).get(root);
+  const bool parsed = !parser.parse(reading.copy.of(text), text.size(), false).get(root);
   static_cast<void>(parser.doc.string_buf.release());
   if (!parsed) return false;
   const std::uint64_t* tape = parser.doc.tape.get();
