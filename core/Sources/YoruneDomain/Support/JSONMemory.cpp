@@ -71,20 +71,28 @@ JSONChunk* newChunk(std::size_t bytes) {
   return ::new (::operator new(bytes)) JSONChunk{nullptr, bytes};
 }
 
-void releaseChunk(JSONChunk* chunk) noexcept {
+// Keeps `chunk` for the thread's next documents where there is room for it; false otherwise.
+bool keep(JSONChunk* chunk) noexcept {
   const std::size_t bytes = chunk->bytes;
   KeptChunks& kept = keptChunks;
-  if (!keptChunksClosed && kept.count < kKeptChunksLimit &&
-      kept.totalBytes + bytes <= kKeptBytesLimit) {
-    // Its first use in a thread arranges for the thread's kept chunks to be freed at its exit;
-    // until a first chunk is kept there is nothing to free.
-    if (kept.count == 0) static_cast<void>(&keptChunksRelease);
-    kept.chunks[kept.count] = {chunk, bytes};
-    ++kept.count;
-    kept.totalBytes += bytes;
-    return;
+  if (keptChunksClosed || kept.count == kKeptChunksLimit ||
+      kept.totalBytes + bytes > kKeptBytesLimit)
+    return false;
+  // Its first use in a thread arranges for the thread's kept chunks to be freed at its exit;
+  // until a first chunk is kept there is nothing to free.
+  if (kept.count == 0) static_cast<void>(&keptChunksRelease);
+  kept.chunks[kept.count] = {chunk, bytes};
+  ++kept.count;
+  kept.totalBytes += bytes;
+  return true;
+}
+
+[[gnu::noinline]] void releaseEach(JSONChunk* first) noexcept {
+  while (first != nullptr) {
+    JSONChunk* next = first->next;
+    if (!keep(first)) ::operator delete(static_cast<void*>(first));
+    first = next;
   }
-  ::operator delete(static_cast<void*>(chunk));
 }
 
 }  // namespace
@@ -92,11 +100,9 @@ void releaseChunk(JSONChunk* chunk) noexcept {
 void releaseKeptJSONChunks() noexcept { freeKeptChunks(); }
 
 void releaseJSONChunks(JSONChunk* first) noexcept {
-  while (first != nullptr) {
-    JSONChunk* next = first->next;
-    releaseChunk(first);
-    first = next;
-  }
+  // A small document's one chunk is kept without a call.
+  if (first != nullptr && first->next == nullptr && keep(first)) return;
+  releaseEach(first);
 }
 
 void* JSONChunkCarver::start(std::size_t headBytes, std::size_t bytes) {
