@@ -28,10 +28,11 @@ struct KeptChunks {
   };
   std::size_t count = 0;
   std::size_t totalBytes = 0;
-  std::array<Kept, kKeptChunksLimit> chunks;
+  std::array<Kept, kKeptChunksLimit> chunks{};
 };
 
-thread_local KeptChunks keptChunks;
+// Made before the thread runs, so that no use of it tests whether it is made.
+constinit thread_local KeptChunks keptChunks;
 // Set once the thread's kept chunks are gone: chunks released later in its exit go straight back.
 thread_local bool keptChunksClosed = false;
 
