@@ -957,12 +957,25 @@ TEST(JSONObjectTests, OrdersRecordsOfOneKindInARow) {
       R"({"a":3,"b":2,"c":1},{"c":1,"d":2,"e":3}])");
 }
 
-// A key that is a prefix of another sorts first, also when the other goes on with a NUL byte.
+// A key that is a prefix of another sorts first, also when the other goes on with a NUL byte,
+// and the empty key before all, in records of one kind in a row too. Empty texts taken out of
+// the document outlive it.
 TEST(JSONObjectTests, OrdersKeysThatArePrefixesOfOneAnother) {
-  const std::string sorted = R"({"ab":1,"ab\u0000":2,"ab\u0000c":3,"abc":4})";
+  const std::string sorted = R"({"":0,"ab":1,"ab\u0000":2,"ab\u0000c":3,"abc":4})";
   EXPECT_EQ(JSONValue::parse(sorted).compactText(), sorted);
-  EXPECT_EQ(JSONValue::parse(R"({"abc":4,"ab\u0000c":3,"ab":1,"ab\u0000":2})").compactText(),
+  EXPECT_EQ(JSONValue::parse(R"({"abc":4,"ab\u0000c":3,"ab":1,"":0,"ab\u0000":2})").compactText(),
             sorted);
+  const std::string records = R"([{"":"","a":1},{"":"","a":2},{"a":3,"":""}])";
+  EXPECT_EQ(JSONValue::parse(records).compactText(),
+            R"([{"":"","a":1},{"":"","a":2},{"":"","a":3}])");
+  JSONValue::Array taken;
+  {
+    JSONValue parsed = JSONValue::parse(records);
+    taken = std::move(*parsed.arrayValue());
+  }
+  detail::releaseKeptJSONChunks();
+  EXPECT_EQ(JSONValue::array(std::move(taken)).compactText(),
+            R"([{"":"","a":1},{"":"","a":2},{"":"","a":3}])");
 }
 
 // Objects of every size up to 40 members, keys drawn from a small pool (ASCII, kana, and "é" in

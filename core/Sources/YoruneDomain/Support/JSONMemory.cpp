@@ -19,20 +19,26 @@ namespace {
 constexpr std::size_t kKeptBytesLimit = std::size_t{2} << 20;
 constexpr std::size_t kKeptChunksLimit = 32;
 
+// The counts come first and each chunk's size beside it, so that taking or keeping the chunk of a
+// small document touches one or two cache lines.
 struct KeptChunks {
-  std::array<void*, kKeptChunksLimit> memory;
-  std::array<std::size_t, kKeptChunksLimit> bytes;
+  struct Kept {
+    void* memory;
+    std::size_t bytes;
+  };
   std::size_t count = 0;
   std::size_t totalBytes = 0;
+  std::array<Kept, kKeptChunksLimit> chunks{};
 };
 
-thread_local KeptChunks keptChunks;
+// Made before the thread runs, so that no use of it tests whether it is made.
+constinit thread_local KeptChunks keptChunks;
 // Set once the thread's kept chunks are gone: chunks released later in its exit go straight back.
 thread_local bool keptChunksClosed = false;
 
 void freeKeptChunks() noexcept {
   for (std::size_t i = 0; i < keptChunks.count; ++i) {
-    ::operator delete(keptChunks.memory[i]);
+    ::operator delete(keptChunks.chunks[i].memory);
   }
   keptChunks = {};
 }
@@ -53,32 +59,41 @@ thread_local KeptChunksRelease keptChunksRelease;
 JSONChunk* newChunk(std::size_t bytes) {
   KeptChunks& kept = keptChunks;
   for (std::size_t i = kept.count; i-- > 0;) {
-    if (kept.bytes[i] < bytes || kept.bytes[i] / 2 > bytes) continue;
-    auto* chunk = static_cast<JSONChunk*>(kept.memory[i]);
-    const std::size_t keptBytes = kept.bytes[i];
-    --kept.count;
-    kept.memory[i] = kept.memory[kept.count];
-    kept.bytes[i] = kept.bytes[kept.count];
+    const std::size_t keptBytes = kept.chunks[i].bytes;
+    if (keptBytes < bytes || keptBytes / 2 > bytes) continue;
+    auto* chunk = static_cast<JSONChunk*>(kept.chunks[i].memory);
+    // The chunk kept last (that of the document before, as a rule) is taken without moving
+    // another into its place: its record was written a moment ago, and reading it back whole
+    // would wait for those writes.
+    if (--kept.count != i) kept.chunks[i] = kept.chunks[kept.count];
     kept.totalBytes -= keptBytes;
     return ::new (chunk) JSONChunk{nullptr, keptBytes};
   }
   return ::new (::operator new(bytes)) JSONChunk{nullptr, bytes};
 }
 
-void releaseChunk(JSONChunk* chunk) noexcept {
+// Keeps `chunk` for the thread's next documents where there is room for it; false otherwise.
+bool keep(JSONChunk* chunk) noexcept {
   const std::size_t bytes = chunk->bytes;
   KeptChunks& kept = keptChunks;
-  if (!keptChunksClosed && kept.count < kKeptChunksLimit &&
-      kept.totalBytes + bytes <= kKeptBytesLimit) {
-    // Its first use in a thread arranges for the thread's kept chunks to be freed at its exit.
-    static_cast<void>(&keptChunksRelease);
-    kept.memory[kept.count] = chunk;
-    kept.bytes[kept.count] = bytes;
-    ++kept.count;
-    kept.totalBytes += bytes;
-    return;
+  if (keptChunksClosed || kept.count == kKeptChunksLimit ||
+      kept.totalBytes + bytes > kKeptBytesLimit)
+    return false;
+  // Its first use in a thread arranges for the thread's kept chunks to be freed at its exit;
+  // until a first chunk is kept there is nothing to free.
+  if (kept.count == 0) static_cast<void>(&keptChunksRelease);
+  kept.chunks[kept.count] = {chunk, bytes};
+  ++kept.count;
+  kept.totalBytes += bytes;
+  return true;
+}
+
+[[gnu::noinline]] void releaseEach(JSONChunk* first) noexcept {
+  while (first != nullptr) {
+    JSONChunk* next = first->next;
+    if (!keep(first)) ::operator delete(static_cast<void*>(first));
+    first = next;
   }
-  ::operator delete(static_cast<void*>(chunk));
 }
 
 }  // namespace
@@ -86,11 +101,9 @@ void releaseChunk(JSONChunk* chunk) noexcept {
 void releaseKeptJSONChunks() noexcept { freeKeptChunks(); }
 
 void releaseJSONChunks(JSONChunk* first) noexcept {
-  while (first != nullptr) {
-    JSONChunk* next = first->next;
-    releaseChunk(first);
-    first = next;
-  }
+  // A small document's one chunk is kept without a call.
+  if (first != nullptr && first->next == nullptr && keep(first)) return;
+  releaseEach(first);
 }
 
 void* JSONChunkCarver::start(std::size_t headBytes, std::size_t bytes) {

@@ -79,9 +79,9 @@ class JSONString {
   };
   JSONString(InChunks, const char* data, std::uint32_t size) noexcept {
     static_assert(std::endian::native == std::endian::little && kFlagsByte == 15);
-    const std::uint64_t words[2] = {
-        size == 0 ? 0 : reinterpret_cast<std::uintptr_t>(data),
-        size | (std::uint64_t{size == 0 ? kInline : kChunkFlags} << 56)};
+    // An empty text too points into the chunks: a document's texts are made without a test.
+    const std::uint64_t words[2] = {reinterpret_cast<std::uintptr_t>(data),
+                                    size | (std::uint64_t{kChunkFlags} << 56)};
     std::memcpy(bytes_.data(), words, sizeof words);
   }
   JSONString(Relocated, const JSONString& from) noexcept : bytes_(from.bytes_) {}

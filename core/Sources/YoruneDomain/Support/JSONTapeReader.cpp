@@ -76,13 +76,6 @@ struct detail::JSONAccess::Reader {
     return counted;
   }
 
-  template <class Number>
-  Number numberAt(std::size_t index) const {
-    Number value;
-    std::memcpy(&value, &tape[index], sizeof value);
-    return value;
-  }
-
   static constexpr std::uint8_t kChunkFlags = kJSONInChunks | kJSONReachesChunks;
 
   // The value at `index` read into `out`, raw memory; the index after it, or 0 when it is not
@@ -163,13 +156,14 @@ struct detail::JSONAccess::Reader {
   // The keys, in reading order, of the last small object put in order at a depth, and where
   // each of its members went. Records of one kind in a row share it, so their members can be
   // read straight into their places while their keys match. Objects deeper than the shapes
-  // kept are put in order afterwards.
+  // kept are put in order afterwards. The members' counts lie apart, in one word that a new
+  // reader clears, and a shape's keys are read only while the count matches.
   struct Shape {
-    std::size_t count = 0;
     std::array<PackedKey, kPackedKeys> keys;
     std::array<std::uint8_t, kPackedKeys> places;
   };
   static constexpr std::size_t kShapedDepths = 8;
+  std::array<std::uint8_t, kShapedDepths> shapeCounts{};
   std::array<Shape, kShapedDepths> shapes;
 
   // Moves the first `count` members, read into the places of `shape`, back to reading order.
@@ -205,7 +199,7 @@ struct detail::JSONAccess::Reader {
 
   // Each text lies in the buffer the parser wrote it into, followed by a NUL and then the next
   // text's size and bytes or the buffer's room for more (64 bytes at least, after the last
-  // text); an empty key of a member is held within its 16 bytes. So the 16 bytes from a key's
+  // text), an empty one included. So the 16 bytes from a key's
   // start, and the 8 past its end, can be read: a key's bytes are read 8 at a time in the key
   // tests below, the bytes past its end masked off. In the order of the text, first byte
   // highest.
@@ -249,40 +243,50 @@ struct detail::JSONAccess::Reader {
     const std::uint8_t* strings) {
   using simdjson::internal::tape_type;
   const std::uint64_t word = tape[index];
-  JSONValue& value = *::new (out) JSONValue();
+  // What a case reads comes before the value is made: a load through the texts' bytes may alias
+  // anything, so a null tag stored first would be stored again.
+  const auto number = [out, index, tape]<class Number>(Number) {
+    Number raw;
+    std::memcpy(&raw, &tape[index + 1], sizeof raw);
+    JSONValue& value = *::new (out) JSONValue();
+    value.payload_.number = static_cast<double>(raw);
+    value.tag_ = Tag::kNumber;
+    return index + 2;
+  };
   switch (static_cast<tape_type>(word >> 56)) {
-    case tape_type::STRING:
-      makeText(&value.payload_.string, stringAt(strings, word));
+    case tape_type::STRING: {
+      const std::string_view text = stringAt(strings, word);
+      JSONValue& value = *::new (out) JSONValue();
+      makeText(&value.payload_.string, text);
       value.tag_ = Tag::kString;
       return index + 1;
+    }
     case tape_type::DOUBLE:
-      value.payload_.number = numberAt<double>(index + 1);
-      value.tag_ = Tag::kNumber;
-      return index + 2;
+      return number(double{});
     case tape_type::INT64:
-      value.payload_.number = static_cast<double>(numberAt<std::int64_t>(index + 1));
-      value.tag_ = Tag::kNumber;
-      return index + 2;
+      return number(std::int64_t{});
     case tape_type::UINT64:
-      value.payload_.number = static_cast<double>(numberAt<std::uint64_t>(index + 1));
-      value.tag_ = Tag::kNumber;
-      return index + 2;
+      return number(std::uint64_t{});
     case tape_type::TRUE_VALUE:
-    case tape_type::FALSE_VALUE:
+    case tape_type::FALSE_VALUE: {
+      JSONValue& value = *::new (out) JSONValue();
       value.payload_.boolean = static_cast<tape_type>(word >> 56) == tape_type::TRUE_VALUE;
       value.tag_ = Tag::kBoolean;
       return index + 1;
+    }
     case tape_type::NULL_VALUE:
+      ::new (out) JSONValue();
       return index + 1;
     case tape_type::START_ARRAY:
-      return readArray(index, value, depth);
+      return readArray(index, *::new (out) JSONValue(), depth);
     case tape_type::START_OBJECT:
-      return readObject(index, value, depth);
+      return readObject(index, *::new (out) JSONValue(), depth);
     case tape_type::ROOT:
     case tape_type::END_ARRAY:
     case tape_type::END_OBJECT:
       break;
   }
+  ::new (out) JSONValue();
   return 0;
 }
 
@@ -329,7 +333,7 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
   std::size_t i = 0;
   // While the keys match the last shape at this depth, each member goes straight to its place;
   // an object that matches it to the end is done.
-  if (depth < kShapedDepths && count == shapes[depth].count) {
+  if (depth < kShapedDepths && count == shapeCounts[depth]) {
     const Shape& shape = shapes[depth];
     for (; i < count; ++i) {
       if (next >= end) return 0;
@@ -343,9 +347,46 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
     backToReadingOrder(data, shape, i);
   }
   // Members are read in the order of the text, and put in order afterwards when their keys were
-  // not ascending.
+  // not ascending. ASCII keys of up to 15 bytes (nearly all) take the first loop, which tests
+  // their order packed; from the first other key on, the second loop also tracks what order
+  // such keys are in.
   KeyFacts facts;
   for (std::size_t k = 0; k < i; ++k) facts.note(data[k].first, k);
+  if (i == 0) {
+    PackedKey previous = 0;
+    bool ordered = true;
+    Member* member = data;
+    Member* const last = data + count;
+    for (; member != last; ++member) {
+      if (next >= end) return 0;
+      const std::string_view key = stringAt(strings, tape[next]);
+      if (key.size() > kPackedKeyBytes) break;
+      const PackedKey current = packedKey(key);
+      if (((static_cast<std::uint64_t>(current >> 64) | static_cast<std::uint64_t>(current)) &
+           kHighBits) != 0)
+        break;
+      // The first key is compared with 0, which only the empty key equals: an object that
+      // starts with one is put in order afterwards, which leaves it as it is.
+      ordered &= previous < current;
+      previous = current;
+      next = readInto(next + 1, makeMember(member, key), depth + 1, tape, strings);
+      if (next == 0) return 0;
+    }
+    i = static_cast<std::size_t>(member - data);
+    if (member == last) {
+      if (next != end) return 0;
+      if (ordered) return end + 1;
+      if (count <= kPackedKeys) {
+        restoreSmallOrder(members, depth);
+      } else {
+        restoreOrder(members, true);
+      }
+      return end + 1;
+    }
+    facts.ordered = ordered;
+    facts.previousPacked = previous;
+    if (i > 0) facts.previous = data[i - 1].first;
+  }
   for (; i < count; ++i) {
     if (next >= end) return 0;
     const std::string_view key = stringAt(strings, tape[next]);
@@ -398,8 +439,9 @@ void detail::JSONAccess::Reader::restoreSmallOrder(JSONObject::Members& members,
   if (depth >= kShapedDepths) return;
   // A shape with repeated keys would leave places empty; only others are kept.
   Shape& shape = shapes[depth];
-  shape.count = kept == count ? count : 0;
-  for (std::size_t k = 0; k < shape.count; ++k) {
+  const std::size_t shaped = kept == count ? count : 0;
+  shapeCounts[depth] = static_cast<std::uint8_t>(shaped);
+  for (std::size_t k = 0; k < shaped; ++k) {
     shape.keys[k] = keys[k];
     shape.places[order[k]] = static_cast<std::uint8_t>(k);
   }
@@ -467,17 +509,6 @@ void detail::JSONAccess::Reader::restoreOrder(JSONObject::Members& members, bool
 
 namespace {
 
-// One parser a thread, kept for the next document: a fresh one would allocate and fault in its
-// buffers (several times the text's size) on every call. It keeps the capacity of the largest
-// document its thread has read.
-simdjson::dom::parser& threadParser() {
-  thread_local simdjson::dom::parser parser;
-  return parser;
-}
-
-// The parser reads a little past a text's end, so it reads a copy with room after it. Left to
-// the parser, that copy would be a fresh block on every call; a thread's one buffer, kept like
-// the parser's, is reused instead.
 class PaddedCopy {
  public:
   const char* of(std::string_view text) {
@@ -505,20 +536,40 @@ class PaddedCopy {
   std::size_t capacity_ = 0;
 };
 
-thread_local PaddedCopy paddedCopy;
+// What a thread keeps for its next documents, behind one test of its making: one parser, which
+// keeps the capacity of the largest document its thread has read (a fresh one would allocate
+// and fault in its buffers, several times the text's size, on every call), and the buffer the
+// texts are copied into.
+struct ThreadReading {
+  simdjson::dom::parser parser;
+  PaddedCopy copy;
+};
 
-}  // namespace
+ThreadReading& threadReading() {
+  thread_local ThreadReading reading;
+  return reading;
+}
 
-bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
-  simdjson::dom::parser& parser = threadParser();
-  // The parser writes the texts into the document's first chunk, which the document keeps, so
-  // that no text is copied again. The parser must not replace that buffer (as it does when it
-  // grows), so it is grown first; its own buffer for texts is not kept.
-  const std::size_t capacity = std::max(text.size(), simdjson::dom::MINIMAL_DOCUMENT_CAPACITY);
+// Grows the parser for texts of up to `capacity` bytes; false when it cannot.
+[[gnu::noinline]] bool grow(simdjson::dom::parser& parser, std::size_t capacity) {
   if (capacity > parser.max_capacity()) return false;
   if (parser.capacity() < capacity && parser.allocate(capacity, parser.max_depth())) return false;
   if (parser.doc.capacity() < capacity && parser.doc.allocate(capacity)) return false;
   parser.doc.string_buf.reset();
+  return true;
+}
+
+}  // namespace
+
+bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
+  ThreadReading& reading = threadReading();
+  simdjson::dom::parser& parser = reading.parser;
+  // The parser writes the texts into the document's first chunk, which the document keeps, so
+  // that no text is copied again. The parser must not replace that buffer (as it does when it
+  // grows), so it is grown first; its own buffer for texts is not kept.
+  const std::size_t capacity = std::max(text.size(), simdjson::dom::MINIMAL_DOCUMENT_CAPACITY);
+  if ((parser.capacity() < capacity || parser.doc.capacity() < capacity) && !grow(parser, capacity))
+    return false;
   // The most the parser writes for a text of this size: texts, and words of its tape.
   const std::size_t stringBytes =
       (5 * capacity / 3 + simdjson::SIMDJSON_PADDING + 63) & ~std::size_t{63};
@@ -546,7 +597,7 @@ bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
   auto* strings = reinterpret_cast<std::uint8_t*>(carver.bytes(stringBytes));
   parser.doc.string_buf.reset(strings);
   simdjson::dom::element root;
-  const bool parsed = !parser.parse(paddedCopy.of(text), text.size(), false).get(root);
+  const bool parsed = !parser.parse(reading.copy.of(text), text.size(), false).get(root);
   static_cast<void>(parser.doc.string_buf.release());
   if (!parsed) return false;
   const std::uint64_t* tape = parser.doc.tape.get();
