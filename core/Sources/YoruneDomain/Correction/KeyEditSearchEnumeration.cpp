@@ -1,6 +1,7 @@
 #include "YoruneDomain/Correction/KeyEditSearchEnumeration.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -78,20 +79,23 @@ class EditEnumeration {
         assemblesNFC_(!scalarKeys_ && table == RomajiTable::standard() &&
                       typing_.rejoinsTypedKeys() &&
                       std::all_of(typedKeys_.begin(), typedKeys_.end(), normalizesToOneScalar)),
-        normalizing_(assemblesNFC_ ? std::make_unique<NormalizedReadings>(
-                                         raw.empty() ? KeyEditSearch::rawReading(keys, table)
-                                                     : std::string(raw),
-                                         typedKeys_)
-                                   : nullptr),
+        mixedKeys_(!scalarKeys_ && !assemblesNFC_ && table == RomajiTable::standard() &&
+                   typing_.rejoinsTypedKeys()),
+        normalizing_(
+            assemblesNFC_ || mixedKeys_
+                ? std::make_unique<NormalizedReadings>(
+                      raw.empty() ? KeyEditSearch::rawReading(keys, table) : std::string(raw),
+                      typedKeys_)
+                : nullptr),
         expected_(expectedEdits(count_, from)),
         results_(keys,
-                 assemblesNFC_ ? std::string_view(normalizing_->typed())
+                 assemblesNFC_ || mixedKeys_ ? std::string_view(normalizing_->typed())
                  : readingsAreNormalized_ && raw.empty() && !keys.empty()
                      ? std::string_view(KeyEditSearch::rawReading(keys, table))
                      : raw,
                  expected_),
         raw_(results_.original()),
-        partsFromRaw_(readingsAreNormalized_ || assemblesNFC_),
+        partsFromRaw_(readingsAreNormalized_ || assemblesNFC_ || mixedKeys_),
         firstLetter_(static_cast<std::size_t>(
             std::find_if(raw_.begin(), raw_.end(), isASCIILetterByte) - raw_.begin())),
         lettersEnd_(static_cast<std::size_t>(
@@ -99,6 +103,10 @@ class EditEnumeration {
         gains_(plausibility ? std::optional<TypedText>(std::in_place, raw_) : std::nullopt),
         byReading_(expected_),
         typedIsSimple_(typed_ && text::isSimpleText(*typed_)),
+        typedSound_(
+            mixedKeys_ && typed_ && !typedIsSimple_
+                ? std::optional<TypedPronunciation>(std::in_place, raw_, *typedPronunciation_)
+                : std::nullopt),
         start_(static_cast<std::size_t>(
             std::clamp<std::int64_t>(from, 0, static_cast<std::int64_t>(count_)))) {
     if (scalarKeys_) {
@@ -194,9 +202,26 @@ class EditEnumeration {
     joined_ += keys_.substr(offsets_[rest]);
     joinedShares_ = {offsets_[i], keys_.size() - offsets_[rest]};
     if (scalarKeys_ || assemblesNFC_) return;
+    if (mixedKeys_) {
+      // Made only for a candidate that may have nasal variants.
+      built_ = {i, rest, {}, middle.size()};
+      std::copy(middle.begin(), middle.end(), built_.middle.begin());
+      return;
+    }
     candidate_.assign(typedKeys_.begin(), typedKeys_.begin() + static_cast<std::ptrdiff_t>(i));
     candidate_.insert(candidate_.end(), middle.begin(), middle.end());
     candidate_.insert(candidate_.end(), typedKeys_.begin() + static_cast<std::ptrdiff_t>(rest),
+                      typedKeys_.end());
+  }
+
+  // The list form of the candidate `build` made last, for keys that do not all stand alone.
+  void buildList() {
+    candidate_.assign(typedKeys_.begin(),
+                      typedKeys_.begin() + static_cast<std::ptrdiff_t>(built_.i));
+    candidate_.insert(candidate_.end(), built_.middle.begin(),
+                      built_.middle.begin() + static_cast<std::ptrdiff_t>(built_.middleCount));
+    candidate_.insert(candidate_.end(),
+                      typedKeys_.begin() + static_cast<std::ptrdiff_t>(built_.rest),
                       typedKeys_.end());
   }
 
@@ -215,6 +240,11 @@ class EditEnumeration {
     }
     tryKeys(joined_, cost, joinedShares_);
     if (assemblesNFC_) return tryListVariants(cost);
+    if (mixedKeys_) {
+      // A variant puts an "n" by two others, keys of their own, which the bytes then hold.
+      if (joined_.find("nn") == std::string::npos) return;
+      buildList();
+    }
     forEachNasalVariant(candidate_, [&](std::size_t at) {
       variant_.assign(candidate_.begin(), candidate_.end());
       variant_.insert(variant_.begin() + static_cast<std::ptrdiff_t>(at), "n");
@@ -325,7 +355,7 @@ class EditEnumeration {
   // its reading at `cost`.
   void tryKeys(const std::string& keysTried, double cost, SharedKeys shared = {}) {
     letterAt_ = SIZE_MAX;
-    if (assemblesNFC_) return tryNormalizedKeys(keysTried, cost, shared);
+    if (assemblesNFC_ || mixedKeys_) return tryNormalizedKeys(keysTried, cost, shared);
     if (partsFromRaw_) {
       typing_.rawReading(keysTried, rawReading_, shared, &known_);
       return tryParted(keysTried, rawReading_, cost, shared, false);
@@ -351,7 +381,7 @@ class EditEnumeration {
                                            SharedKeys shared) {
     typing_.rawReading(keysTried, rawReading_, shared);
     normalizing_->normalize(rawReading_, assembled_, known_);
-    assert(isScalarText(assembled_));
+    assert(mixedKeys_ || isScalarText(assembled_));
     tryParted(keysTried, assembled_, cost, shared, false);
   }
 
@@ -374,8 +404,13 @@ class EditEnumeration {
   [[gnu::noinline]] void tryParted(std::string_view keysTried, std::string_view reading,
                                    double cost, SharedKeys shared, bool soundsApart) {
     letterAt_ = SIZE_MAX;
-    // A letter at the end is a character of its own.
-    if (reading.empty() || isASCIILetterByte(reading.back())) return;
+    // A letter at the end is a character of its own, unless keys that do not stand alone put a
+    // prepended mark before it.
+    if (reading.empty() || (isASCIILetterByte(reading.back()) &&
+                            (!mixedKeys_ || text::lastCharacterStart(reading, reading.size()) + 1 ==
+                                                reading.size()))) {
+      return;
+    }
     // Where every scalar is a character, a letter is one of its own. When the typed reading holds
     // none, any letter lies among the bytes the typing may have changed, and is the first letter
     // of the changed stretch: most readings that hold one are dropped before they are parted.
@@ -402,8 +437,9 @@ class EditEnumeration {
     if (typed_ && parting.prefix == raw_.size() && reading.size() == raw_.size()) return;
     if (!soundsApart && typedPronunciation_ && cost > costs_.samePronunciation &&
         reading.size() == typed_->size() &&
-        soundsLike(reading, *typedPronunciation_, typedIsSimple_, parting.change,
-                   scalarReadings_)) {
+        (typedSound_ ? typedSound_->matches(reading, parting.change)
+                     : soundsLike(reading, *typedPronunciation_, typedIsSimple_, parting.change,
+                                  scalarReadings_))) {
       cost = costs_.samePronunciation;
     }
     keep(keysTried, reading, parting, cost, shared);
@@ -461,6 +497,11 @@ class EditEnumeration {
   // with marks that compose) give readings that are normalized a stretch at a time, from
   // the typed keys' raw reading, whose NFC form is then the raw one.
   const bool assemblesNFC_;
+  // Otherwise, keys through the standard table that do not all stand alone, or whose marks do not
+  // compose into simple scalars, give readings normalized a stretch at a time all the same, though
+  // not scalar text: each is measured from the last place before its change where characters
+  // restart.
+  const bool mixedKeys_;
   const std::unique_ptr<NormalizedReadings> normalizing_;
   // The byte offsets in the typed keys where their nasal variants put an "n".
   std::vector<std::size_t> typedSiteOffsets_;
@@ -481,6 +522,8 @@ class EditEnumeration {
   std::string rawReading_;
   NormalizedStretch stretch_;
   const bool typedIsSimple_;
+  // For such keys whose typed reading is not simple text, its fold about each change.
+  const std::optional<TypedPronunciation> typedSound_;
   const std::size_t start_;
   bool scalarReadings_ = false;
   std::string joined_;
@@ -506,6 +549,15 @@ class EditEnumeration {
   };
   std::vector<Derived> derived_;
   std::vector<std::string_view> candidate_;
+  // What `build` made the candidate of: the typed keys before `i`, `middle` and the typed keys
+  // from `rest` on.
+  struct Built {
+    std::size_t i = 0;
+    std::size_t rest = 0;
+    std::array<std::string_view, 2> middle;
+    std::size_t middleCount = 0;
+  };
+  Built built_;
   std::vector<std::string_view> variant_;
   // What the typing of the reading last tried tells of what it shares with the raw reading.
   SharedReading known_;

@@ -69,6 +69,21 @@ inline bool isScalarText(std::string_view text) {
   return text.find('\r') == std::string_view::npos && text::isSimpleText(text);
 }
 
+// True when segmentation into characters may restart at byte `at` of `text`, whatever stands
+// before it: at the start, or between two well-formed simple scalars that are no CR LF. The
+// characters from there on are then those of the text from there on alone.
+inline bool restartsAt(std::string_view text, std::size_t at) {
+  if (at == 0) return true;
+  if (at >= text.size()) return false;
+  const auto before = static_cast<unsigned char>(text[at - 1]);
+  const auto here = static_cast<unsigned char>(text[at]);
+  if (before < 0x80 && here < 0x80) return !(before == '\r' && here == '\n');
+  if (isContinuationByte(text[at])) return false;
+  std::size_t end = at + 1;
+  while (end < text.size() && isContinuationByte(text[end])) ++end;
+  return text::restartPoint(text, end) == at;
+}
+
 // Keys a candidate is known to share with the typed keys: its first `prefix` and its last
 // `suffix`.
 struct SharedKeys {

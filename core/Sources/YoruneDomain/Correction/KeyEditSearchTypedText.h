@@ -85,6 +85,8 @@ class MeasuredText {
   MeasuredText& operator=(const MeasuredText&) = delete;
 
   std::int64_t count() const { return static_cast<std::int64_t>(count_); }
+  // The byte offset where character `index` starts (the end for `count()`).
+  std::size_t offset(std::int64_t index) const { return at(static_cast<std::size_t>(index)); }
   std::string_view character(std::int64_t index) const { return slice(index, index + 1); }
   // Characters `from` up to, not including, `to`.
   std::string_view slice(std::int64_t from, std::int64_t to) const {
@@ -127,6 +129,9 @@ class TypedText {
   double gainOf(std::string_view candidate, const Change& change, std::int64_t window,
                 KeyEditSearch::Plausibility plausibility, bool changesScalarText = false) const {
     const std::size_t changedEnd = candidate.size() - change.suffixBytes;
+    if (!isScalarText_ && window >= 0 && !characterAt_.empty()) {
+      return gainAbout(candidate, change, window, plausibility);
+    }
     // A negative window ends inside the changed part of each text, whose character starts this
     // path does not know: the general one counts them.
     if (!isScalarText_ || window < 0 ||
@@ -153,9 +158,21 @@ class TypedText {
   }
 
  private:
+  static constexpr std::uint32_t kNoCharacter = UINT32_MAX;
+
+  // `gainOf` of a candidate in NFC for a typed text in NFC that is not scalar text: the
+  // candidate's characters are the typed text's before the last place at or before the change
+  // where characters restart in both, and after the first such place at or after it, so only
+  // those between are found.
+  double gainAbout(std::string_view candidate, const Change& change, std::int64_t window,
+                   KeyEditSearch::Plausibility plausibility) const;
+
   std::string_view text_;
   MeasuredText measured_;
   bool isScalarText_;
+  // For a text in NFC that is not scalar text: the character that starts at each byte, or
+  // kNoCharacter (and the count at the end).
+  std::vector<std::uint32_t> characterAt_;
   std::vector<std::uint32_t> starts_;
   std::vector<std::uint32_t> scalarAt_;
 };
@@ -211,5 +228,29 @@ inline bool soundsLike(std::string_view reading, std::string_view typed,
                        std::string_view pronunciation, bool typedIsSimple) {
   return soundsLike(reading, pronunciation, typedIsSimple, changeBetween(reading, typed));
 }
+
+// A typed reading in NFC that is not simple text, with its pronunciation and the state of the fold
+// at each of its character boundaries: a reading that is the same but for a stretch is folded from
+// the last place before the stretch where characters restart in both, to the first after it where
+// they do and the fold stands as the typed reading's does.
+class TypedPronunciation {
+ public:
+  // `pronunciation` is `KeyEditSearch::pronunciation(typed)`.
+  TypedPronunciation(std::string_view typed, std::string_view pronunciation);
+
+  // `KeyEditSearch::pronunciation(reading) == pronunciation` for a reading in NFC of the typed
+  // reading's byte length, where `change` is `changeBetween(reading, typed)`.
+  bool matches(std::string_view reading, const Change& change) const;
+
+ private:
+  // Not a place where a character starts.
+  static constexpr char32_t kNoBoundary = 0xFFFFFFFF;
+
+  std::string_view typed_;
+  std::string_view pronunciation_;
+  // At each byte where a character starts (and the end): the scalar the fold gave last, 0 after a
+  // character of several scalars and at the start; kNoBoundary elsewhere.
+  std::vector<char32_t> lastAt_;
+};
 
 }  // namespace yorune::KeyEditSearch::detail

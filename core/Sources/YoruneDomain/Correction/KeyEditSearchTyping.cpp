@@ -125,12 +125,18 @@ CandidateTyping::CandidateTyping(std::span<const std::string_view> keys,
                                  bool reusesPrefixes)
     : table_(table),
       scratch_(yorune::detail::readingOnlyComposition(table, SymbolSequenceSet::standard())) {
-  if (!reusesPrefixes || !std::all_of(keys.begin(), keys.end(), standsAlone)) return;
-  oneByteKeys_ =
-      std::all_of(keys.begin(), keys.end(), [](std::string_view key) { return key.size() == 1; });
+  if (!reusesPrefixes) return;
   std::string joined;
   join(keys, joined);
-  splices_ = typesSealedText(keys, *table_);
+  if (!std::all_of(keys.begin(), keys.end(), standsAlone)) {
+    // Such keys continue and rejoin only where characters restart, found in the bytes; the kana
+    // and symbols they rejoin among must still be simple.
+    if (!text::isValidUTF8(joined) || !typesSealedText({}, *table_)) return;
+    mixed_ = true;
+  }
+  oneByteKeys_ = !mixed_ && std::all_of(keys.begin(), keys.end(),
+                                        [](std::string_view key) { return key.size() == 1; });
+  splices_ = mixed_ || typesSealedText(keys, *table_);
   scalarText_ = splices_ && std::all_of(keys.begin(), keys.end(), typesOneScalar);
   // A symbol sequence is matched on the last characters of the kana, of which the key that
   // completes it typed at least one.
@@ -232,6 +238,83 @@ void CandidateTyping::addBase(std::string keys, std::size_t added) {
 void CandidateTyping::typeLongerKeys(const std::string& candidate, std::string& reading,
                                      SharedKeys shared, SharedReading* known) {
   typeCandidate<false>(candidate, reading, shared, known);
+}
+
+void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& reading,
+                                    SharedKeys shared) {
+  last_ = {};
+  std::size_t bestBase = 0;
+  std::size_t bestLength = 0;
+  for (std::size_t index = 0; index < bases_.size(); ++index) {
+    const Base& base = bases_[index];
+    if (index > 0 && shared.prefix > base.agreesBefore) continue;
+    const std::size_t start = std::min(shared.prefix, base.agreesBefore);
+    const std::size_t length = start + commonPrefix(std::string_view(base.keys).substr(start),
+                                                    std::string_view(candidate).substr(start));
+    if (length > bestLength) {
+      bestLength = length;
+      bestBase = index;
+    }
+  }
+  // The candidate's characters before a place where they restart in it and where a key of the
+  // base starts are the base's: its bytes there are the base's, and so are the boundaries.
+  const Base& head = bases_[bestBase];
+  while (!head.starts[bestLength] || (bestLength != 0 && bestLength != candidate.size() &&
+                                      !restartsAt(candidate, bestLength))) {
+    --bestLength;
+  }
+  assign(scratch_, head.states[bestLength]);
+
+  std::size_t tailBase = 0;
+  std::size_t tailLength = 0;
+  for (std::size_t index = 0; index < bases_.size(); ++index) {
+    const Base& base = bases_[index];
+    if (index > 0 && shared.suffix > base.agreesAfter) continue;
+    const std::size_t start = std::min(shared.suffix, base.agreesAfter);
+    const std::size_t length =
+        start + commonSuffix(std::string_view(base.keys).substr(0, base.keys.size() - start),
+                             std::string_view(candidate).substr(0, candidate.size() - start),
+                             SIZE_MAX);
+    if (length > tailLength) {
+      tailLength = length;
+      tailBase = index;
+    }
+  }
+  const Base& base = bases_[tailBase];
+  const std::size_t rejoinFrom = std::max(bestLength, candidate.size() - tailLength);
+  const std::size_t shift = candidate.size() - base.keys.size();
+  const std::string_view keys = candidate;
+  for (std::size_t typed = bestLength, step = 0; typed < keys.size(); typed += step) {
+    // Typed from a place where characters restart, each character is found from where it starts.
+    step = text::characterLength(keys, typed);
+    // From here on the candidate's keys are the base's from `at`; where characters restart in
+    // both, they are the same characters.
+    if (typed >= rejoinFrom) {
+      const std::size_t at = typed - shift;
+      if (base.starts[at] && restartsAt(keys, typed) && restartsAt(base.keys, at) &&
+          rejoinedWhereKanaRestarts(base, at, reading)) {
+        return;
+      }
+    }
+    scratch_.insertRomaji(keys.substr(typed, step));
+  }
+  readingOf(scratch_, reading);
+}
+
+bool CandidateTyping::rejoinedWhereKanaRestarts(const Base& base, std::size_t at,
+                                                std::string& reading) const {
+  const std::string_view ours = scratch_.kana();
+  const std::optional<Rejoining> rejoining = rejoiningAt(base, at, scratch_.pending(), {}, ours);
+  if (!rejoining) return false;
+  // The later keys read the kana from `kept` on, by characters: those must be the same in both,
+  // whatever each buffer holds before them.
+  const std::string_view theirs = base.states[at].kana();
+  if (base.floors[at] != kWhole && rejoining->kept < theirs.size() &&
+      (!restartsAt(ours, rejoining->own) || !restartsAt(theirs, rejoining->kept))) {
+    return false;
+  }
+  assemble(base, *rejoining, {}, ours, reading);
+  return true;
 }
 
 std::ptrdiff_t CandidateTyping::floor(const Composition& before, const Composition& after) const {

@@ -37,7 +37,6 @@ std::size_t letterCharacterLength(std::string_view text, std::size_t at);
 // The raw reading is a reading: not empty, and no character is a lone ASCII letter.
 inline bool isReading(std::string_view raw) {
   if (raw.empty()) return false;
-  bool needsCharacters = false;
   for (std::size_t i = 0; i < raw.size(); ++i) {
     // Kana are bytes from 0x80 up: eight such bytes at a time hold no letter.
     constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
@@ -57,15 +56,20 @@ inline bool isReading(std::string_view raw) {
     }
     const std::size_t length = letterCharacterLength(raw, i);
     if (length == 1) return false;
-    if (length == 0) {
-      needsCharacters = true;
-    } else {
+    if (length != 0) {
       i += length - 1;
+      continue;
     }
-  }
-  if (!needsCharacters) return true;
-  for (const std::string_view character : text::Characters(raw)) {
-    if (character.size() == 1 && isASCIILetterByte(character[0])) return false;
+    // The letter may belong to a character that starts before it: its characters are found from
+    // the last place before it where they restart.
+    std::size_t start = text::restartPoint(raw, i + 1);
+    std::size_t end = start + text::characterLength(raw, start);
+    while (end <= i) {
+      start = end;
+      end += text::characterLength(raw, end);
+    }
+    if (start == i && end == i + 1) return false;
+    i = end - 1;
   }
   return true;
 }
@@ -153,6 +157,13 @@ struct VariantKeys {
 // every scalar of the kana is a character of its own (no key with a mark), the stretch is counted
 // in scalars, otherwise in characters; either way the variants of a candidate follow from its
 // typing.
+//
+// Keys that do not all stand alone (a lone mark, a key that joins the next, CR LF, a pictograph)
+// are typed the same way, from and back into the typed keys' typing, but only where characters
+// restart (`restartsAt`) in both the candidate's keys and the base's, and where the kana of both
+// buffers restarts at the bytes they end with alike: the characters after such a place are the
+// same in both whatever stands before it, so the keys after it do the same to both. Their
+// variants are typed as candidates of their own.
 class CandidateTyping {
  public:
   CandidateTyping(std::span<const std::string_view> keys,
@@ -187,7 +198,7 @@ class CandidateTyping {
                                std::size_t letterAt, std::string& reading,
                                SharedReading* known) const {
     if (known) *known = {};
-    if (baseIndex >= bases_.size() || !splices_) return VariantTyping::unknown;
+    if (baseIndex >= bases_.size() || !splices_ || mixed_) return VariantTyping::unknown;
     if (!last_.rejoined) {
       return last_.typedToEnd
                  ? unjoinedVariantReading(joined, added, bases_[baseIndex], reading, known)
@@ -288,14 +299,22 @@ class CandidateTyping {
     // pay nothing for them.
     if (oneByteKeys_) {
       typeCandidate<true>(candidate, reading, shared, known);
-    } else {
+    } else if (!mixed_) {
       typeLongerKeys(candidate, reading, shared, known);
+    } else {
+      typeMixedKeys(candidate, reading, shared);
     }
   }
+
+  // True when the candidates continue from the typed keys' typing, whatever the keys are.
+  bool continuesTypedKeys() const { return !bases_.empty(); }
 
  private:
   [[gnu::noinline]] void typeLongerKeys(const std::string& candidate, std::string& reading,
                                         SharedKeys shared, SharedReading* known);
+  // `rawReading` for keys that do not all stand alone.
+  [[gnu::noinline]] void typeMixedKeys(const std::string& candidate, std::string& reading,
+                                       SharedKeys shared);
 
   // `rawReading` from the typed keys' buffers, whose keys are one byte each when `oneByteKeys`.
   template <bool oneByteKeys>
@@ -572,6 +591,10 @@ class CandidateTyping {
     reading.append(base.reading, rejoining.kept);
   }
 
+  // For keys that do not all stand alone: `rejoined`, where the kana of the scratch buffer and
+  // of the base's at key `at` restart at the bytes they end with alike.
+  bool rejoinedWhereKanaRestarts(const Base& base, std::size_t at, std::string& reading) const;
+
   // True when the reading of such a buffer is empty or ends with an ASCII letter.
   static bool endsInLetter(const Base& base, const Rejoining& rejoining, std::string_view head,
                            std::string_view tail) {
@@ -584,6 +607,8 @@ class CandidateTyping {
   std::shared_ptr<const RomajiTable> table_;
   // Every key is one byte, so that a byte offset is a key's position.
   bool oneByteKeys_ = true;
+  // Some key does not stand alone: candidates continue and rejoin only where characters restart.
+  bool mixed_ = false;
   bool splices_ = false;
   // Besides, every reading is text each of whose scalars is a character.
   bool scalarText_ = false;
