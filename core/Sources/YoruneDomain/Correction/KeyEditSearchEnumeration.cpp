@@ -119,6 +119,14 @@ class EditEnumeration {
       }
     }
     if (partsFromRaw_) typing_.measureAgainst(raw_);
+    if (mixedKeys_) {
+      std::size_t at = 0;
+      for (const std::string_view character : text::Characters(raw_)) {
+        if (character.size() == 1 && isASCIILetterByte(character[0]))
+          typedLoneLetters_.push_back(at);
+        at += character.size();
+      }
+    }
     // Every reading the candidates type is then text each of whose scalars is a character (in
     // NFC, for keys whose marks compose).
     scalarReadings_ = typing_.readsScalarText() || assemblesNFC_;
@@ -397,6 +405,23 @@ class EditEnumeration {
     return letterBetween(reading, parting.prefix, parting.suffix);
   }
 
+  // `isReading` for keys that do not all stand alone, of a reading that parts from the raw one at
+  // `parting`: the characters away from the change are the raw reading's, whose letters that are
+  // characters of their own are known.
+  bool readsAbout(std::string_view reading, const CharacterChange& around) const {
+    const std::size_t shift = raw_.size() - reading.size();
+    if ((!typedLoneLetters_.empty() && typedLoneLetters_.front() < around.from) ||
+        std::lower_bound(typedLoneLetters_.begin(), typedLoneLetters_.end(), around.to + shift) !=
+            typedLoneLetters_.end()) {
+      return false;
+    }
+    for (std::size_t at = around.from, length = 0; at < around.to; at += length) {
+      length = text::characterLength(reading, at);
+      if (length == 1 && isASCIILetterByte(reading[at])) return false;
+    }
+    return true;
+  }
+
   // The checks on a candidate's reading, which `known_` says what it shares with the raw reading
   // of: drops it when it is no reading or the typed reading itself, lowers its cost when it sounds
   // like the typed reading, and keeps it. `soundsApart` tells, when true, that the reading is
@@ -427,9 +452,11 @@ class EditEnumeration {
       return;
     }
     const Parting parting = partingBetween(reading, raw_, known_.prefix, known_.suffix);
+    if (mixedKeys_) around_ = characterChangeBetween(reading, raw_, parting.change);
     if (!lettersSought) {
       if (const std::optional<std::size_t> letter = letterIn(reading, parting);
-          letter && (scalarReadings_ || !isReading(reading))) {
+          letter &&
+          (scalarReadings_ || !(mixedKeys_ ? readsAbout(reading, around_) : isReading(reading)))) {
         if (scalarReadings_) letterAt_ = *letter;
         return;
       }
@@ -437,7 +464,7 @@ class EditEnumeration {
     if (typed_ && parting.prefix == raw_.size() && reading.size() == raw_.size()) return;
     if (!soundsApart && typedPronunciation_ && cost > costs_.samePronunciation &&
         reading.size() == typed_->size() &&
-        (typedSound_ ? typedSound_->matches(reading, parting.change)
+        (typedSound_ ? typedSound_->matches(reading, parting.change, around_)
                      : soundsLike(reading, *typedPronunciation_, typedIsSimple_, parting.change,
                                   scalarReadings_))) {
       cost = costs_.samePronunciation;
@@ -455,7 +482,7 @@ class EditEnumeration {
     if (found == results_.size()) {
       results_.add(keysTried, reading, parting, cost,
                    gains_ ? gains_->gainOf(reading, parting.change, kRankingWindow, *plausibility_,
-                                           scalarReadings_)
+                                           scalarReadings_, mixedKeys_ ? &around_ : nullptr)
                           : 0.0,
                    shared);
     } else if (results_.cost(found) > cost) {
@@ -522,6 +549,8 @@ class EditEnumeration {
   std::string rawReading_;
   NormalizedStretch stretch_;
   const bool typedIsSimple_;
+  // For such keys: where the raw reading holds an ASCII letter that is a character of its own.
+  std::vector<std::size_t> typedLoneLetters_;
   // For such keys whose typed reading is not simple text, its fold about each change.
   const std::optional<TypedPronunciation> typedSound_;
   const std::size_t start_;
@@ -561,6 +590,9 @@ class EditEnumeration {
   std::vector<std::string_view> variant_;
   // What the typing of the reading last tried tells of what it shares with the raw reading.
   SharedReading known_;
+  // For keys that do not all stand alone: where the characters of the reading last parted may
+  // differ from the raw reading's.
+  CharacterChange around_;
   // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,
   // holds one (SIZE_MAX when unknown or when it is a reading).
   std::size_t letterAt_ = SIZE_MAX;

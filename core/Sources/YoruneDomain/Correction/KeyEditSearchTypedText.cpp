@@ -73,22 +73,14 @@ TypedText::TypedText(std::string_view text)
 
 namespace yorune::KeyEditSearch::detail {
 
-double TypedText::gainAbout(std::string_view candidate, const Change& change, std::int64_t window,
-                            KeyEditSearch::Plausibility plausibility) const {
+double TypedText::gainAbout(std::string_view candidate, const CharacterChange& around,
+                            std::int64_t window, KeyEditSearch::Plausibility plausibility) const {
   assert(text::isNFC(candidate));
   const std::string_view typed = text_;
-  // Before `from` both hold the same characters; after `to` (the typed text's `typedTo`) too.
-  std::size_t from = change.prefixBytes;
-  while (from > 0 && (characterAt_[from] == kNoCharacter || !restartsAt(candidate, from) ||
-                      !restartsAt(typed, from))) {
-    --from;
-  }
+  const std::size_t from = around.from;
+  const std::size_t to = around.to;
   const std::size_t shift = typed.size() - candidate.size();
-  std::size_t to = candidate.size() - change.suffixBytes;
-  while (to < candidate.size() && (characterAt_[to + shift] == kNoCharacter ||
-                                   !restartsAt(candidate, to) || !restartsAt(typed, to + shift))) {
-    ++to;
-  }
+  assert(characterAt_[from] != kNoCharacter && characterAt_[to + shift] != kNoCharacter);
   const std::int64_t before = characterAt_[from];
   const std::int64_t after = characterAt_[to + shift];
   // The candidate's own characters, from a place where they restart.
@@ -160,14 +152,12 @@ TypedPronunciation::TypedPronunciation(std::string_view typed, std::string_view 
   lastAt_[at] = last;
 }
 
-bool TypedPronunciation::matches(std::string_view reading, const Change& change) const {
+bool TypedPronunciation::matches(std::string_view reading, const Change& change,
+                                 const CharacterChange& around) const {
   assert(reading.size() == typed_.size() && text::isNFC(reading));
   const std::size_t stop = reading.size() - change.suffixBytes;
-  std::size_t at = change.prefixBytes;
-  while (at > 0 &&
-         (lastAt_[at] == kNoBoundary || !restartsAt(reading, at) || !restartsAt(typed_, at))) {
-    --at;
-  }
+  std::size_t at = around.from;
+  assert(lastAt_[at] != kNoBoundary);
   // As `KeyEditSearch::pronunciation` folds the characters of a text in NFC.
   char32_t last = lastAt_[at];
   while (at < reading.size()) {

@@ -126,11 +126,15 @@ class TypedText {
   // The same with `change`, which is `changeBetween(candidate, text)`. `changesScalarText` tells,
   // when true, that the caller knows the changed stretch to be text each of whose scalars is a
   // character.
+  // `around`, when given, is `characterChangeBetween(candidate, text, change)`.
   double gainOf(std::string_view candidate, const Change& change, std::int64_t window,
-                KeyEditSearch::Plausibility plausibility, bool changesScalarText = false) const {
+                KeyEditSearch::Plausibility plausibility, bool changesScalarText = false,
+                const CharacterChange* around = nullptr) const {
     const std::size_t changedEnd = candidate.size() - change.suffixBytes;
     if (!isScalarText_ && window >= 0 && !characterAt_.empty()) {
-      return gainAbout(candidate, change, window, plausibility);
+      return gainAbout(candidate,
+                       around ? *around : characterChangeBetween(candidate, text_, change), window,
+                       plausibility);
     }
     // A negative window ends inside the changed part of each text, whose character starts this
     // path does not know: the general one counts them.
@@ -164,7 +168,7 @@ class TypedText {
   // candidate's characters are the typed text's before the last place at or before the change
   // where characters restart in both, and after the first such place at or after it, so only
   // those between are found.
-  double gainAbout(std::string_view candidate, const Change& change, std::int64_t window,
+  double gainAbout(std::string_view candidate, const CharacterChange& around, std::int64_t window,
                    KeyEditSearch::Plausibility plausibility) const;
 
   std::string_view text_;
@@ -239,8 +243,9 @@ class TypedPronunciation {
   TypedPronunciation(std::string_view typed, std::string_view pronunciation);
 
   // `KeyEditSearch::pronunciation(reading) == pronunciation` for a reading in NFC of the typed
-  // reading's byte length, where `change` is `changeBetween(reading, typed)`.
-  bool matches(std::string_view reading, const Change& change) const;
+  // reading's byte length, where `change` is `changeBetween(reading, typed)` and `around`
+  // `characterChangeBetween(reading, typed, change)`.
+  bool matches(std::string_view reading, const Change& change, const CharacterChange& around) const;
 
  private:
   // Not a place where a character starts.

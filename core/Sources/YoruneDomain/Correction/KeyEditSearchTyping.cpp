@@ -307,11 +307,19 @@ bool CandidateTyping::rejoinedWhereKanaRestarts(const Base& base, std::size_t at
   const std::optional<Rejoining> rejoining = rejoiningAt(base, at, scratch_.pending(), {}, ours);
   if (!rejoining) return false;
   // The later keys read the kana from `kept` on, by characters: those must be the same in both,
-  // whatever each buffer holds before them.
+  // whatever each buffer holds before them. They are where characters restart in both at a byte
+  // the two end with alike from, at or before `kept`.
   const std::string_view theirs = base.states[at].kana();
   if (base.floors[at] != kWhole && rejoining->kept < theirs.size() &&
       (!restartsAt(ours, rejoining->own) || !restartsAt(theirs, rejoining->kept))) {
-    return false;
+    const std::size_t alike = commonSuffix(ours, theirs, SIZE_MAX);
+    const std::size_t shift = ours.size() - theirs.size();
+    std::size_t from = rejoining->kept;
+    while (from > theirs.size() - alike &&
+           !(restartsAt(ours, from + shift) && restartsAt(theirs, from))) {
+      --from;
+    }
+    if (!(restartsAt(ours, from + shift) && restartsAt(theirs, from))) return false;
   }
   assemble(base, *rejoining, {}, ours, reading);
   return true;
