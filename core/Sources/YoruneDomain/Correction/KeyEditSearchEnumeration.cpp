@@ -120,6 +120,7 @@ class EditEnumeration {
     }
     if (partsFromRaw_) typing_.measureAgainst(raw_);
     if (mixedKeys_) {
+      if (!isScalarText(raw_) && text::isNFC(raw_)) plainTyped_.emplace(raw_);
       std::size_t at = 0;
       for (const std::string_view character : text::Characters(raw_)) {
         if (character.size() == 1 && isASCIILetterByte(character[0]))
@@ -452,7 +453,19 @@ class EditEnumeration {
       return;
     }
     const Parting parting = partingBetween(reading, raw_, known_.prefix, known_.suffix);
-    if (mixedKeys_) around_ = characterChangeBetween(reading, raw_, parting.change);
+    // For keys that do not all stand alone, a change of scalar text among plain scalars of the raw
+    // reading is a change of characters of their own.
+    bool plainChange = false;
+    if (mixedKeys_) {
+      const std::size_t stop = reading.size() - parting.change.suffixBytes;
+      plainChange = plainTyped_ &&
+                    plainTyped_->plainAround(parting.change.prefixBytes,
+                                             raw_.size() - parting.change.suffixBytes, 1) &&
+                    isScalarText(slice(reading, parting.change.prefixBytes,
+                                       stop - parting.change.prefixBytes));
+      around_ = plainChange ? CharacterChange{parting.change.prefixBytes, stop}
+                            : characterChangeBetween(reading, raw_, parting.change);
+    }
     if (!lettersSought) {
       if (const std::optional<std::size_t> letter = letterIn(reading, parting);
           letter &&
@@ -464,11 +477,13 @@ class EditEnumeration {
     if (typed_ && parting.prefix == raw_.size() && reading.size() == raw_.size()) return;
     if (!soundsApart && typedPronunciation_ && cost > costs_.samePronunciation &&
         reading.size() == typed_->size() &&
-        (typedSound_ ? typedSound_->matches(reading, parting.change, around_)
-                     : soundsLike(reading, *typedPronunciation_, typedIsSimple_, parting.change,
-                                  scalarReadings_))) {
+        (typedSound_ && !plainChange
+             ? typedSound_->matches(reading, parting.change, around_)
+             : soundsLike(reading, *typedPronunciation_, typedIsSimple_ || plainChange,
+                          parting.change, scalarReadings_ || plainChange))) {
       cost = costs_.samePronunciation;
     }
+    plainChange_ = plainChange;
     keep(keysTried, reading, parting, cost, shared);
   }
 
@@ -480,11 +495,12 @@ class EditEnumeration {
         FoundEdits::hashOf(reading, parting), results_.size(),
         [&](std::size_t index) { return results_.hasReading(index, reading, parting); });
     if (found == results_.size()) {
-      results_.add(keysTried, reading, parting, cost,
-                   gains_ ? gains_->gainOf(reading, parting.change, kRankingWindow, *plausibility_,
-                                           scalarReadings_, mixedKeys_ ? &around_ : nullptr)
-                          : 0.0,
-                   shared);
+      results_.add(
+          keysTried, reading, parting, cost,
+          gains_ ? gains_->gainOf(reading, parting.change, kRankingWindow, *plausibility_,
+                                  scalarReadings_ || plainChange_, mixedKeys_ ? &around_ : nullptr)
+                 : 0.0,
+          shared);
     } else if (results_.cost(found) > cost) {
       results_.replace(found, keysTried, cost, shared);
     }
@@ -593,6 +609,9 @@ class EditEnumeration {
   // For keys that do not all stand alone: where the characters of the reading last parted may
   // differ from the raw reading's.
   CharacterChange around_;
+  // Whether that change is of scalar text among plain scalars of the raw reading.
+  bool plainChange_ = false;
+  std::optional<PlainScalars> plainTyped_;
   // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,
   // holds one (SIZE_MAX when unknown or when it is a reading).
   std::size_t letterAt_ = SIZE_MAX;

@@ -55,18 +55,21 @@ TypedText::TypedText(std::string_view text)
     for (std::int64_t index = 0; index <= measured_.count(); ++index) {
       characterAt_[measured_.offset(index)] = static_cast<std::uint32_t>(index);
     }
+    plain_.emplace(text);
     return;
   }
   // Where its scalars start, and which scalar starts at each such byte, so that a window is
   // found without walking over the bytes around a change.
-  scalarAt_.assign(text.size() + 1, 0);
+  std::vector<std::uint32_t>& starts = scalars_.starts;
+  std::vector<std::uint32_t>& scalarAt = scalars_.indices;
+  scalarAt.assign(text.size() + 1, 0);
   for (std::size_t at = 0; at < text.size(); ++at) {
     if (isContinuationByte(text[at])) continue;
-    scalarAt_[at] = static_cast<std::uint32_t>(starts_.size());
-    starts_.push_back(static_cast<std::uint32_t>(at));
+    scalarAt[at] = static_cast<std::uint32_t>(starts.size());
+    starts.push_back(static_cast<std::uint32_t>(at));
   }
-  scalarAt_[text.size()] = static_cast<std::uint32_t>(starts_.size());
-  starts_.push_back(static_cast<std::uint32_t>(text.size()));
+  scalarAt[text.size()] = static_cast<std::uint32_t>(starts.size());
+  starts.push_back(static_cast<std::uint32_t>(text.size()));
 }
 
 }  // namespace yorune::KeyEditSearch::detail
@@ -130,6 +133,23 @@ double TypedText::gainAbout(std::string_view candidate, const CharacterChange& a
   const std::size_t cFirst = cStart(cFrom);
   return finitePlausibility(plausibility(candidate.substr(cFirst, cStart(cTo) - cFirst))) -
          finitePlausibility(plausibility(measured_.slice(oFrom, oTo)));
+}
+
+PlainScalars::PlainScalars(std::string_view text) {
+  scalarAt_.assign(text.size() + 1, 0);
+  oddBefore_.push_back(0);
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (isContinuationByte(text[at])) continue;
+    std::size_t end = at + 1;
+    while (end < text.size() && isContinuationByte(text[end])) ++end;
+    const bool plain = text[at] != '\r' && text[at] != '\n' && simpleScalarAt(text, at) &&
+                       restartsAt(text, at) && (end == text.size() || restartsAt(text, end));
+    scalarAt_[at] = static_cast<std::uint32_t>(starts_.size());
+    starts_.push_back(static_cast<std::uint32_t>(at));
+    oddBefore_.push_back(oddBefore_.back() + (plain ? 0 : 1));
+  }
+  scalarAt_[text.size()] = static_cast<std::uint32_t>(starts_.size());
+  starts_.push_back(static_cast<std::uint32_t>(text.size()));
 }
 
 TypedPronunciation::TypedPronunciation(std::string_view typed, std::string_view pronunciation)
