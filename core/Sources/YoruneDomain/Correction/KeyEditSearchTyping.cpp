@@ -190,11 +190,19 @@ void CandidateTyping::addBase(std::string keys, std::size_t added) {
     // state before it, and no candidate continues or rejoins there.
     base.starts.assign(base.keys.size() + 1, false);
     base.starts[0] = true;
+    if (mixed_) base.lengths.assign(base.keys.size() + 1, 0);
     for (const std::string_view key : text::Characters(base.keys)) {
+      if (mixed_) base.lengths[base.states.size() - 1] = key.size();
       for (std::size_t inside = 1; inside < key.size(); ++inside) base.states.push_back(state);
       state.insertRomaji(key);
       base.states.push_back(state);
       base.starts[base.states.size() - 1] = true;
+    }
+    if (mixed_) {
+      base.restarts.assign(base.keys.size() + 1, false);
+      for (std::size_t at = 0; at < base.keys.size(); ++at) {
+        base.restarts[at] = restartsAt(base.keys, at);
+      }
     }
   }
   base.reading = state.conversionReading();
@@ -281,20 +289,24 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
     }
   }
   const Base& base = bases_[tailBase];
-  const std::size_t rejoinFrom = std::max(bestLength, candidate.size() - tailLength);
   const std::size_t shift = candidate.size() - base.keys.size();
   const std::string_view keys = candidate;
+  // Once the keys are the base's from a place where characters restart in both, their characters
+  // from there on are the base's.
+  bool synced = false;
   for (std::size_t typed = bestLength, step = 0; typed < keys.size(); typed += step) {
-    // Typed from a place where characters restart, each character is found from where it starts.
-    step = text::characterLength(keys, typed);
-    // From here on the candidate's keys are the base's from `at`; where characters restart in
-    // both, they are the same characters.
-    if (typed >= rejoinFrom) {
-      const std::size_t at = typed - shift;
-      if (base.starts[at] && restartsAt(keys, typed) && restartsAt(base.keys, at) &&
-          rejoinedWhereKanaRestarts(base, at, reading)) {
-        return;
-      }
+    const std::size_t at = typed - shift;
+    if (!synced && typed >= candidate.size() - tailLength && base.restarts[at] &&
+        restartsAt(keys, typed)) {
+      synced = true;
+    }
+    if (synced) {
+      if (rejoinedWhereKanaRestarts(base, at, reading)) return;
+      step = base.lengths[at];
+    } else {
+      // Typed from a place where characters restart, each character is found from where it
+      // starts.
+      step = text::characterLength(keys, typed);
     }
     scratch_.insertRomaji(keys.substr(typed, step));
   }

@@ -435,6 +435,10 @@ class CandidateTyping {
     std::vector<Composition> states;
     // Unless every key is one byte: whether a key starts at byte k (or k is the end).
     std::vector<bool> starts;
+    // For keys that do not all stand alone: the bytes of the key that starts at byte k, and
+    // whether characters restart there.
+    std::vector<std::size_t> lengths;
+    std::vector<bool> restarts;
     std::vector<std::ptrdiff_t> floors;
     std::string reading;
     // How many keys at the start and at the end are the typed keys' (the first base's).
