@@ -120,7 +120,8 @@ class EditEnumeration {
     }
     if (partsFromRaw_) typing_.measureAgainst(raw_);
     if (mixedKeys_) {
-      if (!isScalarText(raw_) && text::isNFC(raw_)) plainTyped_.emplace(raw_);
+      rawIsScalarText_ = isScalarText(raw_);
+      if (!rawIsScalarText_ && text::isNFC(raw_)) plainTyped_.emplace(raw_);
       std::size_t at = 0;
       for (const std::string_view character : text::Characters(raw_)) {
         if (character.size() == 1 && isASCIILetterByte(character[0]))
@@ -458,9 +459,10 @@ class EditEnumeration {
     bool plainChange = false;
     if (mixedKeys_) {
       const std::size_t stop = reading.size() - parting.change.suffixBytes;
-      plainChange = plainTyped_ &&
-                    plainTyped_->plainAround(parting.change.prefixBytes,
-                                             raw_.size() - parting.change.suffixBytes, 1) &&
+      plainChange = (rawIsScalarText_ ||
+                     (plainTyped_ &&
+                      plainTyped_->plainAround(parting.change.prefixBytes,
+                                               raw_.size() - parting.change.suffixBytes, 1))) &&
                     isScalarText(slice(reading, parting.change.prefixBytes,
                                        stop - parting.change.prefixBytes));
       around_ = plainChange ? CharacterChange{parting.change.prefixBytes, stop}
@@ -612,6 +614,7 @@ class EditEnumeration {
   // Whether that change is of scalar text among plain scalars of the raw reading.
   bool plainChange_ = false;
   std::optional<PlainScalars> plainTyped_;
+  bool rawIsScalarText_ = false;
   // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,
   // holds one (SIZE_MAX when unknown or when it is a reading).
   std::size_t letterAt_ = SIZE_MAX;
