@@ -459,12 +459,12 @@ class EditEnumeration {
     bool plainChange = false;
     if (mixedKeys_) {
       const std::size_t stop = reading.size() - parting.change.suffixBytes;
-      plainChange = (rawIsScalarText_ ||
-                     (plainTyped_ &&
-                      plainTyped_->plainAround(parting.change.prefixBytes,
-                                               raw_.size() - parting.change.suffixBytes, 1))) &&
-                    isScalarText(slice(reading, parting.change.prefixBytes,
-                                       stop - parting.change.prefixBytes));
+      plainChange =
+          (rawIsScalarText_ || (plainTyped_ && plainTyped_->plainAround(
+                                                   parting.change.prefixBytes,
+                                                   raw_.size() - parting.change.suffixBytes, 1))) &&
+          isScalarText(
+              slice(reading, parting.change.prefixBytes, stop - parting.change.prefixBytes));
       around_ = plainChange ? CharacterChange{parting.change.prefixBytes, stop}
                             : characterChangeBetween(reading, raw_, parting.change);
     }

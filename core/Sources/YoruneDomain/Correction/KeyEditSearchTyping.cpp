@@ -199,9 +199,18 @@ void CandidateTyping::addBase(std::string keys, std::size_t added) {
       base.starts[base.states.size() - 1] = true;
     }
     if (mixed_) {
-      base.restarts.assign(base.keys.size() + 1, false);
-      for (std::size_t at = 0; at < base.keys.size(); ++at) {
-        base.restarts[at] = restartsAt(base.keys, at);
+      base.followsSimple.assign(base.keys.size() + 1, false);
+      base.asciiBreaks.assign(base.keys.size() + 1, false);
+      std::string probe;
+      for (std::size_t at = 0, start = 0; at <= base.keys.size(); ++at) {
+        base.followsSimple[at] = followsSimpleScalar(base.keys, at);
+        if (!base.starts[at]) continue;
+        // Whether a printable ASCII byte here starts a character after the key before it: all
+        // such bytes break alike, as a letter does.
+        probe.assign(base.keys, start, at - start);
+        probe += 'a';
+        base.asciiBreaks[at] = at == 0 || text::characterLength(probe, 0) == at - start;
+        start = at;
       }
     }
   }
@@ -266,10 +275,15 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
   }
   // The candidate's characters before a place where they restart in it and where a key of the
   // base starts are the base's: its bytes there are the base's, and so are the boundaries.
+  // So are they before a printable ASCII byte where one starts a character after the base's keys.
   const Base& head = bases_[bestBase];
-  while (!head.starts[bestLength] || (bestLength != 0 && bestLength != candidate.size() &&
-                                      !restartsAt(candidate, bestLength))) {
-    --bestLength;
+  for (;; --bestLength) {
+    if (!head.starts[bestLength]) continue;
+    if (bestLength == 0 || bestLength == candidate.size() || restartsAt(candidate, bestLength)) {
+      break;
+    }
+    const auto byte = static_cast<unsigned char>(candidate[bestLength]);
+    if (byte >= 0x20 && byte < 0x7F && head.asciiBreaks[bestLength]) break;
   }
   assign(scratch_, head.states[bestLength]);
 
@@ -291,13 +305,13 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
   const Base& base = bases_[tailBase];
   const std::size_t shift = candidate.size() - base.keys.size();
   const std::string_view keys = candidate;
-  // Once the keys are the base's from a place where characters restart in both, their characters
-  // from there on are the base's.
+  // Once the keys are the base's from where a key of both starts after a simple scalar, their
+  // characters from there on are the base's: nothing before joins them or is read back to.
   bool synced = false;
   for (std::size_t typed = bestLength, step = 0; typed < keys.size(); typed += step) {
     const std::size_t at = typed - shift;
-    if (!synced && typed >= candidate.size() - tailLength && base.restarts[at] &&
-        restartsAt(keys, typed)) {
+    if (!synced && typed >= candidate.size() - tailLength && base.starts[at] &&
+        base.followsSimple[at] && followsSimpleScalar(keys, typed)) {
       synced = true;
     }
     if (synced) {
