@@ -70,7 +70,7 @@ inline bool isScalarText(std::string_view text) {
 }
 
 // The scalar of the three bytes of `text` from `at` when they are one (kana, most symbols), or 0.
-inline char32_t threeByteScalar(std::string_view text, std::size_t at) {
+[[gnu::always_inline]] inline char32_t threeByteScalar(std::string_view text, std::size_t at) {
   if (at + 3 > text.size()) return 0;
   const auto lead = static_cast<unsigned char>(text[at]);
   if ((lead & 0xF0) != 0xE0 || !isContinuationByte(text[at + 1]) ||
@@ -85,13 +85,13 @@ inline char32_t threeByteScalar(std::string_view text, std::size_t at) {
 }
 
 // `text::isSimpleScalar` for such a scalar, the kana without a call.
-inline bool isSimpleThreeByteScalar(char32_t scalar) {
+[[gnu::always_inline]] inline bool isSimpleThreeByteScalar(char32_t scalar) {
   if (scalar >= 0x3040 && scalar <= 0x30FF) return scalar != 0x3099 && scalar != 0x309A;
   return text::isSimpleScalar(scalar);
 }
 
 // True when a well-formed simple scalar starts at byte `at` of `text`.
-inline bool simpleScalarAt(std::string_view text, std::size_t at) {
+[[gnu::always_inline]] inline bool simpleScalarAt(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   if (lead < 0x80) return true;
   if (const char32_t scalar = threeByteScalar(text, at)) return isSimpleThreeByteScalar(scalar);
@@ -104,7 +104,7 @@ inline bool simpleScalarAt(std::string_view text, std::size_t at) {
 
 // True when byte `at` of `text` is its start or follows a well-formed simple scalar other than CR:
 // nothing before it then joins what starts there, nor reads back past it.
-inline bool followsSimpleScalar(std::string_view text, std::size_t at) {
+[[gnu::always_inline]] inline bool followsSimpleScalar(std::string_view text, std::size_t at) {
   if (at == 0) return true;
   const auto before = static_cast<unsigned char>(text[at - 1]);
   if (before < 0x80) return before != '\r';
@@ -120,7 +120,7 @@ inline bool followsSimpleScalar(std::string_view text, std::size_t at) {
 // True when segmentation into characters may restart at byte `at` of `text`, whatever stands
 // before it: at the start, or between two well-formed simple scalars that are no CR LF. The
 // characters from there on are then those of the text from there on alone.
-inline bool restartsAt(std::string_view text, std::size_t at) {
+[[gnu::always_inline]] inline bool restartsAt(std::string_view text, std::size_t at) {
   if (at == 0) return true;
   if (at >= text.size()) return false;
   const auto before = static_cast<unsigned char>(text[at - 1]);

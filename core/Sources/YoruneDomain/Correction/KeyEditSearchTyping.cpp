@@ -315,7 +315,12 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
       synced = true;
     }
     if (synced) {
-      if (rejoinedWhereKanaRestarts(base, at, reading)) return;
+      if (const std::optional<Rejoining> rejoining =
+              rejoiningAt(base, at, scratch_.pending(), {}, scratch_.kana());
+          rejoining && kanaRestartsAlike(base, at, *rejoining)) {
+        assemble(base, *rejoining, {}, scratch_.kana(), reading);
+        return;
+      }
       step = base.lengths[at];
     } else {
       // Typed from a place where characters restart, each character is found from where it
@@ -327,28 +332,18 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
   readingOf(scratch_, reading);
 }
 
-bool CandidateTyping::rejoinedWhereKanaRestarts(const Base& base, std::size_t at,
-                                                std::string& reading) const {
+bool CandidateTyping::kanaRestartsAlikeFurther(const Base& base, std::size_t at,
+                                               const Rejoining& rejoining) const {
   const std::string_view ours = scratch_.kana();
-  const std::optional<Rejoining> rejoining = rejoiningAt(base, at, scratch_.pending(), {}, ours);
-  if (!rejoining) return false;
-  // The later keys read the kana from `kept` on, by characters: those must be the same in both,
-  // whatever each buffer holds before them. They are where characters restart in both at a byte
-  // the two end with alike from, at or before `kept`.
   const std::string_view theirs = base.states[at].kana();
-  if (base.floors[at] != kWhole && rejoining->kept < theirs.size() &&
-      (!restartsAt(ours, rejoining->own) || !restartsAt(theirs, rejoining->kept))) {
-    const std::size_t alike = commonSuffix(ours, theirs, SIZE_MAX);
-    const std::size_t shift = ours.size() - theirs.size();
-    std::size_t from = rejoining->kept;
-    while (from > theirs.size() - alike &&
-           !(restartsAt(ours, from + shift) && restartsAt(theirs, from))) {
-      --from;
-    }
-    if (!(restartsAt(ours, from + shift) && restartsAt(theirs, from))) return false;
+  const std::size_t alike = commonSuffix(ours, theirs, SIZE_MAX);
+  const std::size_t shift = ours.size() - theirs.size();
+  std::size_t from = rejoining.kept;
+  while (from > theirs.size() - alike &&
+         !(restartsAt(ours, from + shift) && restartsAt(theirs, from))) {
+    --from;
   }
-  assemble(base, *rejoining, {}, ours, reading);
-  return true;
+  return restartsAt(ours, from + shift) && restartsAt(theirs, from);
 }
 
 std::ptrdiff_t CandidateTyping::floor(const Composition& before, const Composition& after) const {

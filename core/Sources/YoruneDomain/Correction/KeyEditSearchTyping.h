@@ -597,9 +597,20 @@ class CandidateTyping {
     reading.append(base.reading, rejoining.kept);
   }
 
-  // For keys that do not all stand alone: `rejoined`, where the kana of the scratch buffer and
-  // of the base's at key `at` restart at the bytes they end with alike.
-  bool rejoinedWhereKanaRestarts(const Base& base, std::size_t at, std::string& reading) const;
+  // For keys that do not all stand alone, whether the scratch buffer, rejoining the base at its
+  // key `at`, has the same characters as the base's from `kept` on: the later keys read the kana
+  // from there by characters, whatever each buffer holds before. So it has where characters
+  // restart in both at or before `kept`, among the bytes the two end with alike.
+  bool kanaRestartsAlike(const Base& base, std::size_t at, const Rejoining& rejoining) const {
+    const std::string_view theirs = base.states[at].kana();
+    if (base.floors[at] == kWhole || rejoining.kept >= theirs.size()) return true;
+    if (restartsAt(scratch_.kana(), rejoining.own) && restartsAt(theirs, rejoining.kept)) {
+      return true;
+    }
+    return kanaRestartsAlikeFurther(base, at, rejoining);
+  }
+  [[gnu::noinline]] bool kanaRestartsAlikeFurther(const Base& base, std::size_t at,
+                                                  const Rejoining& rejoining) const;
 
   // True when the reading of such a buffer is empty or ends with an ASCII letter.
   static bool endsInLetter(const Base& base, const Rejoining& rejoining, std::string_view head,
