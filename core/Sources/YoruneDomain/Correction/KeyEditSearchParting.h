@@ -102,21 +102,6 @@ inline bool isScalarText(std::string_view text) {
   return text::isSimpleScalar(scalar) && (scalar != 0xFFFD || end - at == 3);
 }
 
-// True when byte `at` of `text` is its start or follows a well-formed simple scalar other than CR:
-// nothing before it then joins what starts there, nor reads back past it.
-[[gnu::always_inline]] inline bool followsSimpleScalar(std::string_view text, std::size_t at) {
-  if (at == 0) return true;
-  const auto before = static_cast<unsigned char>(text[at - 1]);
-  if (before < 0x80) return before != '\r';
-  if (at >= 3) {
-    if (const char32_t scalar = threeByteScalar(text, at - 3)) {
-      return isSimpleThreeByteScalar(scalar);
-    }
-  }
-  const text::ScalarBefore previous = text::scalarBefore(text, at);
-  return previous.wellFormed && text::isSimpleScalar(previous.scalar);
-}
-
 // True when segmentation into characters may restart at byte `at` of `text`, whatever stands
 // before it: at the start, or between two well-formed simple scalars that are no CR LF. The
 // characters from there on are then those of the text from there on alone.

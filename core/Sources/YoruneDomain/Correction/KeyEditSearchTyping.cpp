@@ -199,11 +199,9 @@ void CandidateTyping::addBase(std::string keys, std::size_t added) {
       base.starts[base.states.size() - 1] = true;
     }
     if (mixed_) {
-      base.followsSimple.assign(base.keys.size() + 1, false);
       base.asciiBreaks.assign(base.keys.size() + 1, false);
       std::string probe;
       for (std::size_t at = 0, start = 0; at <= base.keys.size(); ++at) {
-        base.followsSimple[at] = followsSimpleScalar(base.keys, at);
         if (!base.starts[at]) continue;
         // Whether a printable ASCII byte here starts a character after the key before it: all
         // such bytes break alike, as a letter does.
@@ -305,15 +303,13 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
   const Base& base = bases_[tailBase];
   const std::size_t shift = candidate.size() - base.keys.size();
   const std::string_view keys = candidate;
-  // Once the keys are the base's from where a key of both starts after a simple scalar, their
-  // characters from there on are the base's: nothing before joins them or is read back to.
+  // Once the keys are the base's from where a key of both starts, their characters from there on
+  // are the base's: what follows a boundary is segmented without reading back past it (a joiner
+  // or a mark after a character is no boundary, and regional indicators pair alike from one).
   bool synced = false;
   for (std::size_t typed = bestLength, step = 0; typed < keys.size(); typed += step) {
     const std::size_t at = typed - shift;
-    if (!synced && typed >= candidate.size() - tailLength && base.starts[at] &&
-        base.followsSimple[at] && followsSimpleScalar(keys, typed)) {
-      synced = true;
-    }
+    if (!synced && typed >= candidate.size() - tailLength && base.starts[at]) synced = true;
     if (synced) {
       if (const std::optional<Rejoining> rejoining =
               rejoiningAt(base, at, scratch_.pending(), {}, scratch_.kana());

@@ -435,11 +435,9 @@ class CandidateTyping {
     std::vector<Composition> states;
     // Unless every key is one byte: whether a key starts at byte k (or k is the end).
     std::vector<bool> starts;
-    // For keys that do not all stand alone: the bytes of the key that starts at byte k, whether
-    // byte k follows a simple scalar (`followsSimpleScalar`), and whether a printable ASCII byte
-    // there would start a character of its own.
+    // For keys that do not all stand alone: the bytes of the key that starts at byte k, and
+    // whether a printable ASCII byte there would start a character of its own.
     std::vector<std::size_t> lengths;
-    std::vector<bool> followsSimple;
     std::vector<bool> asciiBreaks;
     std::vector<std::ptrdiff_t> floors;
     std::string reading;
