@@ -390,9 +390,9 @@ class EditEnumeration {
   [[gnu::noinline]] void tryNormalizedKeys(const std::string& keysTried, double cost,
                                            SharedKeys shared) {
     typing_.rawReading(keysTried, rawReading_, shared);
-    normalizing_->normalize(rawReading_, assembled_, known_);
-    assert(mixedKeys_ || isScalarText(assembled_));
-    tryParted(keysTried, assembled_, cost, shared, false);
+    const std::string_view reading = normalizing_->normalizedView(rawReading_, assembled_, known_);
+    assert(mixedKeys_ || isScalarText(reading));
+    tryParted(keysTried, reading, cost, shared, false);
   }
 
   // True when a reading that starts with the raw reading's first `prefix` bytes and ends with its
