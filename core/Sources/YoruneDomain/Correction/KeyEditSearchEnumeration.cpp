@@ -463,7 +463,7 @@ class EditEnumeration {
           (rawIsScalarText_ || (plainTyped_ && plainTyped_->plainAround(
                                                    parting.change.prefixBytes,
                                                    raw_.size() - parting.change.suffixBytes, 1))) &&
-          isScalarText(
+          isSimpleScalarStretch(
               slice(reading, parting.change.prefixBytes, stop - parting.change.prefixBytes));
       around_ = plainChange ? CharacterChange{parting.change.prefixBytes, stop}
                             : characterChangeBetween(reading, raw_, parting.change);

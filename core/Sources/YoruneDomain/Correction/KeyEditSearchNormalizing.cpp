@@ -163,7 +163,7 @@ std::string_view NormalizedReadings::normalizedView(std::string_view reading, st
       slice(reading, from, reading.size() - (typed.size() - end) - from);
   known = {nfcAt_[from], nfc_.size() - nfcAt_[end]};
   // Simple text is its own NFC form: about a raw reading in NFC, so is the reading.
-  const bool simple = text::isSimpleText(changed);
+  const bool simple = isSimpleStretch(changed);
   if (simple && rawIsNFC_) {
     assert(text::nfc(reading) == reading);
     return reading;

@@ -102,6 +102,26 @@ inline bool isScalarText(std::string_view text) {
   return text::isSimpleScalar(scalar) && (scalar != 0xFFFD || end - at == 3);
 }
 
+// `text::isSimpleText` of a short stretch, most of it ASCII and kana, without a call.
+inline bool isSimpleStretch(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+    } else if (const char32_t scalar = threeByteScalar(text, at)) {
+      if (!isSimpleThreeByteScalar(scalar)) return false;
+      at += 3;
+    } else {
+      return text::isSimpleText(text.substr(at));
+    }
+  }
+  return true;
+}
+
+// `isScalarText` of such a stretch.
+inline bool isSimpleScalarStretch(std::string_view text) {
+  return text.find('\r') == std::string_view::npos && isSimpleStretch(text);
+}
+
 // True when segmentation into characters may restart at byte `at` of `text`, whatever stands
 // before it: at the start, or between two well-formed simple scalars that are no CR LF. The
 // characters from there on are then those of the text from there on alone.

@@ -599,7 +599,8 @@ class CandidateTyping {
   // key `at`, has the same characters as the base's from `kept` on: the later keys read the kana
   // from there by characters, whatever each buffer holds before. So it has where characters
   // restart in both at or before `kept`, among the bytes the two end with alike.
-  bool kanaRestartsAlike(const Base& base, std::size_t at, const Rejoining& rejoining) const {
+  [[gnu::always_inline]] bool kanaRestartsAlike(const Base& base, std::size_t at,
+                                                const Rejoining& rejoining) const {
     const std::string_view theirs = base.states[at].kana();
     if (base.floors[at] == kWhole || rejoining.kept >= theirs.size()) return true;
     if (restartsAt(scratch_.kana(), rejoining.own) && restartsAt(theirs, rejoining.kept)) {
