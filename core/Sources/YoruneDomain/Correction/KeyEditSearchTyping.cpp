@@ -190,9 +190,9 @@ void CandidateTyping::addBase(std::string keys, std::size_t added) {
     // state before it, and no candidate continues or rejoins there.
     base.starts.assign(base.keys.size() + 1, false);
     base.starts[0] = true;
-    if (mixed_) base.lengths.assign(base.keys.size() + 1, 0);
+    base.lengths.assign(base.keys.size() + 1, 0);
     for (const std::string_view key : text::Characters(base.keys)) {
-      if (mixed_) base.lengths[base.states.size() - 1] = key.size();
+      base.lengths[base.states.size() - 1] = key.size();
       for (std::size_t inside = 1; inside < key.size(); ++inside) base.states.push_back(state);
       state.insertRomaji(key);
       base.states.push_back(state);

@@ -379,13 +379,18 @@ class CandidateTyping {
     for (std::size_t typed = bestLength, step = 1; typed < candidate.size(); typed += step) {
       // A candidate's keys are its characters (see `standsAlone`).
       if constexpr (!oneByteKeys) {
-        // An ASCII byte before another that makes no CR LF is a key of its own.
+        // An ASCII byte before another that makes no CR LF is a key of its own; past the edit the
+        // keys are the base's.
         const auto byte = static_cast<unsigned char>(candidate[typed]);
-        step = byte < 0x80 && byte != '\r' &&
-                       (typed + 1 == candidate.size() ||
-                        static_cast<unsigned char>(candidate[typed + 1]) < 0x80)
-                   ? 1
-                   : text::characterLength(candidate, typed);
+        if (byte < 0x80 && byte != '\r' &&
+            (typed + 1 == candidate.size() ||
+             static_cast<unsigned char>(candidate[typed + 1]) < 0x80)) {
+          step = 1;
+        } else if (typed >= candidate.size() - tailLength && base.starts[typed - shift]) {
+          step = base.lengths[typed - shift];
+        } else {
+          step = text::characterLength(candidate, typed);
+        }
       }
       if (typed >= rejoinFrom && (oneByteKeys || base.starts[typed - shift]) &&
           rejoined(base, typed - shift, reading)) {
@@ -435,8 +440,9 @@ class CandidateTyping {
     std::vector<Composition> states;
     // Unless every key is one byte: whether a key starts at byte k (or k is the end).
     std::vector<bool> starts;
-    // For keys that do not all stand alone: the bytes of the key that starts at byte k, and
-    // whether a printable ASCII byte there would start a character of its own.
+    // Unless every key is one byte: the bytes of the key that starts at byte k. For keys that do
+    // not all stand alone: whether a printable ASCII byte there would start a character of its
+    // own.
     std::vector<std::size_t> lengths;
     std::vector<bool> asciiBreaks;
     std::vector<std::ptrdiff_t> floors;
