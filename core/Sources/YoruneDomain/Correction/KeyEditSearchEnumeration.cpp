@@ -132,7 +132,9 @@ class EditEnumeration {
     // Every reading the candidates type is then text each of whose scalars is a character (in
     // NFC, for keys whose marks compose).
     scalarReadings_ = typing_.readsScalarText() || assemblesNFC_;
-    if (assemblesNFC_) {
+    // Where the keys stand alone, a candidate's variants follow from its typing.
+    variantsFollow_ = assemblesNFC_ || (mixedKeys_ && !typing_.typesMixedKeys());
+    if (variantsFollow_) {
       forEachNasalVariant(typedKeys_,
                           [&](std::size_t at) { typedSiteOffsets_.push_back(offsets_[at]); });
     }
@@ -213,6 +215,7 @@ class EditEnumeration {
     joinedShares_ = {offsets_[i], keys_.size() - offsets_[rest]};
     if (scalarKeys_ || assemblesNFC_) return;
     if (mixedKeys_) {
+      if (variantsFollow_) return;
       // Made only for a candidate that may have nasal variants.
       built_ = {i, rest, {}, middle.size()};
       std::copy(middle.begin(), middle.end(), built_.middle.begin());
@@ -249,7 +252,7 @@ class EditEnumeration {
       return;
     }
     tryKeys(joined_, cost, joinedShares_);
-    if (assemblesNFC_) return tryListVariants(cost);
+    if (variantsFollow_) return tryListVariants(cost);
     if (mixedKeys_) {
       // A variant puts an "n" by two others, keys of their own, which the bytes then hold.
       if (joined_.find("nn") == std::string::npos) return;
@@ -274,9 +277,10 @@ class EditEnumeration {
       if (variant.typing == CandidateTyping::VariantTyping::noReading) continue;
       withAddedN(joined_, variant.at, variantText_);
       if (variant.typing == CandidateTyping::VariantTyping::reading) {
-        normalizing_->normalize(variant.reading, assembled_, known_);
-        assert(isScalarText(assembled_));
-        tryParted(variantText_, assembled_, cost, {}, false);
+        const std::string_view reading =
+            normalizing_->normalizedView(variant.reading, assembled_, known_);
+        assert(mixedKeys_ || isScalarText(reading));
+        tryParted(variantText_, reading, cost, {}, false);
       } else {
         tryKeys(variantText_, cost);
       }
@@ -573,6 +577,7 @@ class EditEnumeration {
   const std::optional<TypedPronunciation> typedSound_;
   const std::size_t start_;
   bool scalarReadings_ = false;
+  bool variantsFollow_ = false;
   std::string joined_;
   // The keys `joined_` is known to share with the typed ones at each end.
   SharedKeys joinedShares_;

@@ -319,8 +319,8 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
       }
       step = base.lengths[at];
     } else {
-      // Typed from a place where characters restart, each character is found from where it
-      // starts.
+      // Typed from a boundary, which the characters after it are found without reading back
+      // past, each character is found from where it starts.
       step = text::characterLength(keys, typed);
     }
     scratch_.insertRomaji(keys.substr(typed, step));

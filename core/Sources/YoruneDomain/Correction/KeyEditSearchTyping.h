@@ -306,8 +306,9 @@ class CandidateTyping {
     }
   }
 
-  // True when the candidates continue from the typed keys' typing, whatever the keys are.
-  bool continuesTypedKeys() const { return !bases_.empty(); }
+  // True when some key does not stand alone, so that candidates continue and rejoin only where
+  // characters restart, and their variants do not follow from their typing.
+  bool typesMixedKeys() const { return mixed_; }
 
  private:
   [[gnu::noinline]] void typeLongerKeys(const std::string& candidate, std::string& reading,
