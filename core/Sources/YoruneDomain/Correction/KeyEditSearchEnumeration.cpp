@@ -120,6 +120,7 @@ class EditEnumeration {
     }
     if (partsFromRaw_) typing_.measureAgainst(raw_);
     if (mixedKeys_) {
+      typedHoldsDoubledN_ = keys.find("nn") != std::string_view::npos;
       rawIsScalarText_ = isScalarText(raw_);
       if (!rawIsScalarText_ && text::isNFC(raw_)) plainTyped_.emplace(raw_);
       std::size_t at = 0;
@@ -254,8 +255,16 @@ class EditEnumeration {
     tryKeys(joined_, cost, joinedShares_);
     if (variantsFollow_) return tryListVariants(cost);
     if (mixedKeys_) {
-      // A variant puts an "n" by two others, keys of their own, which the bytes then hold.
-      if (joined_.find("nn") == std::string::npos) return;
+      // A variant puts an "n" by two others, keys of their own, which the bytes then hold: the
+      // typed keys' or those about the edit.
+      if (!typedHoldsDoubledN_) {
+        const std::size_t from =
+            joinedShares_.prefix - std::min<std::size_t>(joinedShares_.prefix, 1);
+        const std::size_t to = std::min(joined_.size(), joined_.size() - joinedShares_.suffix + 1);
+        if (std::string_view(joined_).substr(from, to - from).find("nn") == std::string::npos) {
+          return;
+        }
+      }
       buildList();
     }
     forEachNasalVariant(candidate_, [&](std::size_t at) {
@@ -620,6 +629,7 @@ class EditEnumeration {
   bool plainChange_ = false;
   std::optional<PlainScalars> plainTyped_;
   bool rawIsScalarText_ = false;
+  bool typedHoldsDoubledN_ = false;
   // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,
   // holds one (SIZE_MAX when unknown or when it is a reading).
   std::size_t letterAt_ = SIZE_MAX;

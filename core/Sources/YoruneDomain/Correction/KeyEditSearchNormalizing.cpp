@@ -15,6 +15,8 @@ namespace {
 bool cutsNormalization(std::string_view text, std::size_t at) {
   if (at == text.size() || static_cast<unsigned char>(text[at]) < 0x80) return true;
   if (isContinuationByte(text[at])) return false;
+  // Kana, most of a reading, without a call.
+  if (const char32_t scalar = threeByteScalar(text, at)) return isSimpleThreeByteScalar(scalar);
   return text::isSimpleScalar(text::decodeScalar(text, at));
 }
 
