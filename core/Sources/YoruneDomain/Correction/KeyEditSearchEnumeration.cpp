@@ -446,9 +446,10 @@ class EditEnumeration {
     letterAt_ = SIZE_MAX;
     // A letter at the end is a character of its own, unless keys that do not stand alone put a
     // prepended mark before it.
-    if (reading.empty() || (isASCIILetterByte(reading.back()) &&
-                            (!mixedKeys_ || text::lastCharacterStart(reading, reading.size()) + 1 ==
-                                                reading.size()))) {
+    if (reading.empty() ||
+        (isASCIILetterByte(reading.back()) &&
+         (!mixedKeys_ || restartsAt(reading, reading.size() - 1) ||
+          text::lastCharacterStart(reading, reading.size()) + 1 == reading.size()))) {
       return;
     }
     // Where every scalar is a character, a letter is one of its own. When the typed reading holds

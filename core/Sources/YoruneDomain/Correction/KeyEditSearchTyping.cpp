@@ -320,8 +320,14 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
       step = base.lengths[at];
     } else {
       // Typed from a boundary, which the characters after it are found without reading back
-      // past, each character is found from where it starts.
-      step = text::characterLength(keys, typed);
+      // past, each character is found from where it starts: an ASCII byte before another that
+      // makes no CR LF is one.
+      const auto byte = static_cast<unsigned char>(keys[typed]);
+      step =
+          byte < 0x80 && byte != '\r' &&
+                  (typed + 1 == keys.size() || static_cast<unsigned char>(keys[typed + 1]) < 0x80)
+              ? 1
+              : text::characterLength(keys, typed);
     }
     scratch_.insertRomaji(keys.substr(typed, step));
   }
