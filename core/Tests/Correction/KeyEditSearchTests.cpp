@@ -32,6 +32,15 @@ double bytePlausibility(std::string_view text) {
   return -score / 7.0;
 }
 
+// Scores that depend on a key sequence's length and its second byte.
+std::vector<std::optional<double>> sizeAndByteModel(std::span<const std::string> entries) {
+  std::vector<std::optional<double>> scores;
+  for (const std::string& entry : entries) {
+    scores.push_back(static_cast<double>(entry.size() % 9) - static_cast<double>(entry[1] % 5));
+  }
+  return scores;
+}
+
 std::optional<Edit> editFor(const std::vector<Edit>& edits, std::string_view reading) {
   for (const Edit& edit : edits) {
     if (edit.reading == reading) return edit;
@@ -421,13 +430,7 @@ class KeyEditSearchSentences
 
 TEST_P(KeyEditSearchSentences, GiveWhatTypingAfreshGives) {
   const auto plausibility = bytePlausibility;
-  const auto model = [](std::span<const std::string> entries) {
-    std::vector<std::optional<double>> scores;
-    for (const std::string& entry : entries) {
-      scores.push_back(static_cast<double>(entry.size() % 9) - static_cast<double>(entry[1] % 5));
-    }
-    return scores;
-  };
+  const auto model = sizeAndByteModel;
   const auto [sentence, count] = GetParam();
   const std::string_view keys = sentence.substr(0, count);
   for (const std::int64_t from :
@@ -467,13 +470,7 @@ class KeyEditSearchKeysThatJoin : public testing::TestWithParam<std::string_view
 
 TEST_P(KeyEditSearchKeysThatJoin, GiveWhatTypingAfreshGives) {
   const auto plausibility = bytePlausibility;
-  const auto model = [](std::span<const std::string> entries) {
-    std::vector<std::optional<double>> scores;
-    for (const std::string& entry : entries) {
-      scores.push_back(static_cast<double>(entry.size() % 9) - static_cast<double>(entry[1] % 5));
-    }
-    return scores;
-  };
+  const auto model = sizeAndByteModel;
   struct Sentence {
     std::string_view keys;
     std::vector<std::size_t> places;

@@ -258,23 +258,12 @@ void CandidateTyping::typeLongerKeys(const std::string& candidate, std::string& 
 void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& reading,
                                     SharedKeys shared) {
   last_ = {};
-  std::size_t bestBase = 0;
-  std::size_t bestLength = 0;
-  for (std::size_t index = 0; index < bases_.size(); ++index) {
-    const Base& base = bases_[index];
-    if (index > 0 && shared.prefix > base.agreesBefore) continue;
-    const std::size_t start = std::min(shared.prefix, base.agreesBefore);
-    const std::size_t length = start + commonPrefix(std::string_view(base.keys).substr(start),
-                                                    std::string_view(candidate).substr(start));
-    if (length > bestLength) {
-      bestLength = length;
-      bestBase = index;
-    }
-  }
+  const BaseMatch match = longestHead(candidate, shared);
+  std::size_t bestLength = match.length;
   // The candidate's characters before a place where they restart in it and where a key of the
   // base starts are the base's: its bytes there are the base's, and so are the boundaries.
   // So are they before a printable ASCII byte where one starts a character after the base's keys.
-  const Base& head = bases_[bestBase];
+  const Base& head = bases_[match.base];
   for (;; --bestLength) {
     if (!head.starts[bestLength]) continue;
     if (bestLength == 0 || bestLength == candidate.size() || restartsAt(candidate, bestLength)) {
@@ -285,22 +274,9 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
   }
   assign(scratch_, head.states[bestLength]);
 
-  std::size_t tailBase = 0;
-  std::size_t tailLength = 0;
-  for (std::size_t index = 0; index < bases_.size(); ++index) {
-    const Base& base = bases_[index];
-    if (index > 0 && shared.suffix > base.agreesAfter) continue;
-    const std::size_t start = std::min(shared.suffix, base.agreesAfter);
-    const std::size_t length =
-        start + commonSuffix(std::string_view(base.keys).substr(0, base.keys.size() - start),
-                             std::string_view(candidate).substr(0, candidate.size() - start),
-                             SIZE_MAX);
-    if (length > tailLength) {
-      tailLength = length;
-      tailBase = index;
-    }
-  }
-  const Base& base = bases_[tailBase];
+  const BaseMatch tail = longestTail(candidate, shared);
+  const std::size_t tailLength = tail.length;
+  const Base& base = bases_[tail.base];
   const std::size_t shift = candidate.size() - base.keys.size();
   const std::string_view keys = candidate;
   // Once the keys are the base's from where a key of both starts, their characters from there on

@@ -317,6 +317,42 @@ class CandidateTyping {
   [[gnu::noinline]] void typeMixedKeys(const std::string& candidate, std::string& reading,
                                        SharedKeys shared);
 
+  // The base whose keys start, or end, with most of the candidate's, and how many bytes.
+  struct BaseMatch {
+    std::size_t base = 0;
+    std::size_t length = 0;
+  };
+  [[gnu::always_inline]] BaseMatch longestHead(std::string_view candidate,
+                                               SharedKeys shared) const {
+    BaseMatch best;
+    for (std::size_t index = 0; index < bases_.size(); ++index) {
+      const Base& base = bases_[index];
+      // A base shares with the candidate what both share with the typed keys, and a variant base
+      // that shares less with them than the candidate does starts no longer with its keys than
+      // the typed keys do.
+      if (index > 0 && shared.prefix > base.agreesBefore) continue;
+      const std::size_t start = std::min(shared.prefix, base.agreesBefore);
+      const std::size_t length =
+          start + commonPrefix(std::string_view(base.keys).substr(start), candidate.substr(start));
+      if (length > best.length) best = {index, length};
+    }
+    return best;
+  }
+  [[gnu::always_inline]] BaseMatch longestTail(std::string_view candidate,
+                                               SharedKeys shared) const {
+    BaseMatch best;
+    for (std::size_t index = 0; index < bases_.size(); ++index) {
+      const Base& base = bases_[index];
+      if (index > 0 && shared.suffix > base.agreesAfter) continue;
+      const std::size_t start = std::min(shared.suffix, base.agreesAfter);
+      const std::size_t length =
+          start + commonSuffix(std::string_view(base.keys).substr(0, base.keys.size() - start),
+                               candidate.substr(0, candidate.size() - start), SIZE_MAX);
+      if (length > best.length) best = {index, length};
+    }
+    return best;
+  }
+
   // `rawReading` from the typed keys' buffers, whose keys are one byte each when `oneByteKeys`.
   template <bool oneByteKeys>
   void typeCandidate(const std::string& candidate, std::string& reading, SharedKeys shared,
@@ -325,22 +361,9 @@ class CandidateTyping {
            candidate.compare(0, shared.prefix, bases_[0].keys, 0, shared.prefix) == 0 &&
            candidate.compare(candidate.size() - shared.suffix, shared.suffix, bases_[0].keys,
                              bases_[0].keys.size() - shared.suffix, shared.suffix) == 0);
-    std::size_t bestBase = 0;
-    std::size_t bestLength = 0;
-    for (std::size_t index = 0; index < bases_.size(); ++index) {
-      const Base& base = bases_[index];
-      // A base shares with the candidate what both share with the typed keys, and a variant base
-      // that shares less with them than the candidate does starts no longer with its keys than
-      // the typed keys do.
-      if (index > 0 && shared.prefix > base.agreesBefore) continue;
-      const std::size_t start = std::min(shared.prefix, base.agreesBefore);
-      const std::size_t length = start + commonPrefix(std::string_view(base.keys).substr(start),
-                                                      std::string_view(candidate).substr(start));
-      if (length > bestLength) {
-        bestLength = length;
-        bestBase = index;
-      }
-    }
+    const BaseMatch head = longestHead(candidate, shared);
+    const std::size_t bestBase = head.base;
+    std::size_t bestLength = head.length;
     if constexpr (!oneByteKeys) {
       bestLength = continuableLength(bases_[bestBase], bestLength, candidate);
     }
@@ -352,22 +375,9 @@ class CandidateTyping {
       return;
     }
 
-    // The base whose keys end with most of the candidate's.
-    std::size_t tailBase = 0;
-    std::size_t tailLength = 0;
-    for (std::size_t index = 0; index < bases_.size(); ++index) {
-      const Base& base = bases_[index];
-      if (index > 0 && shared.suffix > base.agreesAfter) continue;
-      const std::size_t start = std::min(shared.suffix, base.agreesAfter);
-      const std::size_t length =
-          start + commonSuffix(std::string_view(base.keys).substr(0, base.keys.size() - start),
-                               std::string_view(candidate).substr(0, candidate.size() - start),
-                               SIZE_MAX);
-      if (length > tailLength) {
-        tailLength = length;
-        tailBase = index;
-      }
-    }
+    const BaseMatch tail = longestTail(candidate, shared);
+    const std::size_t tailBase = tail.base;
+    const std::size_t tailLength = tail.length;
     const Base& base = bases_[tailBase];
     // From key `typed` of the candidate on, its keys are those of the base from `typed - shift`.
     const std::size_t rejoinFrom = std::max(bestLength, candidate.size() - tailLength);
