@@ -215,17 +215,21 @@ class EditEnumeration {
     joined_ += keys_.substr(offsets_[rest]);
     joinedShares_ = {offsets_[i], keys_.size() - offsets_[rest]};
     if (scalarKeys_ || assemblesNFC_) return;
-    if (mixedKeys_) {
-      if (variantsFollow_) return;
-      // Made only for a candidate that may have nasal variants.
-      built_ = {i, rest, {}, middle.size()};
-      std::copy(middle.begin(), middle.end(), built_.middle.begin());
-      return;
-    }
+    if (mixedKeys_) return noteBuilt(i, middle, rest);
     candidate_.assign(typedKeys_.begin(), typedKeys_.begin() + static_cast<std::ptrdiff_t>(i));
     candidate_.insert(candidate_.end(), middle.begin(), middle.end());
     candidate_.insert(candidate_.end(), typedKeys_.begin() + static_cast<std::ptrdiff_t>(rest),
                       typedKeys_.end());
+  }
+
+  // For keys that do not all stand alone, what `build` made, of which the list form is made only
+  // for a candidate that may have nasal variants; out of line, so that the usual keys' build stays
+  // as compact as it was.
+  [[gnu::noinline]] void noteBuilt(std::size_t i, std::initializer_list<std::string_view> middle,
+                                   std::size_t rest) {
+    if (variantsFollow_) return;
+    built_ = {i, rest, {}, middle.size()};
+    std::copy(middle.begin(), middle.end(), built_.middle.begin());
   }
 
   // The list form of the candidate `build` made last, for keys that do not all stand alone.
@@ -420,6 +424,29 @@ class EditEnumeration {
     return letterBetween(reading, parting.prefix, parting.suffix);
   }
 
+  // For keys that do not all stand alone: sets `around_` to where the characters of the reading,
+  // which parts from the raw reading at `parting`, may differ from its, and tells whether the
+  // change is of scalar text among plain scalars of the raw reading, so a change of characters of
+  // their own.
+  [[gnu::noinline]] bool partMixed(std::string_view reading, const Parting& parting) {
+    const std::size_t start = parting.change.prefixBytes;
+    const std::size_t stop = reading.size() - parting.change.suffixBytes;
+    const bool plain = (rawIsScalarText_ ||
+                        (plainTyped_ && plainTyped_->plainAround(
+                                            start, raw_.size() - parting.change.suffixBytes, 1))) &&
+                       isSimpleScalarStretch(slice(reading, start, stop - start));
+    around_ = plain ? CharacterChange{start, stop}
+                    : characterChangeBetween(reading, raw_, parting.change);
+    return plain;
+  }
+
+  // A reading ending with an ASCII letter that is a character of its own, for keys that do not
+  // all stand alone, which may put a prepended mark before it.
+  [[gnu::noinline]] static bool endsInLoneLetter(std::string_view reading) {
+    return restartsAt(reading, reading.size() - 1) ||
+           text::lastCharacterStart(reading, reading.size()) + 1 == reading.size();
+  }
+
   // `isReading` for keys that do not all stand alone, of a reading that parts from the raw one at
   // `parting`: the characters away from the change are the raw reading's, whose letters that are
   // characters of their own are known.
@@ -447,9 +474,7 @@ class EditEnumeration {
     // A letter at the end is a character of its own, unless keys that do not stand alone put a
     // prepended mark before it.
     if (reading.empty() ||
-        (isASCIILetterByte(reading.back()) &&
-         (!mixedKeys_ || restartsAt(reading, reading.size() - 1) ||
-          text::lastCharacterStart(reading, reading.size()) + 1 == reading.size()))) {
+        (isASCIILetterByte(reading.back()) && (!mixedKeys_ || endsInLoneLetter(reading)))) {
       return;
     }
     // Where every scalar is a character, a letter is one of its own. When the typed reading holds
@@ -468,20 +493,7 @@ class EditEnumeration {
       return;
     }
     const Parting parting = partingBetween(reading, raw_, known_.prefix, known_.suffix);
-    // For keys that do not all stand alone, a change of scalar text among plain scalars of the raw
-    // reading is a change of characters of their own.
-    bool plainChange = false;
-    if (mixedKeys_) {
-      const std::size_t stop = reading.size() - parting.change.suffixBytes;
-      plainChange =
-          (rawIsScalarText_ || (plainTyped_ && plainTyped_->plainAround(
-                                                   parting.change.prefixBytes,
-                                                   raw_.size() - parting.change.suffixBytes, 1))) &&
-          isSimpleScalarStretch(
-              slice(reading, parting.change.prefixBytes, stop - parting.change.prefixBytes));
-      around_ = plainChange ? CharacterChange{parting.change.prefixBytes, stop}
-                            : characterChangeBetween(reading, raw_, parting.change);
-    }
+    const bool plainChange = mixedKeys_ && partMixed(reading, parting);
     if (!lettersSought) {
       if (const std::optional<std::size_t> letter = letterIn(reading, parting);
           letter &&

@@ -581,7 +581,12 @@ class CandidateTyping {
                                                               std::string_view head,
                                                               std::string_view tail) const {
     const Composition& state = base.states[at];
-    if (pending.size() != state.pending().size() || pending != state.pending()) return {};
+    // Pending letters are a few bytes: compared in a loop, which stays inline in the typing.
+    const std::string_view theirPending = state.pending();
+    if (pending.size() != theirPending.size()) return {};
+    for (std::size_t at = 0; at < pending.size(); ++at) {
+      if (pending[at] != theirPending[at]) return {};
+    }
     const std::string_view theirs = state.kana();
     const std::ptrdiff_t floor = base.floors[at];
     // The base's kana from `kept` on is what the later keys may read or change; ours must end
