@@ -447,9 +447,9 @@ class EditEnumeration {
            text::lastCharacterStart(reading, reading.size()) + 1 == reading.size();
   }
 
-  // `isReading` for keys that do not all stand alone, of a reading that parts from the raw one at
-  // `parting`: the characters away from the change are the raw reading's, whose letters that are
-  // characters of their own are known.
+  // `isReading` for keys that do not all stand alone, of a reading whose characters differ from
+  // the raw reading's only within `around`: those outside are the raw reading's, whose letters
+  // that are characters of their own are known.
   bool readsAbout(std::string_view reading, const CharacterChange& around) const {
     const std::size_t shift = raw_.size() - reading.size();
     if ((!typedLoneLetters_.empty() && typedLoneLetters_.front() < around.from) ||
