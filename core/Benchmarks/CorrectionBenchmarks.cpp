@@ -20,6 +20,7 @@
 #include "YoruneDomain/Correction/TypoCorrectionRule.h"
 #include "YoruneDomain/Correction/WordLanguageJudge.h"
 #include "YoruneDomain/Romaji/Composition.h"
+#include "YoruneDomain/Support/Text.h"
 
 #include "BenchmarkSupport.h"
 
@@ -232,18 +233,22 @@ std::size_t syllableCut(std::string_view sentence, std::size_t count) {
 }
 
 // How the search from the first key grows over a sentence cut where a syllable ends at or below
-// 32, 64 and 128 keys, the three searches timed in turn. Each ratio is scaled to a doubling of the
-// keys actually searched ("doubling_2_1", "doubling_3_2"); "ratio" is the mean doubling from the
-// first cut to the last: at most `budget`, so a longer sentence costs in proportion to its keys.
-// Without one, the figures are printed alone.
+// each of `counts` keys (32, 64, 128 unless given), `lead` put before each cut, the searches timed
+// in turn. Each ratio is scaled to a doubling of the keys actually searched ("doubling_2_1",
+// "doubling_3_2", ...); "ratio" is the mean doubling from the first cut to the last: at most
+// `budget`, so a longer sentence costs in proportion to its keys. Without one, the figures are
+// printed alone.
+constexpr std::array<std::size_t, 3> kGrowthCounts{32, 64, 128};
 void BM_KeyEditCorrectionsGrowth(benchmark::State& state, std::string_view sentence,
-                                 std::optional<double> budget) {
+                                 std::optional<double> budget,
+                                 std::span<const std::size_t> counts = kGrowthCounts,
+                                 std::string_view lead = {}) {
   using Clock = std::chrono::steady_clock;
-  constexpr std::array<std::size_t, 3> kCounts{32, 64, 128};
-  std::array<std::string_view, 3> cuts;
-  std::array<Clock::duration, 3> times{};
-  for (std::size_t i = 0; i < cuts.size(); ++i) {
-    cuts[i] = sentence.substr(0, syllableCut(sentence, kCounts[i]));
+  std::vector<std::string> cuts;
+  std::vector<Clock::duration> times(counts.size());
+  for (const std::size_t count : counts) {
+    cuts.push_back(std::string(lead) +
+                   std::string(sentence.substr(0, syllableCut(sentence, count))));
   }
   for (auto _ : state) {
     for (std::size_t i = 0; i < cuts.size(); ++i) {
@@ -252,7 +257,9 @@ void BM_KeyEditCorrectionsGrowth(benchmark::State& state, std::string_view sente
       times[i] += Clock::now() - start;
     }
   }
-  const auto keys = [&](std::size_t i) { return static_cast<double>(cuts[i].size()); };
+  const auto keys = [&](std::size_t i) {
+    return static_cast<double>(yorune::text::characterCount(cuts[i]));
+  };
   const auto seconds = [&](std::size_t i) {
     return std::chrono::duration<double>(times[i]).count();
   };
@@ -265,10 +272,9 @@ void BM_KeyEditCorrectionsGrowth(benchmark::State& state, std::string_view sente
     const std::string suffix = std::to_string(i + 1);
     state.counters["keys_" + suffix] = keys(i);
     state.counters["ns_" + suffix] = seconds(i) * 1e9 / calls;
+    if (i > 0) state.counters["doubling_" + suffix + "_" + std::to_string(i)] = doubling(i - 1, i);
   }
-  state.counters["doubling_2_1"] = doubling(0, 1);
-  state.counters["doubling_3_2"] = doubling(1, 2);
-  state.counters["ratio"] = doubling(0, 2);
+  state.counters["ratio"] = doubling(0, cuts.size() - 1);
   if (budget) state.counters["budget_ratio"] = *budget;
 }
 
@@ -323,6 +329,54 @@ YORUNE_KEY_EDIT_OUTSIDE_ASCII(sentenceLongVowelMark, kSixtyKeySentence, "\u30fc"
 YORUNE_KEY_EDIT_OUTSIDE_ASCII(denseNasalComposedAcute, kDenseNasalText, "\u00e9", 2.0);
 YORUNE_KEY_EDIT_OUTSIDE_ASCII(denseNasalCombiningAcute, kDenseNasalText, "e\u0301", 2.0);
 YORUNE_KEY_EDIT_OUTSIDE_ASCII(denseNasalLongVowelMark, kDenseNasalText, "\u30fc", 2.0);
+
+// Keys that are no character of their own where they stand, or no simple one: a lone combining
+// acute joins the letter before it (or stands before everything), U+FE0F and a ZWJ join the letter
+// before, LF joins the CR before it, a pictograph, U+0600 (a prepended mark, which joins the
+// letter after it), U+037E (which NFC replaces with ";"). Each is put at byte `at` of the 60-key
+// sentence, against the sentence without it, both searched from the first key. Budget: 1.5, so a
+// key that joins another, or a character that is no simple scalar, costs about what another does.
+void BM_KeyEditCorrectionsOutsideASCII(benchmark::State& state, std::string_view sentence,
+                                       std::string_view key, std::size_t at, double budget) {
+  std::string keys(sentence);
+  keys.insert(at, key);
+  yorune::bench::interleaved(
+      state, [&] { benchmark::DoNotOptimize(keyEditCorrections(sentence, 0)); },
+      [&] { benchmark::DoNotOptimize(keyEditCorrections(keys, 0)); }, budget, 1);
+}
+// Places in the 60-key sentence: after its first key ("w"), after the "k" of "kyouto", the middle
+// (after a vowel), and before key 0.
+constexpr std::size_t kAfterFirstConsonant = 1;
+constexpr std::size_t kAfterMiddleConsonant = 25;
+constexpr std::size_t kMiddle = kSixtyKeySentence.size() / 2;
+static_assert(kSixtyKeySentence.substr(kAfterMiddleConsonant - 1, 6) == "kyouto");
+#define YORUNE_KEY_EDIT_JOINING_KEY(name, key, at)                                            \
+  BENCHMARK_CAPTURE(BM_KeyEditCorrectionsOutsideASCII, name, kSixtyKeySentence, key, at, 1.5) \
+      ->Unit(benchmark::kMicrosecond)
+YORUNE_KEY_EDIT_JOINING_KEY(sentenceLoneAcuteBeforeFirstKey, "\u0301", 0);
+YORUNE_KEY_EDIT_JOINING_KEY(sentenceLoneAcuteAfterFirstConsonant, "\u0301", kAfterFirstConsonant);
+YORUNE_KEY_EDIT_JOINING_KEY(sentenceLoneAcuteAfterMiddleConsonant, "\u0301", kAfterMiddleConsonant);
+YORUNE_KEY_EDIT_JOINING_KEY(sentenceVariationSelectorAfterFirstConsonant, "\ufe0f",
+                            kAfterFirstConsonant);
+YORUNE_KEY_EDIT_JOINING_KEY(sentenceCarriageReturnLineFeedAfterFirstConsonant, "\r\n",
+                            kAfterFirstConsonant);
+YORUNE_KEY_EDIT_JOINING_KEY(sentencePictographMiddle, "\U0001f600", kMiddle);
+YORUNE_KEY_EDIT_JOINING_KEY(sentencePrependedMarkMiddle, "\u0600", kMiddle);
+YORUNE_KEY_EDIT_JOINING_KEY(sentenceGreekQuestionMarkMiddle, "\u037e", kMiddle);
+
+// A lone combining acute before key 0 of a sentence cut where a syllable ends at or below 32, 64,
+// 128 and 256 keys. Budget: a mean doubling of 2.2, as the ASCII sentences'.
+constexpr std::string_view kRepeatedSentenceOf61Keys =
+    "watashihaashitanoasakarakyoutonitabiwoshimasukaraoyasuminasai"
+    "watashihaashitanoasakarakyoutonitabiwoshimasukaraoyasuminasai"
+    "watashihaashitanoasakarakyoutonitabiwoshimasukaraoyasuminasai"
+    "watashihaashitanoasakarakyoutonitabiwoshimasukaraoyasuminasai"
+    "watashihaashitanoasakarakyoutonitabiwoshimasukaraoyasuminasai";
+static_assert(kRepeatedSentenceOf61Keys.size() >= 256);
+constexpr std::array<std::size_t, 4> kGrowthCountsTo256{32, 64, 128, 256};
+BENCHMARK_CAPTURE(BM_KeyEditCorrectionsGrowth, loneAcuteBeforeFirstKey, kRepeatedSentenceOf61Keys,
+                  2.2, kGrowthCountsTo256, "\u0301")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_CorrectionDecision17Entries(benchmark::State& state) {
   std::vector<yorune::ReadingCorrection> list;

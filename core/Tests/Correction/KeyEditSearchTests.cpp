@@ -32,6 +32,15 @@ double bytePlausibility(std::string_view text) {
   return -score / 7.0;
 }
 
+// Scores that depend on a key sequence's length and its second byte.
+std::vector<std::optional<double>> sizeAndByteModel(std::span<const std::string> entries) {
+  std::vector<std::optional<double>> scores;
+  for (const std::string& entry : entries) {
+    scores.push_back(static_cast<double>(entry.size() % 9) - static_cast<double>(entry[1] % 5));
+  }
+  return scores;
+}
+
 std::optional<Edit> editFor(const std::vector<Edit>& edits, std::string_view reading) {
   for (const Edit& edit : edits) {
     if (edit.reading == reading) return edit;
@@ -421,13 +430,7 @@ class KeyEditSearchSentences
 
 TEST_P(KeyEditSearchSentences, GiveWhatTypingAfreshGives) {
   const auto plausibility = bytePlausibility;
-  const auto model = [](std::span<const std::string> entries) {
-    std::vector<std::optional<double>> scores;
-    for (const std::string& entry : entries) {
-      scores.push_back(static_cast<double>(entry.size() % 9) - static_cast<double>(entry[1] % 5));
-    }
-    return scores;
-  };
+  const auto model = sizeAndByteModel;
   const auto [sentence, count] = GetParam();
   const std::string_view keys = sentence.substr(0, count);
   for (const std::int64_t from :
@@ -453,6 +456,67 @@ INSTANTIATE_TEST_SUITE_P(KeyEditSearchEdits, KeyEditSearchSentences,
                              if (std::isalnum(static_cast<unsigned char>(byte))) name += byte;
                            }
                            return name + "_" + std::to_string(std::get<1>(info.param));
+                         });
+
+// Keys that do not stand alone or are no simple character, at the start, after the first
+// consonant, after a consonant and after a vowel in the middle, beside a doubled "n" and at the
+// end: a candidate continues from the typed keys' typing and rejoins it only where characters
+// restart, and its reading is measured about its change, so the results, scores and order must
+// be those of typing every candidate afresh. Among them keys that join the key before them (a
+// lone combining mark, a voicing mark, a variation selector, a zero-width joiner, LF after CR),
+// that join the key after them (a prepended mark), pictographs and an emoji sequence, a format
+// character, and signs that NFC replaces.
+class KeyEditSearchKeysThatJoin : public testing::TestWithParam<std::string_view> {};
+
+TEST_P(KeyEditSearchKeysThatJoin, GiveWhatTypingAfreshGives) {
+  const auto plausibility = bytePlausibility;
+  const auto model = sizeAndByteModel;
+  struct Sentence {
+    std::string_view keys;
+    std::vector<std::size_t> places;
+  };
+  const std::vector<Sentence> sentences{
+      // The start, after "w", after the "k" of "kyouto", after the "o" of "no", the end.
+      {"watashihaashitanoasakarakyoutoni", {0, 1, 25, 17, 32}},
+      // After the first "k", between "n"s, after a doubled "n" and its vowel, the end.
+      {"konnnichihaminnnadeannaishimasu", {1, 3, 14, 21, 31}},
+  };
+  const std::string_view key = GetParam();
+  for (const Sentence& sentence : sentences) {
+    for (const std::size_t at : sentence.places) {
+      std::string typed(sentence.keys);
+      typed.insert(at, key);
+      const auto count = text::count(typed);
+      for (const std::int64_t from : {std::int64_t{0}, std::max<std::int64_t>(0, count - 6)}) {
+        SCOPED_TRACE(testing::PrintToString(typed) + " from " + std::to_string(from));
+        EXPECT_EQ(KeyEditSearch::edits(typed, from, {}, kStandard()),
+                  KeyEditSearch::detail::editsTypingAfresh(typed, from, {}, kStandard()));
+        EXPECT_EQ(KeyEditSearch::corrections(typed, from, 16, 2.0, plausibility, model),
+                  KeyEditSearch::detail::correctionsTypingAfresh(typed, from, 16, 2.0, plausibility,
+                                                                 model));
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyEditSearchEdits, KeyEditSearchKeysThatJoin,
+                         testing::Values("\u0301", "\u3099", "\ufe0f", "\u200d", "\r\n", "\u200b",
+                                         "\U0001f600", "\u200d\U0001f600", "\u0600", "\u037e",
+                                         "t\u0301", "\u212a"),
+                         [](const auto& info) {
+                           // The key's scalars in hexadecimal, as "U0301" or "U200D_U1F600".
+                           std::string name;
+                           for (const char32_t scalar : text::scalars(info.param)) {
+                             if (!name.empty()) name += '_';
+                             constexpr std::string_view kDigits = "0123456789ABCDEF";
+                             std::string digits;
+                             for (char32_t rest = scalar; rest != 0 || digits.size() < 4;
+                                  rest /= 16) {
+                               digits.insert(digits.begin(), kDigits[rest % 16]);
+                             }
+                             name += "U" + digits;
+                           }
+                           return name;
                          });
 
 // The search compares readings typed through the standard table byte by byte.

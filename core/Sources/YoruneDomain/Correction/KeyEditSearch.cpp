@@ -82,9 +82,8 @@ std::vector<KeyEditSearch::Edit> rank(const KeyEditSearch::detail::FoundEdits& e
   // are the typed ones but for a stretch, which is normalized alone.
   std::vector<std::optional<std::string>> normalizedKeys(ascii ? 0 : edits.size());
   std::optional<KeyEditSearch::detail::NormalizedReadings> typedKeys;
-  // Keys in NFC already (whose edits mostly are), and ill-formed bytes, which NFC replaces, are
-  // normalized whole.
-  const bool normalizesStretch = !ascii && text::isValidUTF8(keys) && !text::isNFC(keys);
+  // Ill-formed bytes, which NFC replaces, are normalized whole.
+  const bool normalizesStretch = !ascii && text::isValidUTF8(keys);
   const auto normalizedKey = [&](std::size_t index) -> const std::string& {
     std::optional<std::string>& made = normalizedKeys[index];
     if (!made && !normalizesStretch) made = text::nfc(edits.keys(index));

@@ -1,6 +1,7 @@
 #include "YoruneDomain/Correction/KeyEditSearchEnumeration.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -78,20 +79,23 @@ class EditEnumeration {
         assemblesNFC_(!scalarKeys_ && table == RomajiTable::standard() &&
                       typing_.rejoinsTypedKeys() &&
                       std::all_of(typedKeys_.begin(), typedKeys_.end(), normalizesToOneScalar)),
-        normalizing_(assemblesNFC_ ? std::make_unique<NormalizedReadings>(
-                                         raw.empty() ? KeyEditSearch::rawReading(keys, table)
-                                                     : std::string(raw),
-                                         typedKeys_)
-                                   : nullptr),
+        mixedKeys_(!scalarKeys_ && !assemblesNFC_ && table == RomajiTable::standard() &&
+                   typing_.rejoinsTypedKeys()),
+        normalizing_(
+            assemblesNFC_ || mixedKeys_
+                ? std::make_unique<NormalizedReadings>(
+                      raw.empty() ? KeyEditSearch::rawReading(keys, table) : std::string(raw),
+                      typedKeys_)
+                : nullptr),
         expected_(expectedEdits(count_, from)),
         results_(keys,
-                 assemblesNFC_ ? std::string_view(normalizing_->typed())
+                 assemblesNFC_ || mixedKeys_ ? std::string_view(normalizing_->typed())
                  : readingsAreNormalized_ && raw.empty() && !keys.empty()
                      ? std::string_view(KeyEditSearch::rawReading(keys, table))
                      : raw,
                  expected_),
         raw_(results_.original()),
-        partsFromRaw_(readingsAreNormalized_ || assemblesNFC_),
+        partsFromRaw_(readingsAreNormalized_ || assemblesNFC_ || mixedKeys_),
         firstLetter_(static_cast<std::size_t>(
             std::find_if(raw_.begin(), raw_.end(), isASCIILetterByte) - raw_.begin())),
         lettersEnd_(static_cast<std::size_t>(
@@ -99,6 +103,10 @@ class EditEnumeration {
         gains_(plausibility ? std::optional<TypedText>(std::in_place, raw_) : std::nullopt),
         byReading_(expected_),
         typedIsSimple_(typed_ && text::isSimpleText(*typed_)),
+        typedSound_(
+            mixedKeys_ && typed_ && !typedIsSimple_
+                ? std::optional<TypedPronunciation>(std::in_place, raw_, *typedPronunciation_)
+                : std::nullopt),
         start_(static_cast<std::size_t>(
             std::clamp<std::int64_t>(from, 0, static_cast<std::int64_t>(count_)))) {
     if (scalarKeys_) {
@@ -111,10 +119,23 @@ class EditEnumeration {
       }
     }
     if (partsFromRaw_) typing_.measureAgainst(raw_);
+    if (mixedKeys_) {
+      typedHoldsDoubledN_ = keys.find("nn") != std::string_view::npos;
+      rawIsScalarText_ = isScalarText(raw_);
+      if (!rawIsScalarText_ && text::isNFC(raw_)) plainTyped_.emplace(raw_);
+      std::size_t at = 0;
+      for (const std::string_view character : text::Characters(raw_)) {
+        if (character.size() == 1 && isASCIILetterByte(character[0]))
+          typedLoneLetters_.push_back(at);
+        at += character.size();
+      }
+    }
     // Every reading the candidates type is then text each of whose scalars is a character (in
     // NFC, for keys whose marks compose).
     scalarReadings_ = typing_.readsScalarText() || assemblesNFC_;
-    if (assemblesNFC_) {
+    // Where the keys stand alone, a candidate's variants follow from its typing.
+    variantsFollow_ = assemblesNFC_ || (mixedKeys_ && !typing_.typesMixedKeys());
+    if (variantsFollow_) {
       forEachNasalVariant(typedKeys_,
                           [&](std::size_t at) { typedSiteOffsets_.push_back(offsets_[at]); });
     }
@@ -194,9 +215,31 @@ class EditEnumeration {
     joined_ += keys_.substr(offsets_[rest]);
     joinedShares_ = {offsets_[i], keys_.size() - offsets_[rest]};
     if (scalarKeys_ || assemblesNFC_) return;
+    if (mixedKeys_) return noteBuilt(i, middle, rest);
     candidate_.assign(typedKeys_.begin(), typedKeys_.begin() + static_cast<std::ptrdiff_t>(i));
     candidate_.insert(candidate_.end(), middle.begin(), middle.end());
     candidate_.insert(candidate_.end(), typedKeys_.begin() + static_cast<std::ptrdiff_t>(rest),
+                      typedKeys_.end());
+  }
+
+  // For keys that do not all stand alone, what `build` made, of which the list form is made only
+  // for a candidate that may have nasal variants; out of line, so that the usual keys' build stays
+  // as compact as it was.
+  [[gnu::noinline]] void noteBuilt(std::size_t i, std::initializer_list<std::string_view> middle,
+                                   std::size_t rest) {
+    if (variantsFollow_) return;
+    built_ = {i, rest, {}, middle.size()};
+    std::copy(middle.begin(), middle.end(), built_.middle.begin());
+  }
+
+  // The list form of the candidate `build` made last, for keys that do not all stand alone.
+  void buildList() {
+    candidate_.assign(typedKeys_.begin(),
+                      typedKeys_.begin() + static_cast<std::ptrdiff_t>(built_.i));
+    candidate_.insert(candidate_.end(), built_.middle.begin(),
+                      built_.middle.begin() + static_cast<std::ptrdiff_t>(built_.middleCount));
+    candidate_.insert(candidate_.end(),
+                      typedKeys_.begin() + static_cast<std::ptrdiff_t>(built_.rest),
                       typedKeys_.end());
   }
 
@@ -214,7 +257,20 @@ class EditEnumeration {
       return;
     }
     tryKeys(joined_, cost, joinedShares_);
-    if (assemblesNFC_) return tryListVariants(cost);
+    if (variantsFollow_) return tryListVariants(cost);
+    if (mixedKeys_) {
+      // A variant puts an "n" by two others, keys of their own, which the bytes then hold: the
+      // typed keys' or those about the edit.
+      if (!typedHoldsDoubledN_) {
+        const std::size_t from =
+            joinedShares_.prefix - std::min<std::size_t>(joinedShares_.prefix, 1);
+        const std::size_t to = std::min(joined_.size(), joined_.size() - joinedShares_.suffix + 1);
+        if (std::string_view(joined_).substr(from, to - from).find("nn") == std::string::npos) {
+          return;
+        }
+      }
+      buildList();
+    }
     forEachNasalVariant(candidate_, [&](std::size_t at) {
       variant_.assign(candidate_.begin(), candidate_.end());
       variant_.insert(variant_.begin() + static_cast<std::ptrdiff_t>(at), "n");
@@ -234,9 +290,10 @@ class EditEnumeration {
       if (variant.typing == CandidateTyping::VariantTyping::noReading) continue;
       withAddedN(joined_, variant.at, variantText_);
       if (variant.typing == CandidateTyping::VariantTyping::reading) {
-        normalizing_->normalize(variant.reading, assembled_, known_);
-        assert(isScalarText(assembled_));
-        tryParted(variantText_, assembled_, cost, {}, false);
+        const std::string_view reading =
+            normalizing_->normalizedView(variant.reading, assembled_, known_);
+        assert(mixedKeys_ || isScalarText(reading));
+        tryParted(variantText_, reading, cost, {}, false);
       } else {
         tryKeys(variantText_, cost);
       }
@@ -325,7 +382,7 @@ class EditEnumeration {
   // its reading at `cost`.
   void tryKeys(const std::string& keysTried, double cost, SharedKeys shared = {}) {
     letterAt_ = SIZE_MAX;
-    if (assemblesNFC_) return tryNormalizedKeys(keysTried, cost, shared);
+    if (assemblesNFC_ || mixedKeys_) return tryNormalizedKeys(keysTried, cost, shared);
     if (partsFromRaw_) {
       typing_.rawReading(keysTried, rawReading_, shared, &known_);
       return tryParted(keysTried, rawReading_, cost, shared, false);
@@ -350,9 +407,9 @@ class EditEnumeration {
   [[gnu::noinline]] void tryNormalizedKeys(const std::string& keysTried, double cost,
                                            SharedKeys shared) {
     typing_.rawReading(keysTried, rawReading_, shared);
-    normalizing_->normalize(rawReading_, assembled_, known_);
-    assert(isScalarText(assembled_));
-    tryParted(keysTried, assembled_, cost, shared, false);
+    const std::string_view reading = normalizing_->normalizedView(rawReading_, assembled_, known_);
+    assert(mixedKeys_ || isScalarText(reading));
+    tryParted(keysTried, reading, cost, shared, false);
   }
 
   // True when a reading that starts with the raw reading's first `prefix` bytes and ends with its
@@ -367,6 +424,46 @@ class EditEnumeration {
     return letterBetween(reading, parting.prefix, parting.suffix);
   }
 
+  // For keys that do not all stand alone: sets `around_` to where the characters of the reading,
+  // which parts from the raw reading at `parting`, may differ from its, and tells whether the
+  // change is of scalar text among plain scalars of the raw reading, so a change of characters of
+  // their own.
+  [[gnu::noinline]] bool partMixed(std::string_view reading, const Parting& parting) {
+    const std::size_t start = parting.change.prefixBytes;
+    const std::size_t stop = reading.size() - parting.change.suffixBytes;
+    const bool plain = (rawIsScalarText_ ||
+                        (plainTyped_ && plainTyped_->plainAround(
+                                            start, raw_.size() - parting.change.suffixBytes, 1))) &&
+                       isSimpleScalarStretch(slice(reading, start, stop - start));
+    around_ = plain ? CharacterChange{start, stop}
+                    : characterChangeBetween(reading, raw_, parting.change);
+    return plain;
+  }
+
+  // A reading ending with an ASCII letter that is a character of its own, for keys that do not
+  // all stand alone, which may put a prepended mark before it.
+  [[gnu::noinline]] static bool endsInLoneLetter(std::string_view reading) {
+    return restartsAt(reading, reading.size() - 1) ||
+           text::lastCharacterStart(reading, reading.size()) + 1 == reading.size();
+  }
+
+  // `isReading` for keys that do not all stand alone, of a reading whose characters differ from
+  // the raw reading's only within `around`: those outside are the raw reading's, whose letters
+  // that are characters of their own are known.
+  bool readsAbout(std::string_view reading, const CharacterChange& around) const {
+    const std::size_t shift = raw_.size() - reading.size();
+    if ((!typedLoneLetters_.empty() && typedLoneLetters_.front() < around.from) ||
+        std::lower_bound(typedLoneLetters_.begin(), typedLoneLetters_.end(), around.to + shift) !=
+            typedLoneLetters_.end()) {
+      return false;
+    }
+    for (std::size_t at = around.from, length = 0; at < around.to; at += length) {
+      length = text::characterLength(reading, at);
+      if (length == 1 && isASCIILetterByte(reading[at])) return false;
+    }
+    return true;
+  }
+
   // The checks on a candidate's reading, which `known_` says what it shares with the raw reading
   // of: drops it when it is no reading or the typed reading itself, lowers its cost when it sounds
   // like the typed reading, and keeps it. `soundsApart` tells, when true, that the reading is
@@ -374,8 +471,12 @@ class EditEnumeration {
   [[gnu::noinline]] void tryParted(std::string_view keysTried, std::string_view reading,
                                    double cost, SharedKeys shared, bool soundsApart) {
     letterAt_ = SIZE_MAX;
-    // A letter at the end is a character of its own.
-    if (reading.empty() || isASCIILetterByte(reading.back())) return;
+    // A letter at the end is a character of its own, unless keys that do not stand alone put a
+    // prepended mark before it.
+    if (reading.empty() ||
+        (isASCIILetterByte(reading.back()) && (!mixedKeys_ || endsInLoneLetter(reading)))) {
+      return;
+    }
     // Where every scalar is a character, a letter is one of its own. When the typed reading holds
     // none, any letter lies among the bytes the typing may have changed, and is the first letter
     // of the changed stretch: most readings that hold one are dropped before they are parted.
@@ -392,9 +493,11 @@ class EditEnumeration {
       return;
     }
     const Parting parting = partingBetween(reading, raw_, known_.prefix, known_.suffix);
+    const bool plainChange = mixedKeys_ && partMixed(reading, parting);
     if (!lettersSought) {
       if (const std::optional<std::size_t> letter = letterIn(reading, parting);
-          letter && (scalarReadings_ || !isReading(reading))) {
+          letter &&
+          (scalarReadings_ || !(mixedKeys_ ? readsAbout(reading, around_) : isReading(reading)))) {
         if (scalarReadings_) letterAt_ = *letter;
         return;
       }
@@ -402,10 +505,13 @@ class EditEnumeration {
     if (typed_ && parting.prefix == raw_.size() && reading.size() == raw_.size()) return;
     if (!soundsApart && typedPronunciation_ && cost > costs_.samePronunciation &&
         reading.size() == typed_->size() &&
-        soundsLike(reading, *typedPronunciation_, typedIsSimple_, parting.change,
-                   scalarReadings_)) {
+        (typedSound_ && !plainChange
+             ? typedSound_->matches(reading, parting.change, around_)
+             : soundsLike(reading, *typedPronunciation_, typedIsSimple_ || plainChange,
+                          parting.change, scalarReadings_ || plainChange))) {
       cost = costs_.samePronunciation;
     }
+    plainChange_ = plainChange;
     keep(keysTried, reading, parting, cost, shared);
   }
 
@@ -417,11 +523,12 @@ class EditEnumeration {
         FoundEdits::hashOf(reading, parting), results_.size(),
         [&](std::size_t index) { return results_.hasReading(index, reading, parting); });
     if (found == results_.size()) {
-      results_.add(keysTried, reading, parting, cost,
-                   gains_ ? gains_->gainOf(reading, parting.change, kRankingWindow, *plausibility_,
-                                           scalarReadings_)
-                          : 0.0,
-                   shared);
+      results_.add(
+          keysTried, reading, parting, cost,
+          gains_ ? gains_->gainOf(reading, parting.change, kRankingWindow, *plausibility_,
+                                  scalarReadings_ || plainChange_, mixedKeys_ ? &around_ : nullptr)
+                 : 0.0,
+          shared);
     } else if (results_.cost(found) > cost) {
       results_.replace(found, keysTried, cost, shared);
     }
@@ -461,6 +568,11 @@ class EditEnumeration {
   // with marks that compose) give readings that are normalized a stretch at a time, from
   // the typed keys' raw reading, whose NFC form is then the raw one.
   const bool assemblesNFC_;
+  // Otherwise, keys through the standard table that do not all stand alone, or whose marks do not
+  // compose into simple scalars, give readings normalized a stretch at a time all the same, though
+  // not scalar text: each is measured from the last place before its change where characters
+  // restart.
+  const bool mixedKeys_;
   const std::unique_ptr<NormalizedReadings> normalizing_;
   // The byte offsets in the typed keys where their nasal variants put an "n".
   std::vector<std::size_t> typedSiteOffsets_;
@@ -481,8 +593,13 @@ class EditEnumeration {
   std::string rawReading_;
   NormalizedStretch stretch_;
   const bool typedIsSimple_;
+  // For such keys: where the raw reading holds an ASCII letter that is a character of its own.
+  std::vector<std::size_t> typedLoneLetters_;
+  // For such keys whose typed reading is not simple text, its fold about each change.
+  const std::optional<TypedPronunciation> typedSound_;
   const std::size_t start_;
   bool scalarReadings_ = false;
+  bool variantsFollow_ = false;
   std::string joined_;
   // The keys `joined_` is known to share with the typed ones at each end.
   SharedKeys joinedShares_;
@@ -506,9 +623,26 @@ class EditEnumeration {
   };
   std::vector<Derived> derived_;
   std::vector<std::string_view> candidate_;
+  // What `build` made the candidate of: the typed keys before `i`, `middle` and the typed keys
+  // from `rest` on.
+  struct Built {
+    std::size_t i = 0;
+    std::size_t rest = 0;
+    std::array<std::string_view, 2> middle;
+    std::size_t middleCount = 0;
+  };
+  Built built_;
   std::vector<std::string_view> variant_;
   // What the typing of the reading last tried tells of what it shares with the raw reading.
   SharedReading known_;
+  // For keys that do not all stand alone: where the characters of the reading last parted may
+  // differ from the raw reading's.
+  CharacterChange around_;
+  // Whether that change is of scalar text among plain scalars of the raw reading.
+  bool plainChange_ = false;
+  std::optional<PlainScalars> plainTyped_;
+  bool rawIsScalarText_ = false;
+  bool typedHoldsDoubledN_ = false;
   // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,
   // holds one (SIZE_MAX when unknown or when it is a reading).
   std::size_t letterAt_ = SIZE_MAX;

@@ -15,6 +15,8 @@ namespace {
 bool cutsNormalization(std::string_view text, std::size_t at) {
   if (at == text.size() || static_cast<unsigned char>(text[at]) < 0x80) return true;
   if (isContinuationByte(text[at])) return false;
+  // Kana, most of a reading, without a call.
+  if (const char32_t scalar = threeByteScalar(text, at)) return isSimpleThreeByteScalar(scalar);
   return text::isSimpleScalar(text::decodeScalar(text, at));
 }
 
@@ -104,7 +106,7 @@ bool normalizesToOneScalar(std::string_view key) {
 }
 
 NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std::string_view> keys)
-    : raw_(std::move(typedRaw)), nfc_(text::nfc(raw_)) {
+    : raw_(std::move(typedRaw)), nfc_(text::nfc(raw_)), rawIsNFC_(raw_ == nfc_) {
   const std::string_view raw = raw_;
   nfcAt_.assign(raw.size() + 1, kNoCut);
   nfcAt_[0] = 0;
@@ -147,8 +149,8 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
 
 // The reading is the typed one but for a stretch: cut where NFC combines nothing across, the
 // bytes before and after are the typed reading's, whose NFC forms are known.
-void NormalizedReadings::normalize(std::string_view reading, std::string& into,
-                                   SharedReading& known) {
+std::string_view NormalizedReadings::normalizedView(std::string_view reading, std::string& into,
+                                                    SharedReading& known) {
   const std::string_view typed = raw_;
   const std::size_t prefix = commonPrefix(reading, typed);
   const std::size_t suffix =
@@ -161,11 +163,22 @@ void NormalizedReadings::normalize(std::string_view reading, std::string& into,
   while (nfcAt_[end] == kNoCut || !cutsNormalization(typed, end)) ++end;
   const std::string_view changed =
       slice(reading, from, reading.size() - (typed.size() - end) - from);
+  known = {nfcAt_[from], nfc_.size() - nfcAt_[end]};
+  // Simple text is its own NFC form: about a raw reading in NFC, so is the reading.
+  const bool simple = isSimpleStretch(changed);
+  if (simple && rawIsNFC_) {
+    assert(text::nfc(reading) == reading);
+    return reading;
+  }
   into.assign(nfc_, 0, nfcAt_[from]);
-  appendNormalized(changed, into);
+  if (simple) {
+    into += changed;
+  } else {
+    appendNormalized(changed, into);
+  }
   into.append(nfc_, nfcAt_[end]);
   assert(into == text::nfc(reading));
-  known = {nfcAt_[from], nfc_.size() - nfcAt_[end]};
+  return into;
 }
 
 // The table's kana and symbols are simple, so the scalars that are not are those of the keys' own

@@ -56,7 +56,13 @@ class NormalizedReadings {
 
   // Sets `into` to the NFC form of the raw reading `reading`, and `known` to bytes it starts and
   // ends with alike with `typed()`.
-  void normalize(std::string_view reading, std::string& into, SharedReading& known);
+  void normalize(std::string_view reading, std::string& into, SharedReading& known) {
+    const std::string_view made = normalizedView(reading, into, known);
+    if (made.data() != into.data()) into.assign(made);
+  }
+  // The same, giving `reading` itself, with `into` untouched, where it is in NFC already.
+  std::string_view normalizedView(std::string_view reading, std::string& into,
+                                  SharedReading& known);
 
  private:
   static constexpr std::size_t kNoCut = SIZE_MAX;
@@ -66,6 +72,7 @@ class NormalizedReadings {
 
   std::string raw_;
   std::string nfc_;
+  bool rawIsNFC_ = false;
   // For each byte of the raw reading where NFC cuts it (a simple scalar starts, or the end), how
   // many bytes the NFC form of the bytes before it holds; kNoCut elsewhere.
   std::vector<std::size_t> nfcAt_;

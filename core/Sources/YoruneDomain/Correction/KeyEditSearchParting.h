@@ -69,6 +69,79 @@ inline bool isScalarText(std::string_view text) {
   return text.find('\r') == std::string_view::npos && text::isSimpleText(text);
 }
 
+// The scalar of the three bytes of `text` from `at` when they are one (kana, most symbols), or 0.
+[[gnu::always_inline]] inline char32_t threeByteScalar(std::string_view text, std::size_t at) {
+  if (at + 3 > text.size()) return 0;
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if ((lead & 0xF0) != 0xE0 || !isContinuationByte(text[at + 1]) ||
+      !isContinuationByte(text[at + 2])) {
+    return 0;
+  }
+  const char32_t scalar = (static_cast<char32_t>(lead & 0x0F) << 12) |
+                          (static_cast<char32_t>(text[at + 1] & 0x3F) << 6) |
+                          static_cast<char32_t>(text[at + 2] & 0x3F);
+  // An overlong form is ill-formed.
+  return scalar >= 0x800 ? scalar : 0;
+}
+
+// `text::isSimpleScalar` for such a scalar, the kana without a call.
+[[gnu::always_inline]] inline bool isSimpleThreeByteScalar(char32_t scalar) {
+  if (scalar >= 0x3040 && scalar <= 0x30FF) return scalar != 0x3099 && scalar != 0x309A;
+  return text::isSimpleScalar(scalar);
+}
+
+// True when a well-formed simple scalar starts at byte `at` of `text`.
+[[gnu::always_inline]] inline bool simpleScalarAt(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) return true;
+  if (const char32_t scalar = threeByteScalar(text, at)) return isSimpleThreeByteScalar(scalar);
+  if (isContinuationByte(text[at])) return false;
+  std::size_t end = at;
+  const char32_t scalar = text::decodeScalar(text, end);
+  // U+FFFD stands for an ill-formed byte too, which is no scalar.
+  return text::isSimpleScalar(scalar) && (scalar != 0xFFFD || end - at == 3);
+}
+
+// `text::isSimpleText` of a short stretch, most of it ASCII and kana, without a call.
+inline bool isSimpleStretch(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+    } else if (const char32_t scalar = threeByteScalar(text, at)) {
+      if (!isSimpleThreeByteScalar(scalar)) return false;
+      at += 3;
+    } else {
+      return text::isSimpleText(text.substr(at));
+    }
+  }
+  return true;
+}
+
+// `isScalarText` of such a stretch.
+inline bool isSimpleScalarStretch(std::string_view text) {
+  return text.find('\r') == std::string_view::npos && isSimpleStretch(text);
+}
+
+// True when segmentation into characters may restart at byte `at` of `text`, whatever stands
+// before it: at the start, or between two well-formed simple scalars that are no CR LF. The
+// characters from there on are then those of the text from there on alone.
+[[gnu::always_inline]] inline bool restartsAt(std::string_view text, std::size_t at) {
+  if (at == 0) return true;
+  if (at >= text.size()) return false;
+  const auto before = static_cast<unsigned char>(text[at - 1]);
+  const auto here = static_cast<unsigned char>(text[at]);
+  if (before < 0x80 && here < 0x80) return !(before == '\r' && here == '\n');
+  if (!simpleScalarAt(text, at)) return false;
+  if (before < 0x80) return true;
+  if (at >= 3) {
+    if (const char32_t scalar = threeByteScalar(text, at - 3)) {
+      return isSimpleThreeByteScalar(scalar);
+    }
+  }
+  const text::ScalarBefore previous = text::scalarBefore(text, at);
+  return previous.wellFormed && text::isSimpleScalar(previous.scalar);
+}
+
 // Keys a candidate is known to share with the typed keys: its first `prefix` and its last
 // `suffix`.
 struct SharedKeys {
@@ -124,6 +197,28 @@ struct Parting {
 
 inline Change changeBetween(std::string_view c, std::string_view o) {
   return partingBetween(c, o).change;
+}
+
+// Where the characters of two texts that part at `change` may differ: before byte `from` both
+// hold the same characters, and from byte `to` on `c` holds those `o` holds from
+// `to + o.size() - c.size()` on, each the nearest such place to the change where characters
+// restart in both (or an end).
+struct CharacterChange {
+  std::size_t from = 0;
+  std::size_t to = 0;
+};
+
+inline CharacterChange characterChangeBetween(std::string_view c, std::string_view o,
+                                              const Change& change) {
+  CharacterChange result{change.prefixBytes, c.size() - change.suffixBytes};
+  while (result.from > 0 && (!restartsAt(c, result.from) || !restartsAt(o, result.from))) {
+    --result.from;
+  }
+  const std::size_t shift = o.size() - c.size();
+  while (result.to < c.size() && (!restartsAt(c, result.to) || !restartsAt(o, result.to + shift))) {
+    ++result.to;
+  }
+  return result;
 }
 
 }  // namespace yorune::KeyEditSearch::detail

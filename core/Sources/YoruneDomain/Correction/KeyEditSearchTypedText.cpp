@@ -1,5 +1,9 @@
 #include "YoruneDomain/Correction/KeyEditSearchTypedText.h"
 
+#include <array>
+#include <cassert>
+#include <utility>
+
 namespace yorune::KeyEditSearch::detail {
 namespace {
 
@@ -45,17 +49,164 @@ double localGainOver(const MeasuredText& c, const MeasuredText& o, std::int64_t 
 
 TypedText::TypedText(std::string_view text)
     : text_(text), measured_(text), isScalarText_(isScalarText(text)) {
-  if (!isScalarText_) return;
+  if (!isScalarText_) {
+    if (!text::isNFC(text)) return;
+    characterAt_.assign(text.size() + 1, kNoCharacter);
+    for (std::int64_t index = 0; index <= measured_.count(); ++index) {
+      characterAt_[measured_.offset(index)] = static_cast<std::uint32_t>(index);
+    }
+    plain_.emplace(text);
+    return;
+  }
   // Where its scalars start, and which scalar starts at each such byte, so that a window is
   // found without walking over the bytes around a change.
-  scalarAt_.assign(text.size() + 1, 0);
+  std::vector<std::uint32_t>& starts = scalars_.starts;
+  std::vector<std::uint32_t>& scalarAt = scalars_.indices;
+  scalarAt.assign(text.size() + 1, 0);
   for (std::size_t at = 0; at < text.size(); ++at) {
     if (isContinuationByte(text[at])) continue;
+    scalarAt[at] = static_cast<std::uint32_t>(starts.size());
+    starts.push_back(static_cast<std::uint32_t>(at));
+  }
+  scalarAt[text.size()] = static_cast<std::uint32_t>(starts.size());
+  starts.push_back(static_cast<std::uint32_t>(text.size()));
+}
+
+}  // namespace yorune::KeyEditSearch::detail
+
+namespace yorune::KeyEditSearch::detail {
+
+double TypedText::gainAbout(std::string_view candidate, const CharacterChange& around,
+                            std::int64_t window, KeyEditSearch::Plausibility plausibility) const {
+  assert(text::isNFC(candidate));
+  const std::string_view typed = text_;
+  const std::size_t from = around.from;
+  const std::size_t to = around.to;
+  const std::size_t shift = typed.size() - candidate.size();
+  assert(characterAt_[from] != kNoCharacter && characterAt_[to + shift] != kNoCharacter);
+  const std::int64_t before = characterAt_[from];
+  const std::int64_t after = characterAt_[to + shift];
+  // The candidate's own characters, from a place where they restart.
+  std::array<std::size_t, 64> starts{};
+  std::size_t own = 0;
+  starts[0] = from;
+  for (std::size_t at = from; at < to;) {
+    if (own + 1 == starts.size()) {
+      return localGainOver(MeasuredText(candidate), measured_, window, plausibility);
+    }
+    at += text::characterLength(candidate, at);
+    starts[++own] = at;
+  }
+  assert(starts[own] == to);
+  const std::int64_t ownCount = static_cast<std::int64_t>(own);
+  const std::int64_t oCount = measured_.count();
+  const std::int64_t cCount = before + ownCount + (oCount - after);
+  // Where character `index` of the candidate starts.
+  const auto cStart = [&](std::int64_t index) -> std::size_t {
+    if (index <= before) return measured_.offset(index);
+    if (index <= before + ownCount) return starts[static_cast<std::size_t>(index - before)];
+    return measured_.offset(index - before - ownCount + after) - shift;
+  };
+  const auto cCharacter = [&](std::int64_t index) {
+    const std::size_t start = cStart(index);
+    return candidate.substr(start, cStart(index + 1) - start);
+  };
+  // As `localGainOver` counts them, knowing the characters alike at each end.
+  const std::int64_t shorter = std::min(cCount, oCount);
+  std::int64_t prefix = before;
+  while (prefix < shorter && sameBytes(cCharacter(prefix), measured_.character(prefix))) ++prefix;
+  std::int64_t suffix = oCount - after;
+  while (suffix < shorter &&
+         sameBytes(cCharacter(cCount - 1 - suffix), measured_.character(oCount - 1 - suffix))) {
+    ++suffix;
+  }
+  suffix = std::min(suffix, shorter - prefix);
+  const std::int64_t longer = std::max(cCount, oCount);
+  window = std::clamp<std::int64_t>(window, -longer, longer);
+  const std::int64_t start = std::max<std::int64_t>(0, prefix - window);
+  const auto range = [&](std::int64_t count) {
+    const std::int64_t first = std::min(start, count);
+    return std::pair{first, std::max(first, std::min(count, count - suffix + window))};
+  };
+  const auto [cFrom, cTo] = range(cCount);
+  const auto [oFrom, oTo] = range(oCount);
+  const std::size_t cFirst = cStart(cFrom);
+  return finitePlausibility(plausibility(candidate.substr(cFirst, cStart(cTo) - cFirst))) -
+         finitePlausibility(plausibility(measured_.slice(oFrom, oTo)));
+}
+
+PlainScalars::PlainScalars(std::string_view text) {
+  scalarAt_.assign(text.size() + 1, 0);
+  oddBefore_.push_back(0);
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (isContinuationByte(text[at])) continue;
+    std::size_t end = at + 1;
+    while (end < text.size() && isContinuationByte(text[end])) ++end;
+    const bool plain = text[at] != '\r' && text[at] != '\n' && simpleScalarAt(text, at) &&
+                       restartsAt(text, at) && (end == text.size() || restartsAt(text, end));
     scalarAt_[at] = static_cast<std::uint32_t>(starts_.size());
     starts_.push_back(static_cast<std::uint32_t>(at));
+    oddBefore_.push_back(oddBefore_.back() + (plain ? 0 : 1));
   }
   scalarAt_[text.size()] = static_cast<std::uint32_t>(starts_.size());
   starts_.push_back(static_cast<std::uint32_t>(text.size()));
+}
+
+TypedPronunciation::TypedPronunciation(std::string_view typed, std::string_view pronunciation)
+    : typed_(typed), pronunciation_(pronunciation), lastAt_(typed.size() + 1, kNoBoundary) {
+  assert(typed.size() == pronunciation.size());
+  char32_t last = 0;
+  std::size_t at = 0;
+  for (const std::string_view character : text::Characters(typed)) {
+    lastAt_[at] = last;
+    std::size_t offset = 0;
+    text::decodeScalar(character, offset);
+    if (offset != character.size()) {
+      last = 0;
+    } else {
+      std::size_t other = at;
+      last = text::decodeScalar(pronunciation, other);
+    }
+    at += character.size();
+  }
+  lastAt_[at] = last;
+}
+
+bool TypedPronunciation::matches(std::string_view reading, const Change& change,
+                                 const CharacterChange& around) const {
+  assert(reading.size() == typed_.size() && text::isNFC(reading));
+  const std::size_t stop = reading.size() - change.suffixBytes;
+  std::size_t at = around.from;
+  assert(lastAt_[at] != kNoBoundary);
+  // As `KeyEditSearch::pronunciation` folds the characters of a text in NFC.
+  char32_t last = lastAt_[at];
+  while (at < reading.size()) {
+    const std::size_t length = text::characterLength(reading, at);
+    std::size_t offset = at;
+    char32_t scalar = text::decodeScalar(reading, offset);
+    if (offset != at + length) {
+      if (reading.substr(at, length) != pronunciation_.substr(at, length)) return false;
+      last = 0;
+    } else {
+      scalar = foldedKana(scalar);
+      if (scalar == U'う' && last != 0 && kORow.find(last) != std::u32string_view::npos) {
+        scalar = U'お';
+      } else if (scalar == U'い' && last != 0 && kERow.find(last) != std::u32string_view::npos) {
+        scalar = U'え';
+      }
+      std::size_t other = at;
+      if (text::decodeScalar(pronunciation_, other) != scalar || other != offset) return false;
+      last = scalar;
+    }
+    at += length;
+    // Past the change, the same characters follow in both from where they restart, folded alike
+    // from the same state.
+    if (at >= stop && at < reading.size() && last == lastAt_[at] && restartsAt(reading, at) &&
+        restartsAt(typed_, at)) {
+      return true;
+    }
+  }
+  return true;
 }
 
 }  // namespace yorune::KeyEditSearch::detail

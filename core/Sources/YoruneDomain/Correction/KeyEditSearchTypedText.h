@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,8 @@ class MeasuredText {
   MeasuredText& operator=(const MeasuredText&) = delete;
 
   std::int64_t count() const { return static_cast<std::int64_t>(count_); }
+  // The byte offset where character `index` starts (the end for `count()`).
+  std::size_t offset(std::int64_t index) const { return at(static_cast<std::size_t>(index)); }
   std::string_view character(std::int64_t index) const { return slice(index, index + 1); }
   // Characters `from` up to, not including, `to`.
   std::string_view slice(std::int64_t from, std::int64_t to) const {
@@ -110,6 +113,35 @@ class MeasuredText {
 double localGainOver(const MeasuredText& c, const MeasuredText& o, std::int64_t window,
                      KeyEditSearch::Plausibility plausibility);
 
+// The scalars of a text in NFC that is not scalar text, and which of them are plain: a simple
+// scalar other than CR and LF with a place where characters restart on each side, so a character
+// of its own whatever stands beyond. About a change among plain scalars, a text that is the same
+// but for a stretch of scalar text is measured by scalars, as scalar text is.
+class PlainScalars {
+ public:
+  explicit PlainScalars(std::string_view text);
+
+  // True when the scalars from `reach` before the one at byte `from` to `reach` after the one at
+  // byte `to` (scalar starts, `from` <= `to`) are plain, as far as the text goes.
+  bool plainAround(std::size_t from, std::size_t to, std::size_t reach) const {
+    const std::size_t first = scalarAt_[from];
+    const std::size_t last = scalarAt_[to];
+    const std::size_t low = first - std::min(first, reach);
+    const std::size_t high = std::min<std::size_t>(scalarCount(), last + reach + 1);
+    return oddBefore_[high] == oddBefore_[low];
+  }
+  std::size_t scalarCount() const { return starts_.size() - 1; }
+  // Where scalar `index` starts (the end for the count); the scalar that starts at byte `at`.
+  std::size_t start(std::size_t index) const { return starts_[index]; }
+  std::size_t scalarAt(std::size_t at) const { return scalarAt_[at]; }
+
+ private:
+  std::vector<std::uint32_t> starts_;
+  std::vector<std::uint32_t> scalarAt_;
+  // How many of the scalars before each are not plain.
+  std::vector<std::uint32_t> oddBefore_;
+};
+
 // The typed reading, measured once for the gains of many candidates.
 class TypedText {
  public:
@@ -124,9 +156,25 @@ class TypedText {
   // The same with `change`, which is `changeBetween(candidate, text)`. `changesScalarText` tells,
   // when true, that the caller knows the changed stretch to be text each of whose scalars is a
   // character.
+  // `around`, when given, is `characterChangeBetween(candidate, text, change)`.
   double gainOf(std::string_view candidate, const Change& change, std::int64_t window,
-                KeyEditSearch::Plausibility plausibility, bool changesScalarText = false) const {
+                KeyEditSearch::Plausibility plausibility, bool changesScalarText = false,
+                const CharacterChange* around = nullptr) const {
     const std::size_t changedEnd = candidate.size() - change.suffixBytes;
+    const std::size_t typedEnd = text_.size() - change.suffixBytes;
+    if (!isScalarText_ && window >= 0 && plain_) {
+      // About a change among plain scalars, each scalar of the window is a character, as in
+      // scalar text; elsewhere the characters are found.
+      if (!plain_->plainAround(change.prefixBytes, typedEnd,
+                               static_cast<std::size_t>(window) + 1) ||
+          (!changesScalarText &&
+           !isScalarText(candidate.substr(change.prefixBytes, changedEnd - change.prefixBytes)))) {
+        return gainAbout(candidate,
+                         around ? *around : characterChangeBetween(candidate, text_, change),
+                         window, plausibility);
+      }
+      return scalarGainOf(candidate, change, window, plausibility, *plain_);
+    }
     // A negative window ends inside the changed part of each text, whose character starts this
     // path does not know: the general one counts them.
     if (!isScalarText_ || window < 0 ||
@@ -134,16 +182,36 @@ class TypedText {
          !isScalarText(candidate.substr(change.prefixBytes, changedEnd - change.prefixBytes)))) {
       return localGainOver(MeasuredText(candidate), measured_, window, plausibility);
     }
-    // Every scalar of both texts is then a character, so the window is the changed scalars and
-    // `window` unchanged ones each side. The bytes before and after the change are the typed
-    // reading's, whose scalar starts are known, and the window reaches as far into them in both.
+    return scalarGainOf(candidate, change, window, plausibility, scalars_);
+  }
+
+ private:
+  static constexpr std::uint32_t kNoCharacter = UINT32_MAX;
+
+  // The scalar starts of a scalar text.
+  struct ScalarStarts {
+    std::vector<std::uint32_t> starts;
+    std::vector<std::uint32_t> indices;
+    std::size_t start(std::size_t index) const { return starts[index]; }
+    std::size_t scalarAt(std::size_t at) const { return indices[at]; }
+    std::size_t scalarCount() const { return starts.size() - 1; }
+  };
+
+  // `gainOf` where every scalar of the window is a character in both texts.
+  template <class Scalars>
+  double scalarGainOf(std::string_view candidate, const Change& change, std::int64_t window,
+                      KeyEditSearch::Plausibility plausibility, const Scalars& scalars) const {
+    // The window is the changed scalars and `window` unchanged ones each side. The bytes before
+    // and after the change are the typed reading's, whose scalar starts are known, and the window
+    // reaches as far into them in both.
     const auto reach = static_cast<std::size_t>(window);
-    const std::size_t lastScalar = starts_.size() - 1;
-    const std::size_t before = scalarAt_[change.prefixBytes];
-    const std::size_t from = starts_[before - std::min<std::size_t>(before, reach)];
+    const std::size_t lastScalar = scalars.scalarCount();
+    const std::size_t before = scalars.scalarAt(change.prefixBytes);
+    const std::size_t from = scalars.start(before - std::min<std::size_t>(before, reach));
     const std::size_t typedEnd = text_.size() - change.suffixBytes;
     const std::size_t after =
-        starts_[std::min<std::size_t>(lastScalar, scalarAt_[typedEnd] + reach)] - typedEnd;
+        scalars.start(std::min<std::size_t>(lastScalar, scalars.scalarAt(typedEnd) + reach)) -
+        typedEnd;
     const auto windowOf = [&](std::string_view text) {
       const std::size_t end = text.size() - change.suffixBytes + after;
       return slice(text, from, std::max(from, end) - from);
@@ -152,12 +220,21 @@ class TypedText {
            finitePlausibility(plausibility(windowOf(text_)));
   }
 
- private:
+  // `gainOf` of a candidate in NFC for a typed text in NFC that is not scalar text: the
+  // candidate's characters are the typed text's before the last place at or before the change
+  // where characters restart in both, and after the first such place at or after it, so only
+  // those between are found.
+  double gainAbout(std::string_view candidate, const CharacterChange& around, std::int64_t window,
+                   KeyEditSearch::Plausibility plausibility) const;
+
   std::string_view text_;
   MeasuredText measured_;
   bool isScalarText_;
-  std::vector<std::uint32_t> starts_;
-  std::vector<std::uint32_t> scalarAt_;
+  // For a text in NFC that is not scalar text: the character that starts at each byte, or
+  // kNoCharacter (and the count at the end), and its plain scalars.
+  std::vector<std::uint32_t> characterAt_;
+  std::optional<PlainScalars> plain_;
+  ScalarStarts scalars_;
 };
 
 // True when the reading folds to `pronunciation`, the fold of `typed`: `KeyEditSearch::
@@ -211,5 +288,30 @@ inline bool soundsLike(std::string_view reading, std::string_view typed,
                        std::string_view pronunciation, bool typedIsSimple) {
   return soundsLike(reading, pronunciation, typedIsSimple, changeBetween(reading, typed));
 }
+
+// A typed reading in NFC that is not simple text, with its pronunciation and the state of the fold
+// at each of its character boundaries: a reading that is the same but for a stretch is folded from
+// the last place before the stretch where characters restart in both, to the first after it where
+// they do and the fold stands as the typed reading's does.
+class TypedPronunciation {
+ public:
+  // `pronunciation` is `KeyEditSearch::pronunciation(typed)`.
+  TypedPronunciation(std::string_view typed, std::string_view pronunciation);
+
+  // `KeyEditSearch::pronunciation(reading) == pronunciation` for a reading in NFC of the typed
+  // reading's byte length, where `change` is `changeBetween(reading, typed)` and `around`
+  // `characterChangeBetween(reading, typed, change)`.
+  bool matches(std::string_view reading, const Change& change, const CharacterChange& around) const;
+
+ private:
+  // Not a place where a character starts.
+  static constexpr char32_t kNoBoundary = 0xFFFFFFFF;
+
+  std::string_view typed_;
+  std::string_view pronunciation_;
+  // At each byte where a character starts (and the end): the scalar the fold gave last, 0 after a
+  // character of several scalars and at the start; kNoBoundary elsewhere.
+  std::vector<char32_t> lastAt_;
+};
 
 }  // namespace yorune::KeyEditSearch::detail

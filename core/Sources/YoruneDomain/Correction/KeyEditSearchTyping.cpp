@@ -125,12 +125,18 @@ CandidateTyping::CandidateTyping(std::span<const std::string_view> keys,
                                  bool reusesPrefixes)
     : table_(table),
       scratch_(yorune::detail::readingOnlyComposition(table, SymbolSequenceSet::standard())) {
-  if (!reusesPrefixes || !std::all_of(keys.begin(), keys.end(), standsAlone)) return;
-  oneByteKeys_ =
-      std::all_of(keys.begin(), keys.end(), [](std::string_view key) { return key.size() == 1; });
+  if (!reusesPrefixes) return;
   std::string joined;
   join(keys, joined);
-  splices_ = typesSealedText(keys, *table_);
+  if (!std::all_of(keys.begin(), keys.end(), standsAlone)) {
+    // Such keys continue and rejoin only where characters restart, found in the bytes; the kana
+    // and symbols they rejoin among must still be simple.
+    if (!text::isValidUTF8(joined) || !typesSealedText({}, *table_)) return;
+    mixed_ = true;
+  }
+  oneByteKeys_ = !mixed_ && std::all_of(keys.begin(), keys.end(),
+                                        [](std::string_view key) { return key.size() == 1; });
+  splices_ = mixed_ || typesSealedText(keys, *table_);
   scalarText_ = splices_ && std::all_of(keys.begin(), keys.end(), typesOneScalar);
   // A symbol sequence is matched on the last characters of the kana, of which the key that
   // completes it typed at least one.
@@ -184,11 +190,26 @@ void CandidateTyping::addBase(std::string keys, std::size_t added) {
     // state before it, and no candidate continues or rejoins there.
     base.starts.assign(base.keys.size() + 1, false);
     base.starts[0] = true;
+    base.lengths.assign(base.keys.size() + 1, 0);
     for (const std::string_view key : text::Characters(base.keys)) {
+      base.lengths[base.states.size() - 1] = key.size();
       for (std::size_t inside = 1; inside < key.size(); ++inside) base.states.push_back(state);
       state.insertRomaji(key);
       base.states.push_back(state);
       base.starts[base.states.size() - 1] = true;
+    }
+    if (mixed_) {
+      base.asciiBreaks.assign(base.keys.size() + 1, false);
+      std::string probe;
+      for (std::size_t at = 0, start = 0; at <= base.keys.size(); ++at) {
+        if (!base.starts[at]) continue;
+        // Whether a printable ASCII byte here starts a character after the key before it: all
+        // such bytes break alike, as a letter does.
+        probe.assign(base.keys, start, at - start);
+        probe += 'a';
+        base.asciiBreaks[at] = at == 0 || text::characterLength(probe, 0) == at - start;
+        start = at;
+      }
     }
   }
   base.reading = state.conversionReading();
@@ -232,6 +253,75 @@ void CandidateTyping::addBase(std::string keys, std::size_t added) {
 void CandidateTyping::typeLongerKeys(const std::string& candidate, std::string& reading,
                                      SharedKeys shared, SharedReading* known) {
   typeCandidate<false>(candidate, reading, shared, known);
+}
+
+void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& reading,
+                                    SharedKeys shared) {
+  last_ = {};
+  const BaseMatch match = longestHead(candidate, shared);
+  std::size_t bestLength = match.length;
+  // The candidate's characters before a place where they restart in it and where a key of the
+  // base starts are the base's: its bytes there are the base's, and so are the boundaries.
+  // So are they before a printable ASCII byte where one starts a character after the base's keys.
+  const Base& head = bases_[match.base];
+  for (;; --bestLength) {
+    if (!head.starts[bestLength]) continue;
+    if (bestLength == 0 || bestLength == candidate.size() || restartsAt(candidate, bestLength)) {
+      break;
+    }
+    const auto byte = static_cast<unsigned char>(candidate[bestLength]);
+    if (byte >= 0x20 && byte < 0x7F && head.asciiBreaks[bestLength]) break;
+  }
+  assign(scratch_, head.states[bestLength]);
+
+  const BaseMatch tail = longestTail(candidate, shared);
+  const std::size_t tailLength = tail.length;
+  const Base& base = bases_[tail.base];
+  const std::size_t shift = candidate.size() - base.keys.size();
+  const std::string_view keys = candidate;
+  // Once the keys are the base's from where a key of both starts, their characters from there on
+  // are the base's: what follows a boundary is segmented without reading back past it (a joiner
+  // or a mark after a character is no boundary, and regional indicators pair alike from one).
+  bool synced = false;
+  for (std::size_t typed = bestLength, step = 0; typed < keys.size(); typed += step) {
+    const std::size_t at = typed - shift;
+    if (!synced && typed >= candidate.size() - tailLength && base.starts[at]) synced = true;
+    if (synced) {
+      if (const std::optional<Rejoining> rejoining =
+              rejoiningAt(base, at, scratch_.pending(), {}, scratch_.kana());
+          rejoining && kanaRestartsAlike(base, at, *rejoining)) {
+        assemble(base, *rejoining, {}, scratch_.kana(), reading);
+        return;
+      }
+      step = base.lengths[at];
+    } else {
+      // Typed from a boundary, which the characters after it are found without reading back
+      // past, each character is found from where it starts: an ASCII byte before another that
+      // makes no CR LF is one.
+      const auto byte = static_cast<unsigned char>(keys[typed]);
+      step =
+          byte < 0x80 && byte != '\r' &&
+                  (typed + 1 == keys.size() || static_cast<unsigned char>(keys[typed + 1]) < 0x80)
+              ? 1
+              : text::characterLength(keys, typed);
+    }
+    scratch_.insertRomaji(keys.substr(typed, step));
+  }
+  readingOf(scratch_, reading);
+}
+
+bool CandidateTyping::kanaRestartsAlikeFurther(const Base& base, std::size_t at,
+                                               const Rejoining& rejoining) const {
+  const std::string_view ours = scratch_.kana();
+  const std::string_view theirs = base.states[at].kana();
+  const std::size_t alike = commonSuffix(ours, theirs, SIZE_MAX);
+  const std::size_t shift = ours.size() - theirs.size();
+  std::size_t from = rejoining.kept;
+  while (from > theirs.size() - alike &&
+         !(restartsAt(ours, from + shift) && restartsAt(theirs, from))) {
+    --from;
+  }
+  return restartsAt(ours, from + shift) && restartsAt(theirs, from);
 }
 
 std::ptrdiff_t CandidateTyping::floor(const Composition& before, const Composition& after) const {

@@ -37,7 +37,6 @@ std::size_t letterCharacterLength(std::string_view text, std::size_t at);
 // The raw reading is a reading: not empty, and no character is a lone ASCII letter.
 inline bool isReading(std::string_view raw) {
   if (raw.empty()) return false;
-  bool needsCharacters = false;
   for (std::size_t i = 0; i < raw.size(); ++i) {
     // Kana are bytes from 0x80 up: eight such bytes at a time hold no letter.
     constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
@@ -57,15 +56,20 @@ inline bool isReading(std::string_view raw) {
     }
     const std::size_t length = letterCharacterLength(raw, i);
     if (length == 1) return false;
-    if (length == 0) {
-      needsCharacters = true;
-    } else {
+    if (length != 0) {
       i += length - 1;
+      continue;
     }
-  }
-  if (!needsCharacters) return true;
-  for (const std::string_view character : text::Characters(raw)) {
-    if (character.size() == 1 && isASCIILetterByte(character[0])) return false;
+    // The letter may belong to a character that starts before it: its characters are found from
+    // the last place before it where they restart.
+    std::size_t start = text::restartPoint(raw, i + 1);
+    std::size_t end = start + text::characterLength(raw, start);
+    while (end <= i) {
+      start = end;
+      end += text::characterLength(raw, end);
+    }
+    if (start == i && end == i + 1) return false;
+    i = end - 1;
   }
   return true;
 }
@@ -153,6 +157,13 @@ struct VariantKeys {
 // every scalar of the kana is a character of its own (no key with a mark), the stretch is counted
 // in scalars, otherwise in characters; either way the variants of a candidate follow from its
 // typing.
+//
+// Keys that do not all stand alone (a lone mark, a key that joins the next, CR LF, a pictograph)
+// are typed the same way, from and back into the typed keys' typing, but only where characters
+// restart (`restartsAt`) in both the candidate's keys and the base's, and where the kana of both
+// buffers restarts at the bytes they end with alike: the characters after such a place are the
+// same in both whatever stands before it, so the keys after it do the same to both. Their
+// variants are typed as candidates of their own.
 class CandidateTyping {
  public:
   CandidateTyping(std::span<const std::string_view> keys,
@@ -187,7 +198,7 @@ class CandidateTyping {
                                std::size_t letterAt, std::string& reading,
                                SharedReading* known) const {
     if (known) *known = {};
-    if (baseIndex >= bases_.size() || !splices_) return VariantTyping::unknown;
+    if (baseIndex >= bases_.size() || !splices_ || mixed_) return VariantTyping::unknown;
     if (!last_.rejoined) {
       return last_.typedToEnd
                  ? unjoinedVariantReading(joined, added, bases_[baseIndex], reading, known)
@@ -288,14 +299,59 @@ class CandidateTyping {
     // pay nothing for them.
     if (oneByteKeys_) {
       typeCandidate<true>(candidate, reading, shared, known);
-    } else {
+    } else if (!mixed_) {
       typeLongerKeys(candidate, reading, shared, known);
+    } else {
+      typeMixedKeys(candidate, reading, shared);
     }
   }
+
+  // True when some key does not stand alone, so that candidates continue and rejoin only where
+  // characters restart, and their variants do not follow from their typing.
+  bool typesMixedKeys() const { return mixed_; }
 
  private:
   [[gnu::noinline]] void typeLongerKeys(const std::string& candidate, std::string& reading,
                                         SharedKeys shared, SharedReading* known);
+  // `rawReading` for keys that do not all stand alone.
+  [[gnu::noinline]] void typeMixedKeys(const std::string& candidate, std::string& reading,
+                                       SharedKeys shared);
+
+  // The base whose keys start, or end, with most of the candidate's, and how many bytes.
+  struct BaseMatch {
+    std::size_t base = 0;
+    std::size_t length = 0;
+  };
+  [[gnu::always_inline]] BaseMatch longestHead(std::string_view candidate,
+                                               SharedKeys shared) const {
+    BaseMatch best;
+    for (std::size_t index = 0; index < bases_.size(); ++index) {
+      const Base& base = bases_[index];
+      // A base shares with the candidate what both share with the typed keys, and a variant base
+      // that shares less with them than the candidate does starts no longer with its keys than
+      // the typed keys do.
+      if (index > 0 && shared.prefix > base.agreesBefore) continue;
+      const std::size_t start = std::min(shared.prefix, base.agreesBefore);
+      const std::size_t length =
+          start + commonPrefix(std::string_view(base.keys).substr(start), candidate.substr(start));
+      if (length > best.length) best = {index, length};
+    }
+    return best;
+  }
+  [[gnu::always_inline]] BaseMatch longestTail(std::string_view candidate,
+                                               SharedKeys shared) const {
+    BaseMatch best;
+    for (std::size_t index = 0; index < bases_.size(); ++index) {
+      const Base& base = bases_[index];
+      if (index > 0 && shared.suffix > base.agreesAfter) continue;
+      const std::size_t start = std::min(shared.suffix, base.agreesAfter);
+      const std::size_t length =
+          start + commonSuffix(std::string_view(base.keys).substr(0, base.keys.size() - start),
+                               candidate.substr(0, candidate.size() - start), SIZE_MAX);
+      if (length > best.length) best = {index, length};
+    }
+    return best;
+  }
 
   // `rawReading` from the typed keys' buffers, whose keys are one byte each when `oneByteKeys`.
   template <bool oneByteKeys>
@@ -305,22 +361,9 @@ class CandidateTyping {
            candidate.compare(0, shared.prefix, bases_[0].keys, 0, shared.prefix) == 0 &&
            candidate.compare(candidate.size() - shared.suffix, shared.suffix, bases_[0].keys,
                              bases_[0].keys.size() - shared.suffix, shared.suffix) == 0);
-    std::size_t bestBase = 0;
-    std::size_t bestLength = 0;
-    for (std::size_t index = 0; index < bases_.size(); ++index) {
-      const Base& base = bases_[index];
-      // A base shares with the candidate what both share with the typed keys, and a variant base
-      // that shares less with them than the candidate does starts no longer with its keys than
-      // the typed keys do.
-      if (index > 0 && shared.prefix > base.agreesBefore) continue;
-      const std::size_t start = std::min(shared.prefix, base.agreesBefore);
-      const std::size_t length = start + commonPrefix(std::string_view(base.keys).substr(start),
-                                                      std::string_view(candidate).substr(start));
-      if (length > bestLength) {
-        bestLength = length;
-        bestBase = index;
-      }
-    }
+    const BaseMatch head = longestHead(candidate, shared);
+    const std::size_t bestBase = head.base;
+    std::size_t bestLength = head.length;
     if constexpr (!oneByteKeys) {
       bestLength = continuableLength(bases_[bestBase], bestLength, candidate);
     }
@@ -332,22 +375,9 @@ class CandidateTyping {
       return;
     }
 
-    // The base whose keys end with most of the candidate's.
-    std::size_t tailBase = 0;
-    std::size_t tailLength = 0;
-    for (std::size_t index = 0; index < bases_.size(); ++index) {
-      const Base& base = bases_[index];
-      if (index > 0 && shared.suffix > base.agreesAfter) continue;
-      const std::size_t start = std::min(shared.suffix, base.agreesAfter);
-      const std::size_t length =
-          start + commonSuffix(std::string_view(base.keys).substr(0, base.keys.size() - start),
-                               std::string_view(candidate).substr(0, candidate.size() - start),
-                               SIZE_MAX);
-      if (length > tailLength) {
-        tailLength = length;
-        tailBase = index;
-      }
-    }
+    const BaseMatch tail = longestTail(candidate, shared);
+    const std::size_t tailBase = tail.base;
+    const std::size_t tailLength = tail.length;
     const Base& base = bases_[tailBase];
     // From key `typed` of the candidate on, its keys are those of the base from `typed - shift`.
     const std::size_t rejoinFrom = std::max(bestLength, candidate.size() - tailLength);
@@ -360,13 +390,18 @@ class CandidateTyping {
     for (std::size_t typed = bestLength, step = 1; typed < candidate.size(); typed += step) {
       // A candidate's keys are its characters (see `standsAlone`).
       if constexpr (!oneByteKeys) {
-        // An ASCII byte before another that makes no CR LF is a key of its own.
+        // An ASCII byte before another that makes no CR LF is a key of its own; past the edit the
+        // keys are the base's.
         const auto byte = static_cast<unsigned char>(candidate[typed]);
-        step = byte < 0x80 && byte != '\r' &&
-                       (typed + 1 == candidate.size() ||
-                        static_cast<unsigned char>(candidate[typed + 1]) < 0x80)
-                   ? 1
-                   : text::characterLength(candidate, typed);
+        if (byte < 0x80 && byte != '\r' &&
+            (typed + 1 == candidate.size() ||
+             static_cast<unsigned char>(candidate[typed + 1]) < 0x80)) {
+          step = 1;
+        } else if (typed >= candidate.size() - tailLength && base.starts[typed - shift]) {
+          step = base.lengths[typed - shift];
+        } else {
+          step = text::characterLength(candidate, typed);
+        }
       }
       if (typed >= rejoinFrom && (oneByteKeys || base.starts[typed - shift]) &&
           rejoined(base, typed - shift, reading)) {
@@ -416,6 +451,11 @@ class CandidateTyping {
     std::vector<Composition> states;
     // Unless every key is one byte: whether a key starts at byte k (or k is the end).
     std::vector<bool> starts;
+    // Unless every key is one byte: the bytes of the key that starts at byte k. For keys that do
+    // not all stand alone: whether a printable ASCII byte there would start a character of its
+    // own.
+    std::vector<std::size_t> lengths;
+    std::vector<bool> asciiBreaks;
     std::vector<std::ptrdiff_t> floors;
     std::string reading;
     // How many keys at the start and at the end are the typed keys' (the first base's).
@@ -541,7 +581,12 @@ class CandidateTyping {
                                                               std::string_view head,
                                                               std::string_view tail) const {
     const Composition& state = base.states[at];
-    if (pending.size() != state.pending().size() || pending != state.pending()) return {};
+    // Pending letters are a few bytes: compared in a loop, which stays inline in the typing.
+    const std::string_view theirPending = state.pending();
+    if (pending.size() != theirPending.size()) return {};
+    for (std::size_t at = 0; at < pending.size(); ++at) {
+      if (pending[at] != theirPending[at]) return {};
+    }
     const std::string_view theirs = state.kana();
     const std::ptrdiff_t floor = base.floors[at];
     // The base's kana from `kept` on is what the later keys may read or change; ours must end
@@ -572,6 +617,22 @@ class CandidateTyping {
     reading.append(base.reading, rejoining.kept);
   }
 
+  // For keys that do not all stand alone, whether the scratch buffer, rejoining the base at its
+  // key `at`, has the same characters as the base's from `kept` on: the later keys read the kana
+  // from there by characters, whatever each buffer holds before. So it has where characters
+  // restart in both at or before `kept`, among the bytes the two end with alike.
+  [[gnu::always_inline]] bool kanaRestartsAlike(const Base& base, std::size_t at,
+                                                const Rejoining& rejoining) const {
+    const std::string_view theirs = base.states[at].kana();
+    if (base.floors[at] == kWhole || rejoining.kept >= theirs.size()) return true;
+    if (restartsAt(scratch_.kana(), rejoining.own) && restartsAt(theirs, rejoining.kept)) {
+      return true;
+    }
+    return kanaRestartsAlikeFurther(base, at, rejoining);
+  }
+  [[gnu::noinline]] bool kanaRestartsAlikeFurther(const Base& base, std::size_t at,
+                                                  const Rejoining& rejoining) const;
+
   // True when the reading of such a buffer is empty or ends with an ASCII letter.
   static bool endsInLetter(const Base& base, const Rejoining& rejoining, std::string_view head,
                            std::string_view tail) {
@@ -584,6 +645,8 @@ class CandidateTyping {
   std::shared_ptr<const RomajiTable> table_;
   // Every key is one byte, so that a byte offset is a key's position.
   bool oneByteKeys_ = true;
+  // Some key does not stand alone: candidates continue and rejoin only where characters restart.
+  bool mixed_ = false;
   bool splices_ = false;
   // Besides, every reading is text each of whose scalars is a character.
   bool scalarText_ = false;
