@@ -363,6 +363,13 @@ YORUNE_KEY_EDIT_JOINING_KEY(sentenceCarriageReturnLineFeedAfterFirstConsonant, "
 YORUNE_KEY_EDIT_JOINING_KEY(sentencePictographMiddle, "\U0001f600", kMiddle);
 YORUNE_KEY_EDIT_JOINING_KEY(sentencePrependedMarkMiddle, "\u0600", kMiddle);
 YORUNE_KEY_EDIT_JOINING_KEY(sentenceGreekQuestionMarkMiddle, "\u037e", kMiddle);
+// A lone combining acute after the first "k" of a sentence whose "n" comes before a vowel, a
+// consonant and the end, so its candidates have nasal variants.
+constexpr std::string_view kNasalSentence =
+    "kyouhatotemoatsuikaraaisukuriimuwotabetaitoomoimasenkaminnade";
+BENCHMARK_CAPTURE(BM_KeyEditCorrectionsOutsideASCII, nasalSentenceLoneAcuteAfterFirstConsonant,
+                  kNasalSentence, "\u0301", kAfterFirstConsonant, 1.5)
+    ->Unit(benchmark::kMicrosecond);
 
 // A lone combining acute before key 0 of a sentence cut where a syllable ends at or below 32, 64,
 // 128 and 256 keys. Budget: a mean doubling of 2.2, as the ASCII sentences'.
