@@ -528,9 +528,10 @@ TEST(TextCharacters, CountsClampAtBothEnds) {
 
 // MARK: Canonical equivalence
 
-// Pieces of text from every grapheme-break class, emoji sequences among them, ill-formed bytes
-// (stray lead bytes among them) and runs longer than a 16-byte block: texts drawn from them meet
-// every rule, in and out of the emoji path, and ill-formed bytes just before and inside blocks.
+// Pieces of text from every grapheme-break class, emoji sequences among them, signs and letters of
+// class Other outside the simple set, prepended marks of two planes, ill-formed bytes (stray lead
+// bytes among them) and runs longer than a 16-byte block: texts drawn from them meet every rule,
+// in and out of the emoji path, and ill-formed bytes just before and inside blocks.
 constexpr std::string_view kPieces[] = {
     "a",      "か",     "漢",         "ー",         "\r",         "\n",         "\x01",
     "\u00AD", "\u00A9", "\u2764",     "\U0001F44D", "\U0001F468", "\U0001F3FD", "\u200D",
@@ -538,6 +539,7 @@ constexpr std::string_view kPieces[] = {
     "\u0915", "\u094D", "\u0937",     "\u0600",     "\u0903",     "\u1100",     "\u1161",
     "\u11A8", "\uAC00", "\uD4DB",     "\xE3\x81",   "\x9C",       "\xF0\x9F",   "\x80",
     "\xE1",   "\xC3",   "\xF4",       "ひらがな",   "カタカナ",   "漢字漢字",   "aaaaaaaa",
+    "\u037E", "\u03B1", "\U000110BD", "\u0E33",
 };
 
 // Texts of up to `length` pieces, drawn with a fixed seed.
@@ -581,6 +583,28 @@ TEST(TextCharacters, FindsTheBoundariesTheBreakIteratorFinds) {
       }
       walked.push_back(text.size());
       ASSERT_EQ(walked, expected);
+    }
+  }
+}
+
+// Every scalar, between a letter and a mark, a prepended mark and a pictograph, or a CR and kana,
+// segments as the break iterator segments it: the classes the break iterator is spared are read
+// from the same data it reads.
+TEST(TextCharacters, SegmentsEveryScalarAsTheBreakIteratorDoes) {
+  const std::pair<std::string_view, std::string_view> contexts[] = {
+      {"a", "\u0301a"}, {"\u0600", "\U0001F600"}, {"\r", "か\u200D\U0001F600"}};
+  for (char32_t scalar = 1; scalar <= 0x10FFFF; ++scalar) {
+    if (scalar >= 0xD800 && scalar < 0xE000) continue;
+    for (const auto& [before, after] : contexts) {
+      std::string text(before);
+      appendScalar(text, scalar);
+      text += after;
+      std::vector<std::size_t> expected{0};
+      for (const std::size_t b : detail::breakIteratorBoundaries(text)) expected.push_back(b);
+      ASSERT_EQ(characterBoundaries(text), expected)
+          << std::hex << static_cast<std::uint32_t>(scalar);
+      ASSERT_EQ(characterCount(text), expected.size() - 1)
+          << std::hex << static_cast<std::uint32_t>(scalar);
     }
   }
 }

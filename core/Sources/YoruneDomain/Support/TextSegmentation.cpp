@@ -104,12 +104,15 @@ void segmentGraphemes(std::string_view window, FunctionRef<bool(std::size_t)> bo
 // MARK: Emoji sequences
 
 // Japanese text meets few scalars outside the simple set, and most of those are emoji: a
-// pictograph with a skin tone or a variation selector, a ZWJ sequence, a flag. Their boundaries
-// follow from a handful of rules on grapheme-break classes, which this path applies itself; a
-// stretch with any other class (Hangul, prepended and spacing marks, letters of other scripts,
-// which the break iterator's own rules for Indic conjuncts look at) goes to the break iterator.
+// pictograph with a skin tone or a variation selector, a ZWJ sequence, a flag; the rest are
+// mostly lone marks, signs and prepended marks. Their boundaries follow from a handful of rules on
+// grapheme-break classes, which this path applies itself; a stretch with any other class (Hangul,
+// spacing marks, letters of the scripts whose conjuncts the break iterator's own rules look at)
+// goes to the break iterator.
 enum BreakClass : std::uint8_t {
   kOther,
+  kPlainOther,  // of class Other and of no Indic syllabic category, so in no conjunct
+  kPrepend,
   kControl,
   kCR,
   kLF,
@@ -152,7 +155,10 @@ const UCPTrie* buildBreakClassTrie() {
     BreakClass mapped = kUnhandled;
     switch (static_cast<UGraphemeClusterBreak>(value)) {
       case U_GCB_OTHER:
-        mapped = kOther;
+        mapped = kPlainOther;
+        break;
+      case U_GCB_PREPEND:
+        mapped = kPrepend;
         break;
       case U_GCB_CONTROL:
         mapped = kControl;
@@ -177,6 +183,20 @@ const UCPTrie* buildBreakClassTrie() {
     }
     umutablecptrie_setRange(built, start, end, mapped, &status);
   }
+  // Scalars of an Indic syllabic category may take part in a conjunct, which the break iterator's
+  // rules (not these) may keep together: of class Other, they are known here only when simple.
+  const UCPMap* syllabic = u_getIntPropertyMap(UCHAR_INDIC_SYLLABIC_CATEGORY, &status);
+  start = 0;
+  for (UChar32 end;
+       U_SUCCESS(status) && (end = ucpmap_getRange(syllabic, start, UCPMAP_RANGE_NORMAL, 0, nullptr,
+                                                   nullptr, &value)) >= 0;
+       start = end + 1) {
+    if (value == U_INSC_OTHER) continue;
+    for (UChar32 c = start; c <= end && U_SUCCESS(status); ++c) {
+      if (umutablecptrie_get(built, c) == kPlainOther)
+        umutablecptrie_set(built, c, kOther, &status);
+    }
+  }
   const int32_t ranges = uset_getRangeCount(pictographs);
   for (int32_t range = 0; range < ranges && U_SUCCESS(status); ++range) {
     UChar32 first = 0;
@@ -184,7 +204,8 @@ const UCPTrie* buildBreakClassTrie() {
     uset_getItem(pictographs, range, &first, &last, nullptr, 0, &status);
     for (UChar32 c = first; c <= last && U_SUCCESS(status); ++c) {
       // A pictograph of any class but Other would need rules this path does not have.
-      const bool other = umutablecptrie_get(built, c) == kOther;
+      const uint32_t known = umutablecptrie_get(built, c);
+      const bool other = known == kOther || known == kPlainOther;
       umutablecptrie_set(built, c, other ? kPictographic : kUnhandled, &status);
     }
   }
@@ -215,9 +236,9 @@ inline const BreakClasses* breakClasses() {
 
 // The rules for emoji stretches as a table, from what came before (`EmojiState`) and the class
 // of the next scalar to whether the two join and what comes before the one after. The rules, in
-// their order: CR LF holds together; controls stand alone; extenders and ZWJ join what precedes
-// them; a ZWJ after a pictograph and its extenders joins the next pictograph; regional
-// indicators pair up; anything else breaks.
+// their order: CR LF holds together; controls stand alone; a prepended mark joins what follows
+// it; extenders and ZWJ join what precedes them; a ZWJ after a pictograph and its extenders joins
+// the next pictograph; regional indicators pair up; anything else breaks.
 enum EmojiState : std::uint8_t {
   kAfterOther,
   kAfterControl,  // a control or LF
@@ -228,6 +249,7 @@ enum EmojiState : std::uint8_t {
   kAfterZWJ,
   kAfterOddRegional,  // an odd number of regional indicators in a row
   kAfterEvenRegional,
+  kAfterPrepend,
   kEmojiStates,
 };
 constexpr std::uint8_t kJoins = 0x80;
@@ -240,6 +262,8 @@ constexpr std::uint8_t emojiStep(EmojiState state, BreakClass next) {
     joins = false;
   } else if (next == kControl || next == kCR || next == kLF) {
     joins = false;
+  } else if (state == kAfterPrepend) {
+    joins = true;
   } else if (next == kExtend || next == kZWJ) {
     joins = true;
   } else if (next == kPictographic) {
@@ -268,7 +292,11 @@ constexpr std::uint8_t emojiStep(EmojiState state, BreakClass next) {
     case kRegionalIndicator:
       after = state == kAfterOddRegional ? kAfterEvenRegional : kAfterOddRegional;
       break;
+    case kPrepend:
+      after = kAfterPrepend;
+      break;
     case kOther:
+    case kPlainOther:
     case kUnhandled:
       after = kAfterOther;
       break;
@@ -309,7 +337,8 @@ template <class Add>
       length = 1;
     } else {
       current = classes->of(scalar);
-      // Of the scalars of class Other only simple ones and pictographs are known here.
+      // Of the scalars of class Other only simple ones, pictographs and those of no Indic syllabic
+      // category are known here.
       if (current == kUnhandled || (current == kOther && !simple)) return kNoBoundary;
     }
     const std::uint8_t step = kEmojiSteps[state][current];
