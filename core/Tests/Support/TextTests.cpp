@@ -589,11 +589,12 @@ TEST(TextCharacters, FindsTheBoundariesTheBreakIteratorFinds) {
 
 // Every scalar, between a letter and a mark, a prepended mark and a pictograph, or a CR and kana,
 // segments as the break iterator segments it: the classes the break iterator is spared are read
-// from the same data it reads.
+// from the same data it reads. Planes 4 to 13 hold no assigned scalar and are left out.
 TEST(TextCharacters, SegmentsEveryScalarAsTheBreakIteratorDoes) {
   const std::pair<std::string_view, std::string_view> contexts[] = {
       {"a", "\u0301a"}, {"\u0600", "\U0001F600"}, {"\r", "か\u200D\U0001F600"}};
   for (char32_t scalar = 1; scalar <= 0x10FFFF; ++scalar) {
+    if (scalar == 0x40000) scalar = 0xE0000;
     if (scalar >= 0xD800 && scalar < 0xE000) continue;
     for (const auto& [before, after] : contexts) {
       std::string text(before);
