@@ -122,6 +122,16 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
   }
   if (!raw.empty()) cutAt(raw.size());
   assert(nfcAt_[raw.size()] == nfc_.size());
+  knownBefore_.resize(raw.size() + 1);
+  for (std::size_t at = 0, known = 0; at <= raw.size(); ++at) {
+    if (nfcAt_[at] != kNoCut) known = at;
+    knownBefore_[at] = known;
+  }
+  cutAfter_.resize(raw.size() + 1);
+  for (std::size_t at = raw.size() + 1, cut = raw.size(); at-- > 0;) {
+    if (nfcAt_[at] != kNoCut && cutsNormalization(raw, at)) cut = at;
+    cutAfter_[at] = cut;
+  }
   // What NFC may change is found in the text itself: a key can stand in it as typed (the keys
   // themselves, ranked) or as its lowercase (a reading), and lowercasing can turn a sign that NFC
   // replaces into a simple letter (U+212A KELVIN SIGN into "k"), so both forms of each key are
@@ -155,12 +165,13 @@ std::string_view NormalizedReadings::normalizedView(std::string_view reading, st
   const std::size_t prefix = commonPrefix(reading, typed);
   const std::size_t suffix =
       commonSuffix(reading, typed, std::min(reading.size(), typed.size()) - prefix);
-  std::size_t from = prefix;
-  while (from > 0 && (nfcAt_[from] == kNoCut || !cutsNormalization(reading, from))) --from;
+  // Before `prefix` the bytes are the typed reading's, but a scalar that starts there may end past
+  // it: whether the reading is cut is told from its own bytes.
+  std::size_t from = knownBefore_[prefix];
+  while (from > 0 && !cutsNormalization(reading, from)) from = knownBefore_[from - 1];
   // The bytes from `end` on are the typed reading's in both. The start of the typed reading is no
   // cut when it starts with a mark: a letter put before it may compose with the mark.
-  std::size_t end = typed.size() - suffix;
-  while (nfcAt_[end] == kNoCut || !cutsNormalization(typed, end)) ++end;
+  const std::size_t end = cutAfter_[typed.size() - suffix];
   const std::string_view changed =
       slice(reading, from, reading.size() - (typed.size() - end) - from);
   known = {nfcAt_[from], nfc_.size() - nfcAt_[end]};

@@ -76,6 +76,11 @@ class NormalizedReadings {
   // For each byte of the raw reading where NFC cuts it (a simple scalar starts, or the end), how
   // many bytes the NFC form of the bytes before it holds; kNoCut elsewhere.
   std::vector<std::size_t> nfcAt_;
+  // For each byte of the raw reading: the last byte at or before it where `nfcAt_` is known, and
+  // the first at or after it where NFC cuts the raw reading, so that a stretch is found without
+  // stepping through the bytes about it.
+  std::vector<std::size_t> knownBefore_;
+  std::vector<std::size_t> cutAfter_;
   // The lead bytes of the scalars that are not simple in the text and in the keys, as typed and
   // lowercased.
   std::string markLeads_;
