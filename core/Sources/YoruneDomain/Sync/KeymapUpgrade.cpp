@@ -80,16 +80,25 @@ Keymap addingUnlessBound(const Keymap& keymap, KeymapCommand command,
 
 bool isSegmentJump(KeymapCommand command) { return segmentJumpIndex(command).has_value(); }
 
-// The wrapper of the steps below. Each step changes bindings alone and keeps the unreadable
-// elements of the keymap it is given, so it is given the bindings alone, and what no binding is
-// goes back as it came, moved past the step rather than copied into and out of its result.
-void upgradeBindings(SettingsObject& settings, FunctionRef<Keymap(const Keymap&)> upgraded) {
+// Reads "keymap", lets `change` work on it and writes it back in its normalised form, even when
+// nothing changed; a missing member, or one that is no array, is left as it is.
+void rewriteKeymap(SettingsObject& settings,
+                   FunctionRef<void(LegacyKeySettings::WorkingKeymap&)> change) {
   const auto found = settings.find("keymap");
   if (found == settings.end()) return;
   auto keymap = LegacyKeySettings::WorkingKeymap::take(found->second);
   if (!keymap) return;
-  keymap->bindings = upgraded(keymap->bindings);
+  change(*keymap);
   found->second = std::move(*keymap).encode();
+}
+
+// The wrapper of the steps below. Each step changes bindings alone and keeps the unreadable
+// elements of the keymap it is given, so it is given the bindings alone, and what no binding is
+// goes back as it came, moved past the step rather than copied into and out of its result.
+void upgradeBindings(SettingsObject& settings, FunctionRef<Keymap(const Keymap&)> upgraded) {
+  rewriteKeymap(settings, [&](LegacyKeySettings::WorkingKeymap& keymap) {
+    keymap.bindings = upgraded(keymap.bindings);
+  });
 }
 
 }  // namespace
@@ -97,16 +106,13 @@ void upgradeBindings(SettingsObject& settings, FunctionRef<Keymap(const Keymap&)
 // MARK: Shared machinery
 
 void KeymapUpgrade::upgrade(SettingsObject& settings, FunctionRef<Keymap(Keymap)> transform) {
-  const auto found = settings.find("keymap");
-  if (found == settings.end()) return;
-  auto keymap = LegacyKeySettings::WorkingKeymap::take(found->second);
-  if (!keymap) return;
   // A caller's transform may read or change anything the keymap holds, so it gets all of it;
   // what the keymap carries moves in and back out rather than being copied.
-  keymap->bindings.setUnknownEntries(std::move(keymap->carried));
-  keymap->bindings = transform(std::move(keymap->bindings));
-  keymap->carried = keymap->bindings.takeUnknownEntries();
-  found->second = std::move(*keymap).encode();
+  rewriteKeymap(settings, [&](LegacyKeySettings::WorkingKeymap& keymap) {
+    keymap.bindings.setUnknownEntries(std::move(keymap.carried));
+    keymap.bindings = transform(std::move(keymap.bindings));
+    keymap.carried = keymap.bindings.takeUnknownEntries();
+  });
 }
 
 std::optional<KeymapPreset> KeymapUpgrade::untouchedPreset(
