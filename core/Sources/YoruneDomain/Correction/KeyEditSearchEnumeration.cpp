@@ -431,10 +431,16 @@ class EditEnumeration {
   [[gnu::noinline]] bool partMixed(std::string_view reading, const Parting& parting) {
     const std::size_t start = parting.change.prefixBytes;
     const std::size_t stop = reading.size() - parting.change.suffixBytes;
+    const std::string_view changed = slice(reading, start, stop - start);
+    // The reading was normalized last, which tells whether its bytes between those it shares with
+    // the raw reading are simple.
+    const bool knownSimple = normalizing_->changedSimply() && start >= known_.prefix &&
+                             stop <= reading.size() - known_.suffix;
     const bool plain = (rawIsScalarText_ ||
                         (plainTyped_ && plainTyped_->plainAround(
                                             start, raw_.size() - parting.change.suffixBytes, 1))) &&
-                       isSimpleScalarStretch(slice(reading, start, stop - start));
+                       (knownSimple ? changed.find('\r') == std::string_view::npos
+                                    : isSimpleScalarStretch(changed));
     around_ = plain ? CharacterChange{start, stop}
                     : characterChangeBetween(reading, raw_, parting.change);
     return plain;

@@ -176,7 +176,8 @@ std::string_view NormalizedReadings::normalizedView(std::string_view reading, st
       slice(reading, from, reading.size() - (typed.size() - end) - from);
   known = {nfcAt_[from], nfc_.size() - nfcAt_[end]};
   // Simple text is its own NFC form: about a raw reading in NFC, so is the reading.
-  const bool simple = isSimpleStretch(changed);
+  const bool simple = isSimpleRaw(changed);
+  changedSimply_ = simple;
   if (simple && rawIsNFC_) {
     assert(text::nfc(reading) == reading);
     return reading;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "YoruneDomain/Correction/KeyEditSearchParting.h"
 #include "YoruneDomain/Correction/KeyEditSearchTyping.h"
 
 namespace yorune::KeyEditSearch::detail {
@@ -63,12 +64,22 @@ class NormalizedReadings {
   // The same, giving `reading` itself, with `into` untouched, where it is in NFC already.
   std::string_view normalizedView(std::string_view reading, std::string& into,
                                   SharedReading& known);
+  // Whether the form `normalizedView` gave last is simple text between the bytes its `known`
+  // leaves, where it differs from `typed()`.
+  bool changedSimply() const { return changedSimply_; }
 
  private:
   static constexpr std::size_t kNoCut = SIZE_MAX;
 
   // Appends to `into` the NFC form of `changed`, which starts with a simple scalar.
   void appendNormalized(std::string_view changed, std::string& into);
+  // `text::isSimpleText` of a stretch of a raw reading, whose scalars that are not simple are the
+  // keys' own (see `appendNormalized`): only from the first lead byte of one on is it decoded.
+  bool isSimpleRaw(std::string_view stretch) const {
+    const std::size_t mark =
+        markLeads_.size() == 1 ? stretch.find(markLeads_[0]) : stretch.find_first_of(markLeads_);
+    return mark == std::string_view::npos || isSimpleStretch(stretch.substr(mark));
+  }
 
   std::string raw_;
   std::string nfc_;
@@ -88,6 +99,7 @@ class NormalizedReadings {
   NormalizedStretch stretch_;
   bool stretchIsSimple_ = false;
   NormalizedStretch wholeStretch_;
+  bool changedSimply_ = false;
 };
 
 }  // namespace yorune::KeyEditSearch::detail
