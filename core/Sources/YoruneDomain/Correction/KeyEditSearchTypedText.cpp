@@ -16,6 +16,28 @@ bool sameBytes(std::string_view a, std::string_view b) {
   return true;
 }
 
+// True when a simple scalar of one or three bytes, most of a reading, starts at byte `at`.
+[[gnu::always_inline]] inline bool shortSimpleScalarAt(std::string_view text, std::size_t at) {
+  if (static_cast<unsigned char>(text[at]) < 0x80) return true;
+  const char32_t scalar = threeByteScalar(text, at);
+  return scalar != 0 && isSimpleThreeByteScalar(scalar);
+}
+
+// `text::characterLength` at byte `at` of `text`, where a character starts: a simple scalar of
+// one or three bytes before another, other than CR LF, or before the end, is a character of its
+// own.
+std::size_t characterLengthFrom(std::string_view text, std::size_t at) {
+  const char lead = text[at];
+  if (shortSimpleScalarAt(text, at)) {
+    const std::size_t next = at + (static_cast<unsigned char>(lead) < 0x80 ? 1 : 3);
+    if (next == text.size() ||
+        (shortSimpleScalarAt(text, next) && !(lead == '\r' && text[next] == '\n'))) {
+      return next - at;
+    }
+  }
+  return text::characterLength(text, at);
+}
+
 }  // namespace
 
 double localGainOver(const MeasuredText& c, const MeasuredText& o, std::int64_t window,
@@ -94,7 +116,7 @@ double TypedText::gainAbout(std::string_view candidate, const CharacterChange& a
     if (own + 1 == starts.size()) {
       return localGainOver(MeasuredText(candidate), measured_, window, plausibility);
     }
-    at += text::characterLength(candidate, at);
+    at += characterLengthFrom(candidate, at);
     starts[++own] = at;
   }
   assert(starts[own] == to);
