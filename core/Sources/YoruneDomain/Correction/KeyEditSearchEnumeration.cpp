@@ -119,6 +119,12 @@ class EditEnumeration {
       }
     }
     if (partsFromRaw_) typing_.measureAgainst(raw_);
+    // Such keys' raw readings are normalized a stretch at a time, from where they part from the
+    // typed keys' raw reading, which their typing tells.
+    if (normalizing_ && !typing_.typesMixedKeys()) {
+      typing_.measureRawAgainst(normalizing_->raw());
+      measuresRaw_ = true;
+    }
     if (mixedKeys_) {
       typedHoldsDoubledN_ = keys.find("nn") != std::string_view::npos;
       rawIsScalarText_ = isScalarText(raw_);
@@ -291,7 +297,7 @@ class EditEnumeration {
       withAddedN(joined_, variant.at, variantText_);
       if (variant.typing == CandidateTyping::VariantTyping::reading) {
         const std::string_view reading =
-            normalizing_->normalizedView(variant.reading, assembled_, known_);
+            normalizing_->normalizedView(variant.reading, assembled_, known_, variant.known);
         assert(mixedKeys_ || isScalarText(reading));
         tryParted(variantText_, reading, cost, {}, false);
       } else {
@@ -406,8 +412,15 @@ class EditEnumeration {
   // usual keys' checks stay as compact as they were.
   [[gnu::noinline]] void tryNormalizedKeys(const std::string& keysTried, double cost,
                                            SharedKeys shared) {
-    typing_.rawReading(keysTried, rawReading_, shared);
-    const std::string_view reading = normalizing_->normalizedView(rawReading_, assembled_, known_);
+    if (!measuresRaw_) {
+      typing_.rawReading(keysTried, rawReading_, shared);
+      const std::string_view reading =
+          normalizing_->normalizedView(rawReading_, assembled_, known_);
+      return tryParted(keysTried, reading, cost, shared, false);
+    }
+    typing_.rawReading(keysTried, rawReading_, shared, &rawKnown_);
+    const std::string_view reading =
+        normalizing_->normalizedView(rawReading_, assembled_, known_, rawKnown_);
     assert(mixedKeys_ || isScalarText(reading));
     tryParted(keysTried, reading, cost, shared, false);
   }
@@ -641,6 +654,10 @@ class EditEnumeration {
   std::vector<std::string_view> variant_;
   // What the typing of the reading last tried tells of what it shares with the raw reading.
   SharedReading known_;
+  // For keys whose readings are normalized a stretch at a time: what it tells of what the raw
+  // reading last typed shares with the typed keys' raw reading.
+  SharedReading rawKnown_;
+  bool measuresRaw_ = false;
   // For keys that do not all stand alone: where the characters of the reading last parted may
   // differ from the raw reading's.
   CharacterChange around_;

@@ -86,8 +86,8 @@ void findKeyVariants(const CandidateTyping& typing, std::string_view joined, Sha
   for (std::size_t index = 0; index < count; ++index) {
     KeyVariant& variant = variants[index];
     if (variant.base == 0) continue;
-    variant.typing =
-        typing.variantReading(joined, variant.at, variant.base, SIZE_MAX, variant.reading, nullptr);
+    variant.typing = typing.variantReading(joined, variant.at, variant.base, SIZE_MAX,
+                                           variant.reading, &variant.known);
   }
 }
 
@@ -158,13 +158,13 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
 }
 
 // The reading is the typed one but for a stretch: cut where NFC combines nothing across, the
-// bytes before and after are the typed reading's, whose NFC forms are known.
-std::string_view NormalizedReadings::normalizedView(std::string_view reading, std::string& into,
-                                                    SharedReading& known) {
+// bytes before and after are the typed reading's, whose NFC forms are known. The reading starts
+// with the typed raw reading's first `prefix` bytes and ends with its last `suffix`, all it
+// shares with it at each end.
+[[gnu::always_inline]] inline std::string_view NormalizedReadings::normalizedPart(
+    std::string_view reading, std::size_t prefix, std::size_t suffix, std::string& into,
+    SharedReading& known) {
   const std::string_view typed = raw_;
-  const std::size_t prefix = commonPrefix(reading, typed);
-  const std::size_t suffix =
-      commonSuffix(reading, typed, std::min(reading.size(), typed.size()) - prefix);
   // Before `prefix` the bytes are the typed reading's, but a scalar that starts there may end past
   // it: whether the reading is cut is told from its own bytes.
   std::size_t from = knownBefore_[prefix];
@@ -191,6 +191,35 @@ std::string_view NormalizedReadings::normalizedView(std::string_view reading, st
   into.append(nfc_, nfcAt_[end]);
   assert(into == text::nfc(reading));
   return into;
+}
+
+std::string_view NormalizedReadings::normalizedView(std::string_view reading, std::string& into,
+                                                    SharedReading& known) {
+  const std::string_view typed = raw_;
+  const std::size_t prefix = commonPrefix(reading, typed);
+  const std::size_t suffix =
+      commonSuffix(reading, typed, std::min(reading.size(), typed.size()) - prefix);
+  return normalizedPart(reading, prefix, suffix, into, known);
+}
+
+std::string_view NormalizedReadings::normalizedView(std::string_view reading, std::string& into,
+                                                    SharedReading& known, SharedReading rawKnown) {
+  const std::string_view typed = raw_;
+  assert(rawKnown.prefix <= std::min(reading.size(), typed.size()) &&
+         reading.substr(0, rawKnown.prefix) == typed.substr(0, rawKnown.prefix));
+  assert(rawKnown.suffix <= std::min(reading.size(), typed.size()) &&
+         reading.substr(reading.size() - rawKnown.suffix) ==
+             typed.substr(typed.size() - rawKnown.suffix));
+  const std::size_t prefix =
+      rawKnown.prefix +
+      commonPrefix(slice(reading, rawKnown.prefix, reading.size() - rawKnown.prefix),
+                   slice(typed, rawKnown.prefix, typed.size() - rawKnown.prefix));
+  const std::size_t limit = std::min(reading.size(), typed.size()) - prefix;
+  const std::size_t alike = std::min(rawKnown.suffix, limit);
+  const std::size_t suffix =
+      alike + commonSuffix(slice(reading, 0, reading.size() - alike),
+                           slice(typed, 0, typed.size() - alike), limit - alike);
+  return normalizedPart(reading, prefix, suffix, into, known);
 }
 
 // The table's kana and symbols are simple, so the scalars that are not are those of the keys' own

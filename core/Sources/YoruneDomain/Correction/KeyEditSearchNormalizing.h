@@ -26,6 +26,8 @@ struct KeyVariant {
   std::size_t base = 0;
   CandidateTyping::VariantTyping typing = CandidateTyping::VariantTyping::unknown;
   std::string reading;
+  // What the reading is known to share with the raw reading the typing measures against.
+  SharedReading known;
 };
 
 // Sets the first `count` of `variants` to the nasal variants of `joined`, keys that stand alone
@@ -52,8 +54,9 @@ class NormalizedReadings {
   NormalizedReadings(const NormalizedReadings&) = delete;
   NormalizedReadings& operator=(const NormalizedReadings&) = delete;
 
-  // The NFC form of the typed raw reading.
+  // The NFC form of the typed raw reading, and that reading.
   const std::string& typed() const { return nfc_; }
+  const std::string& raw() const { return raw_; }
 
   // Sets `into` to the NFC form of the raw reading `reading`, and `known` to bytes it starts and
   // ends with alike with `typed()`.
@@ -64,6 +67,10 @@ class NormalizedReadings {
   // The same, giving `reading` itself, with `into` untouched, where it is in NFC already.
   std::string_view normalizedView(std::string_view reading, std::string& into,
                                   SharedReading& known);
+  // The same for a reading known to start and end with the bytes `rawKnown` tells alike with the
+  // typed raw reading.
+  std::string_view normalizedView(std::string_view reading, std::string& into, SharedReading& known,
+                                  SharedReading rawKnown);
   // Whether the form `normalizedView` gave last is simple text between the bytes its `known`
   // leaves, where it differs from `typed()`.
   bool changedSimply() const { return changedSimply_; }
@@ -71,6 +78,10 @@ class NormalizedReadings {
  private:
   static constexpr std::size_t kNoCut = SIZE_MAX;
 
+  // `normalizedView` of a reading that starts with the typed raw reading's first `prefix` bytes
+  // and ends with its last `suffix`, all it shares with it at each end.
+  std::string_view normalizedPart(std::string_view reading, std::size_t prefix, std::size_t suffix,
+                                  std::string& into, SharedReading& known);
   // Appends to `into` the NFC form of `changed`, which starts with a simple scalar.
   void appendNormalized(std::string_view changed, std::string& into);
   // `text::isSimpleText` of a stretch of a raw reading, whose scalars that are not simple are the

@@ -158,7 +158,11 @@ CandidateTyping::CandidateTyping(std::span<const std::string_view> keys,
 }
 
 void CandidateTyping::measureAgainst(std::string_view original) {
-  if (bases_.empty() || !scalarText_ || bases_[0].reading != original) return;
+  if (scalarText_) measureRawAgainst(original);
+}
+
+void CandidateTyping::measureRawAgainst(std::string_view original) {
+  if (bases_.empty() || bases_[0].reading != original) return;
   for (Base& base : bases_) {
     base.sharedPrefixes.resize(base.states.size());
     for (std::size_t index = 0; index < base.states.size(); ++index) {

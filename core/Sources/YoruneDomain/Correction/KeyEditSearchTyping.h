@@ -285,6 +285,10 @@ class CandidateTyping {
   // Lets `rawReading` tell what a reading shares with `original` (the typed keys' reading) from
   // what it knows of its typing, so that the caller need not compare the whole of both.
   void measureAgainst(std::string_view original);
+  // The same for keys whose readings need not be scalar text, which the caller normalizes: what a
+  // raw reading shares with the typed keys' raw reading `original` is told of its bytes all the
+  // same.
+  void measureRawAgainst(std::string_view original);
 
   // Sets `reading` to the raw reading of the candidate keys, and `known` (when given) to what it
   // shares with the measured reading.
