@@ -291,7 +291,7 @@ class EditEnumeration {
     findKeyVariants(typing_, joined_, joinedShares_, keys_.size(), typedSiteOffsets_, keyVariants_,
                     keyVariantCount_);
     for (std::size_t index = 0; index < keyVariantCount_; ++index) {
-      const KeyVariant& variant = keyVariants_[index];
+      KeyVariant& variant = keyVariants_[index];
       // A variant that is no reading needs no keys.
       if (variant.typing == CandidateTyping::VariantTyping::noReading) continue;
       withAddedN(joined_, variant.at, variantText_);

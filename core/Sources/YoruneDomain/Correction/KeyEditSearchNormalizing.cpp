@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <utility>
 
 #include "YoruneDomain/Correction/KeyEditSearchParting.h"
@@ -12,7 +13,7 @@ namespace {
 
 // True when a scalar that is simple starts at byte `at` of `text`, or `at` is its end: NFC
 // combines nothing across such a place, so the text is normalized a side at a time.
-bool cutsNormalization(std::string_view text, std::size_t at) {
+[[gnu::always_inline]] inline bool cutsNormalization(std::string_view text, std::size_t at) {
   if (at == text.size() || static_cast<unsigned char>(text[at]) < 0x80) return true;
   if (isContinuationByte(text[at])) return false;
   // Kana, most of a reading, without a call.
@@ -122,6 +123,11 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
   }
   if (!raw.empty()) cutAt(raw.size());
   assert(nfcAt_[raw.size()] == nfc_.size());
+  rawDiffers_ = commonPrefix(raw_, nfc_);
+  const std::size_t alikeAfter =
+      commonSuffix(raw_, nfc_, std::min(raw_.size(), nfc_.size()) - rawDiffers_);
+  rawDiffersEnd_ = raw_.size() - alikeAfter;
+  nfcDiffersEnd_ = nfc_.size() - alikeAfter;
   knownBefore_.resize(raw.size() + 1);
   for (std::size_t at = 0, known = 0; at <= raw.size(); ++at) {
     if (nfcAt_[at] != kNoCut) known = at;
@@ -163,7 +169,7 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
 // shares with it at each end.
 [[gnu::always_inline]] inline std::string_view NormalizedReadings::normalizedPart(
     std::string_view reading, std::size_t prefix, std::size_t suffix, std::string& into,
-    SharedReading& known) {
+    SharedReading& known, std::string* owned) {
   const std::string_view typed = raw_;
   // Before `prefix` the bytes are the typed reading's, but a scalar that starts there may end past
   // it: whether the reading is cut is told from its own bytes.
@@ -180,6 +186,21 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
   changedSimply_ = simple;
   if (simple && rawIsNFC_) {
     assert(text::nfc(reading) == reading);
+    return reading;
+  }
+  // The bytes about a simple stretch are the typed raw reading's, which NFC changes only from
+  // `rawDiffers_` to `rawDiffersEnd_`: where they keep their length and lie wholly before the
+  // stretch or wholly after it, a reading the caller owns has only them replaced.
+  if (simple && owned && rawDiffersEnd_ == nfcDiffersEnd_ &&
+      (rawDiffersEnd_ <= from || end <= rawDiffers_)) {
+    assert(owned->data() == reading.data() && owned->size() == reading.size());
+#ifndef NDEBUG
+    const std::string expected = text::nfc(reading);
+#endif
+    const std::size_t at =
+        rawDiffersEnd_ <= from ? rawDiffers_ : rawDiffers_ + reading.size() - typed.size();
+    std::memcpy(owned->data() + at, nfc_.data() + rawDiffers_, rawDiffersEnd_ - rawDiffers_);
+    assert(*owned == expected);
     return reading;
   }
   into.assign(nfc_, 0, nfcAt_[from]);
@@ -199,11 +220,12 @@ std::string_view NormalizedReadings::normalizedView(std::string_view reading, st
   const std::size_t prefix = commonPrefix(reading, typed);
   const std::size_t suffix =
       commonSuffix(reading, typed, std::min(reading.size(), typed.size()) - prefix);
-  return normalizedPart(reading, prefix, suffix, into, known);
+  return normalizedPart(reading, prefix, suffix, into, known, nullptr);
 }
 
-std::string_view NormalizedReadings::normalizedView(std::string_view reading, std::string& into,
+std::string_view NormalizedReadings::normalizedView(std::string& owned, std::string& into,
                                                     SharedReading& known, SharedReading rawKnown) {
+  const std::string_view reading = owned;
   const std::string_view typed = raw_;
   assert(rawKnown.prefix <= std::min(reading.size(), typed.size()) &&
          reading.substr(0, rawKnown.prefix) == typed.substr(0, rawKnown.prefix));
@@ -219,7 +241,7 @@ std::string_view NormalizedReadings::normalizedView(std::string_view reading, st
   const std::size_t suffix =
       alike + commonSuffix(slice(reading, 0, reading.size() - alike),
                            slice(typed, 0, typed.size() - alike), limit - alike);
-  return normalizedPart(reading, prefix, suffix, into, known);
+  return normalizedPart(reading, prefix, suffix, into, known, &owned);
 }
 
 // The table's kana and symbols are simple, so the scalars that are not are those of the keys' own

@@ -67,9 +67,9 @@ class NormalizedReadings {
   // The same, giving `reading` itself, with `into` untouched, where it is in NFC already.
   std::string_view normalizedView(std::string_view reading, std::string& into,
                                   SharedReading& known);
-  // The same for a reading known to start and end with the bytes `rawKnown` tells alike with the
-  // typed raw reading.
-  std::string_view normalizedView(std::string_view reading, std::string& into, SharedReading& known,
+  // The same for a reading the caller owns, known to start and end with the bytes `rawKnown`
+  // tells alike with the typed raw reading, which may be made its NFC form in place.
+  std::string_view normalizedView(std::string& reading, std::string& into, SharedReading& known,
                                   SharedReading rawKnown);
   // Whether the form `normalizedView` gave last is simple text between the bytes its `known`
   // leaves, where it differs from `typed()`.
@@ -79,9 +79,10 @@ class NormalizedReadings {
   static constexpr std::size_t kNoCut = SIZE_MAX;
 
   // `normalizedView` of a reading that starts with the typed raw reading's first `prefix` bytes
-  // and ends with its last `suffix`, all it shares with it at each end.
+  // and ends with its last `suffix`, all it shares with it at each end, and is `*owned` when
+  // given.
   std::string_view normalizedPart(std::string_view reading, std::size_t prefix, std::size_t suffix,
-                                  std::string& into, SharedReading& known);
+                                  std::string& into, SharedReading& known, std::string* owned);
   // Appends to `into` the NFC form of `changed`, which starts with a simple scalar.
   void appendNormalized(std::string_view changed, std::string& into);
   // `text::isSimpleText` of a stretch of a raw reading, whose scalars that are not simple are the
@@ -95,6 +96,11 @@ class NormalizedReadings {
   std::string raw_;
   std::string nfc_;
   bool rawIsNFC_ = false;
+  // The typed raw reading and its NFC form are alike but for the raw bytes from `rawDiffers_` up
+  // to `rawDiffersEnd_`, which NFC makes those of `nfc_` from `rawDiffers_` up to `nfcDiffersEnd_`.
+  std::size_t rawDiffers_ = 0;
+  std::size_t rawDiffersEnd_ = 0;
+  std::size_t nfcDiffersEnd_ = 0;
   // For each byte of the raw reading where NFC cuts it (a simple scalar starts, or the end), how
   // many bytes the NFC form of the bytes before it holds; kNoCut elsewhere.
   std::vector<std::size_t> nfcAt_;

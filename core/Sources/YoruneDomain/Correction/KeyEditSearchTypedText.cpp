@@ -23,20 +23,32 @@ bool sameBytes(std::string_view a, std::string_view b) {
   return scalar != 0 && isSimpleThreeByteScalar(scalar);
 }
 
-// `text::characterLength` at byte `at` of `text`, where a character starts: a simple scalar of
-// one or three bytes before another, other than CR LF, or before the end, is a character of its
-// own.
-std::size_t characterLengthFrom(std::string_view text, std::size_t at) {
-  const char lead = text[at];
-  if (shortSimpleScalarAt(text, at)) {
-    const std::size_t next = at + (static_cast<unsigned char>(lead) < 0x80 ? 1 : 3);
-    if (next == text.size() ||
-        (shortSimpleScalarAt(text, next) && !(lead == '\r' && text[next] == '\n'))) {
-      return next - at;
+// The characters of a text from byte `at`, where one starts, a character at a time: a simple
+// scalar of one or three bytes before another, other than CR LF, or before the end, is a
+// character of its own. Whether the scalar after a character is such is kept for the next.
+class CharacterSteps {
+ public:
+  CharacterSteps(std::string_view text, std::size_t at)
+      : text_(text), shortSimple_(at < text.size() && shortSimpleScalarAt(text, at)) {}
+
+  // The bytes of the character that starts at `at`, the byte after the last one stepped over.
+  std::size_t next(std::size_t at) {
+    if (shortSimple_) {
+      const char lead = text_[at];
+      const std::size_t end = at + (static_cast<unsigned char>(lead) < 0x80 ? 1 : 3);
+      if (end == text_.size()) return end - at;
+      shortSimple_ = shortSimpleScalarAt(text_, end);
+      if (shortSimple_ && !(lead == '\r' && text_[end] == '\n')) return end - at;
     }
+    const std::size_t length = text::characterLength(text_, at);
+    shortSimple_ = at + length < text_.size() && shortSimpleScalarAt(text_, at + length);
+    return length;
   }
-  return text::characterLength(text, at);
-}
+
+ private:
+  std::string_view text_;
+  bool shortSimple_;
+};
 
 }  // namespace
 
@@ -112,11 +124,12 @@ double TypedText::gainAbout(std::string_view candidate, const CharacterChange& a
   std::array<std::size_t, 64> starts{};
   std::size_t own = 0;
   starts[0] = from;
+  CharacterSteps steps(candidate, from);
   for (std::size_t at = from; at < to;) {
     if (own + 1 == starts.size()) {
       return localGainOver(MeasuredText(candidate), measured_, window, plausibility);
     }
-    at += characterLengthFrom(candidate, at);
+    at += steps.next(at);
     starts[++own] = at;
   }
   assert(starts[own] == to);
