@@ -519,6 +519,26 @@ INSTANTIATE_TEST_SUITE_P(KeyEditSearchEdits, KeyEditSearchKeysThatJoin,
                            return name;
                          });
 
+// A letter with its mark composed, a pictograph or a format character stands apart from simple
+// scalars as a character of its own, and the gain about a change beside it is measured by
+// scalars; two regional indicators pair into one character, so an edit that brings them
+// together or parts them is measured by characters. Every edit is ranked, so that a window of
+// the wrong characters reorders them.
+TEST(KeyEditSearchEdits, RanksEditsBesideCharactersThatStandApartAsTypingAfresh) {
+  const auto plausibility = bytePlausibility;
+  const auto model = sizeAndByteModel;
+  for (const std::string_view keys :
+       {"k\u0301youhaminnnade", "kaw\u0301ak\u0301i", "wata\U0001F600shi\u200bha",
+        "ka\U0001F1EF\U0001F1F5ka\U0001F1EFka", "su\U0001F1EFo\U0001F1F5mo"}) {
+    for (const std::int64_t from : {std::int64_t{0}, std::int64_t{3}}) {
+      SCOPED_TRACE(testing::PrintToString(std::string(keys)) + " from " + std::to_string(from));
+      EXPECT_EQ(KeyEditSearch::corrections(keys, from, 5000, 2.0, plausibility, model),
+                KeyEditSearch::detail::correctionsTypingAfresh(keys, from, 5000, 2.0, plausibility,
+                                                               model));
+    }
+  }
+}
+
 // The search compares readings typed through the standard table byte by byte.
 TEST(KeyEditSearchEdits, StandardReadingsAreInNFC) {
   for (const auto& [keys, kana] : RomajiTable::standard()->entries()) {

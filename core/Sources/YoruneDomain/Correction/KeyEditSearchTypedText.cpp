@@ -170,21 +170,65 @@ double TypedText::gainAbout(std::string_view candidate, const CharacterChange& a
          finitePlausibility(plausibility(measured_.slice(oFrom, oTo)));
 }
 
+namespace {
+
+// True for a scalar that is no simple one but is a character of its own beside any simple scalar
+// or any other such, which NFC leaves alone there: a letter or sign that joins neither what
+// stands before it nor what stands after it, nor another of its own, and composes with neither.
+// Hangul and regional indicators, which pair with others of their kind, are left out.
+bool standsApart(std::string_view scalarText) {
+  std::size_t offset = 0;
+  const char32_t scalar = text::decodeScalar(scalarText, offset);
+  if (offset != scalarText.size() || !text::isValidUTF8(scalarText) ||
+      (scalar >= 0x1100 && scalar <= 0x11FF) || (scalar >= 0x3130 && scalar <= 0x318F) ||
+      (scalar >= 0xA960 && scalar <= 0xA97F) || (scalar >= 0xAC00 && scalar <= 0xD7FF) ||
+      (scalar >= 0x1F1E6 && scalar <= 0x1F1FF)) {
+    return false;
+  }
+  const std::string own(scalarText);
+  for (const std::string_view other : {std::string_view("a"), std::string_view("\u00a9")}) {
+    const std::string before = own + std::string(other);
+    const std::string after = std::string(other) + own;
+    if (text::characterLength(before, 0) != own.size() ||
+        text::characterLength(after, 0) != other.size() || !text::isNFC(before) ||
+        !text::isNFC(after)) {
+      return false;
+    }
+  }
+  return text::characterLength(own + own, 0) == own.size() && text::isNFC(own + own);
+}
+
+}  // namespace
+
 PlainScalars::PlainScalars(std::string_view text) {
   scalarAt_.assign(text.size() + 1, 0);
-  oddBefore_.push_back(0);
+  // Whether each scalar is simple or stands apart, so that characters restart on each side of it
+  // where it stands among such scalars (CR LF aside).
+  std::vector<bool> apart;
   for (std::size_t at = 0; at < text.size(); ++at) {
     if (isContinuationByte(text[at])) continue;
     std::size_t end = at + 1;
     while (end < text.size() && isContinuationByte(text[end])) ++end;
-    const bool plain = text[at] != '\r' && text[at] != '\n' && simpleScalarAt(text, at) &&
-                       restartsAt(text, at) && (end == text.size() || restartsAt(text, end));
     scalarAt_[at] = static_cast<std::uint32_t>(starts_.size());
     starts_.push_back(static_cast<std::uint32_t>(at));
-    oddBefore_.push_back(oddBefore_.back() + (plain ? 0 : 1));
+    apart.push_back(simpleScalarAt(text, at) || standsApart(slice(text, at, end - at)));
   }
   scalarAt_[text.size()] = static_cast<std::uint32_t>(starts_.size());
   starts_.push_back(static_cast<std::uint32_t>(text.size()));
+  const std::size_t count = apart.size();
+  // Characters restart before scalar `index` (the end for the count).
+  const auto restartsBefore = [&](std::size_t index) {
+    if (index == 0 || index == count) return true;
+    return apart[index - 1] && apart[index] &&
+           !(text[starts_[index - 1]] == '\r' && text[starts_[index]] == '\n');
+  };
+  oddBefore_.push_back(0);
+  for (std::size_t index = 0; index < count; ++index) {
+    const char lead = text[starts_[index]];
+    const bool plain = lead != '\r' && lead != '\n' && apart[index] && restartsBefore(index) &&
+                       restartsBefore(index + 1);
+    oddBefore_.push_back(oddBefore_.back() + (plain ? 0 : 1));
+  }
 }
 
 TypedPronunciation::TypedPronunciation(std::string_view typed, std::string_view pronunciation)

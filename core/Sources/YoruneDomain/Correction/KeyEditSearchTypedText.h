@@ -114,9 +114,11 @@ double localGainOver(const MeasuredText& c, const MeasuredText& o, std::int64_t 
                      KeyEditSearch::Plausibility plausibility);
 
 // The scalars of a text in NFC that is not scalar text, and which of them are plain: a simple
-// scalar other than CR and LF with a place where characters restart on each side, so a character
-// of its own whatever stands beyond. About a change among plain scalars, a text that is the same
-// but for a stretch of scalar text is measured by scalars, as scalar text is.
+// scalar other than CR and LF, or a letter or sign that stands apart from any such (as a letter
+// with its mark composed does), with a place where characters restart on each side, so a
+// character of its own whatever simple scalars stand beyond. About a change among plain scalars,
+// a text that is the same but for a stretch of scalar text is measured by scalars, as scalar text
+// is.
 class PlainScalars {
  public:
   explicit PlainScalars(std::string_view text);
