@@ -797,6 +797,50 @@ TEST(TextCanonical, EquivalentSpellingsAreOneKey) {
   EXPECT_EQ(ordered.size(), 2u);
 }
 
+// A scalar that stands apart: NFC of a text holding it is NFC of what stands on either side, with
+// the scalar's own NFC form between, and the characters after it are those it starts, whatever
+// stands before it. Every scalar said to stand apart is tried between marks and jamo that compose,
+// and after a joiner, a pictograph and a regional indicator, which segmentation reads back over.
+TEST(TextCanonical, ScalarsThatStandApartNormalizeAndSegmentApart) {
+  const struct {
+    char32_t scalar;
+    std::optional<char32_t> apart;
+  } cases[] = {
+      {0x1F600, 0x1F600}, {0x037E, U';'}, {0x0600, 0x0600}, {0x200B, 0x200B},
+      {0x0301, {}},       {0x3099, {}},   {0x200D, {}},     {0xFE0F, {}},
+      {0x1F1EF, {}},      {0x212B, {}},   {U'e', {}},       {0x1100, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(apartScalar(c.scalar), c.apart) << std::hex << static_cast<std::uint32_t>(c.scalar);
+  }
+
+  const std::pair<std::string_view, std::string_view> composing[] = {
+      {"e", "\u0301"}, {"\u1100", "\u1161"}, {"\u00C5\u0323", "\u0308\u0301"}};
+  const std::string_view joining[] = {"\U0001F600\u200D", "\U0001F1EF", "\u0600"};
+  const std::string_view after = "\u200D\U0001F600\U0001F1EF\U0001F1F5\u0301";
+  for (char32_t scalar = 1; scalar <= 0x10FFFF; ++scalar) {
+    if (scalar == 0x40000) scalar = 0xE0000;
+    if (scalar >= 0xD800 && scalar < 0xE000) continue;
+    const std::optional<char32_t> apart = apartScalar(scalar);
+    if (!apart) continue;
+    const std::string own = fromScalar(scalar);
+    for (const auto& [left, right] : composing) {
+      ASSERT_EQ(nfc(std::string(left) + own + std::string(right)),
+                nfc(left) + fromScalar(*apart) + nfc(right))
+          << std::hex << static_cast<std::uint32_t>(scalar);
+    }
+    const std::vector<std::size_t> alone = characterBoundaries(own + std::string(after));
+    for (const std::string_view before : joining) {
+      std::vector<std::size_t> found =
+          characterBoundaries(std::string(before) + own + std::string(after));
+      std::erase_if(found, [&](std::size_t b) { return b <= before.size(); });
+      for (std::size_t& b : found) b -= before.size();
+      ASSERT_EQ(found, std::vector<std::size_t>(alone.begin() + 1, alone.end()))
+          << std::hex << static_cast<std::uint32_t>(scalar);
+    }
+  }
+}
+
 // MARK: Case
 
 TEST(TextCase, MapsFullyInTheRootLocale) {

@@ -267,6 +267,12 @@ bool canonicallyEqual(std::string_view a, std::string_view b);
 /// Compares the NFC forms byte by byte: a total order consistent with canonical equivalence.
 int canonicalCompare(std::string_view a, std::string_view b);
 
+/// The one scalar NFC makes of `scalar` when it stands apart from its neighbours, none otherwise:
+/// NFC normalizes the text before it and the text after it each on its own, and segmentation
+/// finds the characters after it without reading back past it (it is no mark, joiner or regional
+/// indicator). The NFC form of every character it is part of then holds that scalar.
+std::optional<char32_t> apartScalar(char32_t scalar);
+
 /// Hash of the NFC form: canonically equivalent texts hash alike.
 std::size_t canonicalHash(std::string_view text);
 

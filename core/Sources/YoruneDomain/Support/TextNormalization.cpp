@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <unicode/bytestream.h>
 #include <unicode/locid.h>
@@ -151,6 +153,26 @@ int canonicalCompare(std::string_view a, std::string_view b) {
   }
   if (isNFC(a) && isNFC(b)) return a.compare(b);
   return nfc(a).compare(nfc(b));
+}
+
+std::optional<char32_t> apartScalar(char32_t scalar) {
+  if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF)) return std::nullopt;
+  const auto c = static_cast<UChar32>(scalar);
+  switch (u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+    case U_GCB_EXTEND:
+    case U_GCB_ZWJ:
+    case U_GCB_REGIONAL_INDICATOR:
+      return std::nullopt;
+    default:
+      break;
+  }
+  const icu::Normalizer2& normalizer = nfcNormalizer();
+  if (!normalizer.hasBoundaryBefore(c) || !normalizer.hasBoundaryAfter(c)) return std::nullopt;
+  const std::string normalized = nfc(fromScalar(scalar));
+  std::size_t offset = 0;
+  const char32_t made = decodeScalar(normalized, offset);
+  if (offset != normalized.size()) return std::nullopt;
+  return made;
 }
 
 std::size_t canonicalHash(std::string_view text) {
