@@ -841,6 +841,41 @@ TEST(TextCanonical, ScalarsThatStandApartNormalizeAndSegmentApart) {
   }
 }
 
+// After every scalar but those that join a simple scalar after them, a simple scalar starts a
+// character whose text on alone segments as it does there: a letter, LF and a pictograph of the
+// simple set (which a joiner after a pictograph joins), after each scalar standing after a letter
+// and after a pictograph.
+TEST(TextEnds, SimpleScalarsRestartAfterScalarsThatJoinNone) {
+  EXPECT_TRUE(joinsSimpleScalar(U'\r'));
+  EXPECT_TRUE(joinsSimpleScalar(0x200D));
+  EXPECT_TRUE(joinsSimpleScalar(0x0600));
+  EXPECT_FALSE(joinsSimpleScalar(0x0301));
+  EXPECT_FALSE(joinsSimpleScalar(0x1F600));
+  const std::string_view befores[] = {"a", "\U0001F600"};
+  const std::string_view simple[] = {"\u00A9", "a", "\n"};
+  const std::string_view after = "\u0301\u200D\U0001F600\U0001F1EF\U0001F1F5a";
+  for (char32_t scalar = 1; scalar <= 0x10FFFF; ++scalar) {
+    if (scalar == 0x40000) scalar = 0xE0000;
+    if (scalar >= 0xD800 && scalar < 0xE000) continue;
+    if (joinsSimpleScalar(scalar)) continue;
+    for (const std::string_view start : simple) {
+      const std::string rest = std::string(start) + std::string(after);
+      const std::vector<std::size_t> alone = characterBoundaries(rest);
+      for (const std::string_view before : befores) {
+        std::string text(before);
+        appendScalar(text, scalar);
+        const std::size_t at = text.size();
+        text += rest;
+        std::vector<std::size_t> found = characterBoundaries(text);
+        std::erase_if(found, [&](std::size_t b) { return b < at; });
+        for (std::size_t& b : found) b -= at;
+        ASSERT_EQ(found, alone) << std::hex << static_cast<std::uint32_t>(scalar) << " "
+                                << ::testing::PrintToString(std::string(start));
+      }
+    }
+  }
+}
+
 // MARK: Case
 
 TEST(TextCase, MapsFullyInTheRootLocale) {

@@ -208,6 +208,12 @@ ScalarBefore scalarBefore(std::string_view text, std::size_t end);
 /// between two well-formed simple scalars that are no CR LF.
 std::size_t restartPoint(std::string_view text, std::size_t end);
 
+/// True when a character may go on from `scalar` into a simple scalar after it: a prepended mark,
+/// a zero-width joiner (a simple pictograph may follow it) and CR (LF may follow it). After any
+/// other well-formed scalar, a simple scalar starts a character, and segmentation may restart
+/// there.
+bool joinsSimpleScalar(char32_t scalar);
+
 /// Byte offset where the character that ends at byte `end` (> 0, a boundary) starts.
 std::size_t lastCharacterStart(std::string_view text, std::size_t end);
 
