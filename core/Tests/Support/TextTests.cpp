@@ -16,7 +16,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 // For the fast-path oracle only: everything else goes through the text layer.
+#include <unicode/locid.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/unorm2.h>
 
 #include "YoruneDomain/Support/Text.h"
@@ -909,6 +911,23 @@ TEST(TextCase, MapsFullyInTheRootLocale) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(uppercased(c.text), c.upper);
     EXPECT_EQ(lowercased(c.text), c.lower);
+  }
+}
+
+// A text none of whose scalars changes when lowercased comes back as it is, without the case
+// mapper: every scalar, alone and after a capital, lowercases as the root locale maps it alone.
+TEST(TextCase, LowercasesEveryScalarAsTheRootLocaleMapsIt) {
+  for (char32_t scalar = 1; scalar <= 0x10FFFF; ++scalar) {
+    if (scalar == 0x40000) scalar = 0xE0000;
+    if (scalar >= 0xD800 && scalar < 0xE000) continue;
+    const std::string own = fromScalar(scalar);
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(own);
+    unicode.toLower(icu::Locale::getRoot());
+    std::string expected;
+    unicode.toUTF8String(expected);
+    ASSERT_EQ(lowercased(own), expected) << std::hex << static_cast<std::uint32_t>(scalar);
+    ASSERT_EQ(lowercased("A" + own), "a" + expected)
+        << std::hex << static_cast<std::uint32_t>(scalar);
   }
 }
 

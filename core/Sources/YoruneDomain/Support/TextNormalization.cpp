@@ -56,9 +56,26 @@ bool isASCIIWithDiacriticalMarks(std::string_view text) {
   return true;
 }
 
+// True when lowercasing leaves `text`, well-formed, as it is: no scalar of it changes when
+// lowercased (a pictograph, a sign or a mark typed as a key), so the root locale's rules, which map
+// each scalar on its own but a capital sigma (which changes), change nothing.
+bool isLowercaseInvariant(std::string_view text) {
+  if (!isValidUTF8(text)) return false;
+  for (std::size_t offset = 0; offset < text.size();) {
+    const char32_t scalar = decodeScalar(text, offset);
+    if (scalar < 0x80
+            ? scalar >= 'A' && scalar <= 'Z'
+            : u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_CHANGES_WHEN_LOWERCASED)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string caseMapped(std::string_view text, bool upper) {
   if (ascii::isASCII(text)) return upper ? ascii::uppercased(text) : ascii::lowercased(text);
   if (!upper && isASCIIWithDiacriticalMarks(text)) return ascii::lowercased(text);
+  if (!upper && isLowercaseInvariant(text)) return std::string(text);
   std::string repaired;
   if (!isValidUTF8(text)) {
     repaired = repairedUTF8(text);
