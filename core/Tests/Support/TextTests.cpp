@@ -16,7 +16,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 // For the fast-path oracle only: everything else goes through the text layer.
+#include <unicode/locid.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/unorm2.h>
 
 #include "YoruneDomain/Support/Text.h"
@@ -797,6 +799,85 @@ TEST(TextCanonical, EquivalentSpellingsAreOneKey) {
   EXPECT_EQ(ordered.size(), 2u);
 }
 
+// A scalar that stands apart: NFC of a text holding it is NFC of what stands on either side, with
+// the scalar's own NFC form between, and the characters after it are those it starts, whatever
+// stands before it. Every scalar said to stand apart is tried between marks and jamo that compose,
+// and after a joiner, a pictograph and a regional indicator, which segmentation reads back over.
+TEST(TextCanonical, ScalarsThatStandApartNormalizeAndSegmentApart) {
+  const struct {
+    char32_t scalar;
+    std::optional<char32_t> apart;
+  } cases[] = {
+      {0x1F600, 0x1F600}, {0x037E, U';'}, {0x0600, 0x0600}, {0x200B, 0x200B},
+      {0x0301, {}},       {0x3099, {}},   {0x200D, {}},     {0xFE0F, {}},
+      {0x1F1EF, {}},      {0x212B, {}},   {U'e', {}},       {0x1100, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(apartScalar(c.scalar), c.apart) << std::hex << static_cast<std::uint32_t>(c.scalar);
+  }
+
+  const std::pair<std::string_view, std::string_view> composing[] = {
+      {"e", "\u0301"}, {"\u1100", "\u1161"}, {"\u00C5\u0323", "\u0308\u0301"}};
+  const std::string_view joining[] = {"\U0001F600\u200D", "\U0001F1EF", "\u0600"};
+  const std::string_view after = "\u200D\U0001F600\U0001F1EF\U0001F1F5\u0301";
+  for (char32_t scalar = 1; scalar <= 0x10FFFF; ++scalar) {
+    if (scalar == 0x40000) scalar = 0xE0000;
+    if (scalar >= 0xD800 && scalar < 0xE000) continue;
+    const std::optional<char32_t> apart = apartScalar(scalar);
+    if (!apart) continue;
+    const std::string own = fromScalar(scalar);
+    for (const auto& [left, right] : composing) {
+      ASSERT_EQ(nfc(std::string(left) + own + std::string(right)),
+                nfc(left) + fromScalar(*apart) + nfc(right))
+          << std::hex << static_cast<std::uint32_t>(scalar);
+    }
+    const std::vector<std::size_t> alone = characterBoundaries(own + std::string(after));
+    for (const std::string_view before : joining) {
+      std::vector<std::size_t> found =
+          characterBoundaries(std::string(before) + own + std::string(after));
+      std::erase_if(found, [&](std::size_t b) { return b <= before.size(); });
+      for (std::size_t& b : found) b -= before.size();
+      ASSERT_EQ(found, std::vector<std::size_t>(alone.begin() + 1, alone.end()))
+          << std::hex << static_cast<std::uint32_t>(scalar);
+    }
+  }
+}
+
+// After every scalar but those that join a simple scalar after them, a simple scalar starts a
+// character whose text on alone segments as it does there: a letter, LF and a pictograph of the
+// simple set (which a joiner after a pictograph joins), after each scalar standing after a letter
+// and after a pictograph.
+TEST(TextEnds, SimpleScalarsRestartAfterScalarsThatJoinNone) {
+  EXPECT_TRUE(joinsSimpleScalar(U'\r'));
+  EXPECT_TRUE(joinsSimpleScalar(0x200D));
+  EXPECT_TRUE(joinsSimpleScalar(0x0600));
+  EXPECT_FALSE(joinsSimpleScalar(0x0301));
+  EXPECT_FALSE(joinsSimpleScalar(0x1F600));
+  const std::string_view befores[] = {"a", "\U0001F600"};
+  const std::string_view simple[] = {"\u00A9", "a", "\n"};
+  const std::string_view after = "\u0301\u200D\U0001F600\U0001F1EF\U0001F1F5a";
+  for (char32_t scalar = 1; scalar <= 0x10FFFF; ++scalar) {
+    if (scalar == 0x40000) scalar = 0xE0000;
+    if (scalar >= 0xD800 && scalar < 0xE000) continue;
+    if (joinsSimpleScalar(scalar)) continue;
+    for (const std::string_view start : simple) {
+      const std::string rest = std::string(start) + std::string(after);
+      const std::vector<std::size_t> alone = characterBoundaries(rest);
+      for (const std::string_view before : befores) {
+        std::string text(before);
+        appendScalar(text, scalar);
+        const std::size_t at = text.size();
+        text += rest;
+        std::vector<std::size_t> found = characterBoundaries(text);
+        std::erase_if(found, [&](std::size_t b) { return b < at; });
+        for (std::size_t& b : found) b -= at;
+        ASSERT_EQ(found, alone) << std::hex << static_cast<std::uint32_t>(scalar) << " "
+                                << ::testing::PrintToString(std::string(start));
+      }
+    }
+  }
+}
+
 // MARK: Case
 
 TEST(TextCase, MapsFullyInTheRootLocale) {
@@ -830,6 +911,23 @@ TEST(TextCase, MapsFullyInTheRootLocale) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(uppercased(c.text), c.upper);
     EXPECT_EQ(lowercased(c.text), c.lower);
+  }
+}
+
+// A text none of whose scalars changes when lowercased comes back as it is, without the case
+// mapper: every scalar, alone and after a capital, lowercases as the root locale maps it alone.
+TEST(TextCase, LowercasesEveryScalarAsTheRootLocaleMapsIt) {
+  for (char32_t scalar = 1; scalar <= 0x10FFFF; ++scalar) {
+    if (scalar == 0x40000) scalar = 0xE0000;
+    if (scalar >= 0xD800 && scalar < 0xE000) continue;
+    const std::string own = fromScalar(scalar);
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(own);
+    unicode.toLower(icu::Locale::getRoot());
+    std::string expected;
+    unicode.toUTF8String(expected);
+    ASSERT_EQ(lowercased(own), expected) << std::hex << static_cast<std::uint32_t>(scalar);
+    ASSERT_EQ(lowercased("A" + own), "a" + expected)
+        << std::hex << static_cast<std::uint32_t>(scalar);
   }
 }
 

@@ -122,9 +122,17 @@ inline bool isSimpleScalarStretch(std::string_view text) {
   return text.find('\r') == std::string_view::npos && isSimpleStretch(text);
 }
 
+// `restartsAt` where the scalar before `at` may be no simple one, out of line.
+[[gnu::noinline]] inline bool restartsAfterOddScalar(std::string_view text, std::size_t at) {
+  const text::ScalarBefore previous = text::scalarBefore(text, at);
+  return previous.wellFormed &&
+         (text::isSimpleScalar(previous.scalar) || !text::joinsSimpleScalar(previous.scalar));
+}
+
 // True when segmentation into characters may restart at byte `at` of `text`, whatever stands
-// before it: at the start, or between two well-formed simple scalars that are no CR LF. The
-// characters from there on are then those of the text from there on alone.
+// before it: at the start, or at a well-formed simple scalar after a well-formed scalar that joins
+// no simple scalar after it (`text::joinsSimpleScalar`: no CR LF, say). The characters from there
+// on are then those of the text from there on alone.
 [[gnu::always_inline]] inline bool restartsAt(std::string_view text, std::size_t at) {
   if (at == 0) return true;
   if (at >= text.size()) return false;
@@ -134,12 +142,12 @@ inline bool isSimpleScalarStretch(std::string_view text) {
   if (!simpleScalarAt(text, at)) return false;
   if (before < 0x80) return true;
   if (at >= 3) {
-    if (const char32_t scalar = threeByteScalar(text, at - 3)) {
-      return isSimpleThreeByteScalar(scalar);
+    if (const char32_t scalar = threeByteScalar(text, at - 3);
+        scalar && isSimpleThreeByteScalar(scalar)) {
+      return true;
     }
   }
-  const text::ScalarBefore previous = text::scalarBefore(text, at);
-  return previous.wellFormed && text::isSimpleScalar(previous.scalar);
+  return restartsAfterOddScalar(text, at);
 }
 
 // Keys a candidate is known to share with the typed keys: its first `prefix` and its last

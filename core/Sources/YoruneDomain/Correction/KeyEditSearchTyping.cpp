@@ -133,6 +133,7 @@ CandidateTyping::CandidateTyping(std::span<const std::string_view> keys,
     // and symbols they rejoin among must still be simple.
     if (!text::isValidUTF8(joined) || !typesSealedText({}, *table_)) return;
     mixed_ = true;
+    noteForms();
   }
   oneByteKeys_ = !mixed_ && std::all_of(keys.begin(), keys.end(),
                                         [](std::string_view key) { return key.size() == 1; });
@@ -155,6 +156,13 @@ CandidateTyping::CandidateTyping(std::span<const std::string_view> keys,
     variant.insert(offsets[at], "n");
     addBase(variant, offsets[at]);
   });
+  if (seals_) {
+    for (Base& base : bases_) {
+      if (!holdsSeal(base.reading)) continue;
+      sealed_ = true;
+      sealFloors(base);
+    }
+  }
 }
 
 void CandidateTyping::measureAgainst(std::string_view original) {
@@ -218,18 +226,9 @@ void CandidateTyping::addBase(std::string keys, std::size_t added) {
   }
   base.reading = state.conversionReading();
   if (splices_) {
-    base.floors.assign(base.keys.size() + 1, kUntouched);
-    for (std::size_t end = base.keys.size(); end > 0;) {
-      // The key that ends at `end`, and what it and the later keys may read.
-      std::size_t start = end - 1;
-      if (!oneByteKeys_) {
-        while (!base.starts[start]) --start;
-      }
-      const std::ptrdiff_t reach =
-          std::min(base.floors[end], floor(base.states[start], base.states[end]));
-      for (std::size_t index = start; index < end; ++index) base.floors[index] = reach;
-      end = start;
-    }
+    fillFloors(base, [this](const Composition& before, const Composition& after) {
+      return floor(before, after);
+    });
     if (!bases_.empty()) {
       const std::vector<Composition>& first = bases_[0].states;
       base.sameEnds.assign(base.states.size(), 0);
@@ -325,7 +324,11 @@ bool CandidateTyping::kanaRestartsAlikeFurther(const Base& base, std::size_t at,
          !(restartsAt(ours, from + shift) && restartsAt(theirs, from))) {
     --from;
   }
-  return restartsAt(ours, from + shift) && restartsAt(theirs, from);
+  if (restartsAt(ours, from + shift) && restartsAt(theirs, from)) return true;
+  // The later keys read nothing at or before a scalar that seals the kana, which ours holds too.
+  std::size_t sealAt = rejoining.kept;
+  return sealed_ && sealAt < theirs.size() && !isContinuationByte(theirs[sealAt]) &&
+         sealsKana(text::decodeScalar(theirs, sealAt));
 }
 
 std::ptrdiff_t CandidateTyping::floor(const Composition& before, const Composition& after) const {

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "YoruneDomain/Correction/KeyEditSearchParting.h"
@@ -162,8 +163,11 @@ struct VariantKeys {
 // are typed the same way, from and back into the typed keys' typing, but only where characters
 // restart (`restartsAt`) in both the candidate's keys and the base's, and where the kana of both
 // buffers restarts at the bytes they end with alike: the characters after such a place are the
-// same in both whatever stands before it, so the keys after it do the same to both. Their
-// variants are typed as candidates of their own.
+// same in both whatever stands before it, so the keys after it do the same to both. A scalar that
+// no symbol sequence can hold (a pictograph, a format character: see `sealsKana`) hides the kana
+// before it from every later key, so a candidate rejoins at the key that types one, without typing
+// it, once its pending letters are the base's there. Their variants are typed as candidates of
+// their own.
 class CandidateTyping {
  public:
   CandidateTyping(std::span<const std::string_view> keys,
@@ -542,6 +546,41 @@ class CandidateTyping {
   // With fewer characters than that the match may depend on all of them, and on what stands
   // before them in another buffer.
   std::ptrdiff_t floor(const Composition& before, const Composition& after) const;
+  // Sets `base.floors` from what each key may read, `keyFloor(before, after)`.
+  template <class KeyFloor>
+  void fillFloors(Base& base, KeyFloor&& keyFloor) const {
+    base.floors.assign(base.keys.size() + 1, kUntouched);
+    for (std::size_t end = base.keys.size(); end > 0;) {
+      // The key that ends at `end`, and what it and the later keys may read.
+      std::size_t start = end - 1;
+      if (!oneByteKeys_) {
+        while (!base.starts[start]) --start;
+      }
+      const std::ptrdiff_t reach =
+          std::min(base.floors[end], keyFloor(base.states[start], base.states[end]));
+      for (std::size_t index = start; index < end; ++index) base.floors[index] = reach;
+      end = start;
+    }
+  }
+  // `fillFloors` with `sealedFloor`.
+  void sealFloors(Base& base) const;
+  // For keys that do not all stand alone, `floor` of a key that appended to the kana, raised past
+  // what a scalar that seals the kana (`sealsKana`) hides: a form matches the last characters, so
+  // no match reaches the character that holds such a scalar, nor anything before it. A key that
+  // appends one reads nothing before it, in any buffer whose pending letters are the same.
+  [[gnu::noinline]] std::ptrdiff_t sealedFloor(std::string_view before, const Composition& after,
+                                               std::ptrdiff_t floor) const;
+  // True for a scalar no character holding which is a character of a form, and after which the
+  // characters are found without reading back past it: its NFC form stands apart, as a scalar of
+  // no form. Two buffers that end with the same bytes from such a scalar on then read alike for
+  // every later key, whatever each holds before it.
+  [[gnu::noinline]] bool sealsKana(char32_t scalar) const;
+  // Whether the scalar at byte `at` of `text` seals the kana, moving `at` past it.
+  bool sealsKanaAt(std::string_view text, std::size_t& at) const;
+  // True when a scalar of `text` seals the kana.
+  bool holdsSeal(std::string_view text) const;
+  // Sets `seals_` and `formScalars_` from the symbol sequences the buffers match.
+  [[gnu::noinline]] void noteForms();
 
   // `conversionReading` into a buffer that keeps its storage.
   static void readingOf(const Composition& composition, std::string& reading) {
@@ -624,7 +663,8 @@ class CandidateTyping {
   // For keys that do not all stand alone, whether the scratch buffer, rejoining the base at its
   // key `at`, has the same characters as the base's from `kept` on: the later keys read the kana
   // from there by characters, whatever each buffer holds before. So it has where characters
-  // restart in both at or before `kept`, among the bytes the two end with alike.
+  // restart in both at or before `kept`, among the bytes the two end with alike, or where a
+  // scalar that seals the kana starts at `kept`.
   [[gnu::always_inline]] bool kanaRestartsAlike(const Base& base, std::size_t at,
                                                 const Rejoining& rejoining) const {
     const std::string_view theirs = base.states[at].kana();
@@ -679,6 +719,15 @@ class CandidateTyping {
   LastTyping last_;
   // `kept` of the last rejoining.
   mutable std::size_t lastKept_ = 0;
+  // For keys that do not all stand alone: the forms are scalar text, whose scalars `formScalars_`
+  // holds, so that a scalar may seal the kana; and what `sealsKana` found of each scalar it was
+  // asked about.
+  bool seals_ = false;
+  // Besides, a scalar of some base's kana seals it. Such a scalar stays in every later buffer:
+  // symbols replace only characters of forms.
+  bool sealed_ = false;
+  std::vector<char32_t> formScalars_;
+  mutable std::vector<std::pair<char32_t, bool>> sealing_;
 };
 
 }  // namespace yorune::KeyEditSearch::detail

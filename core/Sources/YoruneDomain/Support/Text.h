@@ -208,6 +208,12 @@ ScalarBefore scalarBefore(std::string_view text, std::size_t end);
 /// between two well-formed simple scalars that are no CR LF.
 std::size_t restartPoint(std::string_view text, std::size_t end);
 
+/// True when a character may go on from `scalar` into a simple scalar after it: a prepended mark,
+/// a zero-width joiner (a simple pictograph may follow it) and CR (LF may follow it). After any
+/// other well-formed scalar, a simple scalar starts a character, and segmentation may restart
+/// there.
+bool joinsSimpleScalar(char32_t scalar);
+
 /// Byte offset where the character that ends at byte `end` (> 0, a boundary) starts.
 std::size_t lastCharacterStart(std::string_view text, std::size_t end);
 
@@ -266,6 +272,12 @@ bool canonicallyEqual(std::string_view a, std::string_view b);
 
 /// Compares the NFC forms byte by byte: a total order consistent with canonical equivalence.
 int canonicalCompare(std::string_view a, std::string_view b);
+
+/// The one scalar NFC makes of `scalar` when it stands apart from its neighbours, none otherwise:
+/// NFC normalizes the text before it and the text after it each on its own, and segmentation
+/// finds the characters after it without reading back past it (it is no mark, joiner or regional
+/// indicator). The NFC form of every character it is part of then holds that scalar.
+std::optional<char32_t> apartScalar(char32_t scalar);
 
 /// Hash of the NFC form: canonically equivalent texts hash alike.
 std::size_t canonicalHash(std::string_view text);

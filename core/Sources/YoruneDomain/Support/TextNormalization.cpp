@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <unicode/bytestream.h>
 #include <unicode/locid.h>
@@ -54,9 +56,26 @@ bool isASCIIWithDiacriticalMarks(std::string_view text) {
   return true;
 }
 
+// True when lowercasing leaves `text`, well-formed, as it is: no scalar of it changes when
+// lowercased (a pictograph, a sign or a mark typed as a key), so the root locale's rules, which map
+// each scalar on its own but a capital sigma (which changes), change nothing.
+bool isLowercaseInvariant(std::string_view text) {
+  if (!isValidUTF8(text)) return false;
+  for (std::size_t offset = 0; offset < text.size();) {
+    const char32_t scalar = decodeScalar(text, offset);
+    if (scalar < 0x80
+            ? scalar >= 'A' && scalar <= 'Z'
+            : u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_CHANGES_WHEN_LOWERCASED)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string caseMapped(std::string_view text, bool upper) {
   if (ascii::isASCII(text)) return upper ? ascii::uppercased(text) : ascii::lowercased(text);
   if (!upper && isASCIIWithDiacriticalMarks(text)) return ascii::lowercased(text);
+  if (!upper && isLowercaseInvariant(text)) return std::string(text);
   std::string repaired;
   if (!isValidUTF8(text)) {
     repaired = repairedUTF8(text);
@@ -151,6 +170,26 @@ int canonicalCompare(std::string_view a, std::string_view b) {
   }
   if (isNFC(a) && isNFC(b)) return a.compare(b);
   return nfc(a).compare(nfc(b));
+}
+
+std::optional<char32_t> apartScalar(char32_t scalar) {
+  if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF)) return std::nullopt;
+  const auto c = static_cast<UChar32>(scalar);
+  switch (u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+    case U_GCB_EXTEND:
+    case U_GCB_ZWJ:
+    case U_GCB_REGIONAL_INDICATOR:
+      return std::nullopt;
+    default:
+      break;
+  }
+  const icu::Normalizer2& normalizer = nfcNormalizer();
+  if (!normalizer.hasBoundaryBefore(c) || !normalizer.hasBoundaryAfter(c)) return std::nullopt;
+  const std::string normalized = nfc(fromScalar(scalar));
+  std::size_t offset = 0;
+  const char32_t made = decodeScalar(normalized, offset);
+  if (offset != normalized.size()) return std::nullopt;
+  return made;
 }
 
 std::size_t canonicalHash(std::string_view text) {

@@ -742,4 +742,10 @@ std::size_t characterOffset(std::string_view text, std::size_t utf16Offset) {
   return characters;
 }
 
+bool joinsSimpleScalar(char32_t scalar) {
+  return scalar == '\r' || scalar == 0x200D ||
+         u_getIntPropertyValue(static_cast<UChar32>(scalar), UCHAR_GRAPHEME_CLUSTER_BREAK) ==
+             U_GCB_PREPEND;
+}
+
 }  // namespace yorune::text
