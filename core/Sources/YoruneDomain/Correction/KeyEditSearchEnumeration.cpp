@@ -121,7 +121,7 @@ class EditEnumeration {
     if (partsFromRaw_) typing_.measureAgainst(raw_);
     // Such keys' raw readings are normalized a stretch at a time, from where they part from the
     // typed keys' raw reading, which their typing tells.
-    if (normalizing_ && !typing_.typesMixedKeys()) {
+    if (normalizing_) {
       typing_.measureRawAgainst(normalizing_->raw());
       measuresRaw_ = true;
     }
