@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <set>
 #include <span>
 #include <sstream>
@@ -17,11 +18,14 @@
 #include <utility>
 #include <vector>
 
+#include <simdjson.h>
+
 #include <gtest/gtest.h>
 
 #include "YoruneDomain/Support/DecodingError.h"
 #include "YoruneDomain/Support/Enumeration.h"
 #include "YoruneDomain/Support/JSONMemory.h"
+#include "YoruneDomain/Support/JSONTapeWriter.h"
 #include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/JSONWriter.h"
 #include "YoruneDomain/Support/Text.h"
@@ -290,111 +294,207 @@ TEST(JSONValueTests, RefusesBadTextWithAClearMessage) {
 }
 
 // Texts in the manner of JSONTestSuite: the first list must be read, the second refused.
+constexpr std::string_view kValidTexts[] = {
+    "[]",
+    "{}",
+    "[[]]",
+    R"([""])",
+    "[null]",
+    "[true, false]",
+    "[-1]",
+    "[-0]",
+    "[1E22]",
+    "[1e+2]",
+    "[1E-2]",
+    "[0e1]",
+    "[123.456e78]",
+    "[-123]",
+    "[20e1]",
+    "[1.5e-300]",
+    R"({"":0})",
+    R"({"a":[],"a":{}})",
+    R"({"x":1, "y":[2, {"z":null}]})",
+    R"(["\u0060\u012a\u12AB"])",
+    R"(["\ud83d\ude00"])",
+    R"(["\"\\\/\b\f\n\r\t"])",
+    R"(["\u0000"])",
+    R"(["日本語"])",
+    "[\"\xF0\x9F\x98\x80\"]",
+    " [ 1 , 2 ] ",
+    "\t\n\r 1",
+    "false",
+    "null",
+    R"("asd")",
+    "-1.0e-2",
+    "[\"\x7F\"]",
+    "[\"\xE2\x80\xA8\"]",
+    "[123456789012345678901234567890]",
+    "[1.0000000000000000000000000001]",
+};
+constexpr std::string_view kInvalidTexts[] = {
+    "[",
+    "]",
+    "[1",
+    "[1,",
+    "[,1]",
+    "[1,,2]",
+    "[1 2]",
+    "[01]",
+    "[-01]",
+    "[1.]",
+    "[.1]",
+    "[+1]",
+    "[1e]",
+    "[1e+]",
+    "[-]",
+    "[0x1]",
+    "[Infinity]",
+    "[NaN]",
+    "[1.5e400]",
+    "[tru]",
+    "[True]",
+    "[nul]",
+    "[truex]",
+    "['a']",
+    R"(["a)",
+    R"(["\x"])",
+    R"(["\u12"])",
+    R"(["\uD800"])",
+    R"(["\uDC00"])",
+    R"(["\uD800\u0041"])",
+    "[\"a\tb\"]",
+    "[\"\n\"]",
+    "{",
+    R"({"a"})",
+    R"({"a":})",
+    R"({"a":1,})",
+    R"({a:1})",
+    R"({"a" 1})",
+    R"({1:1})",
+    "{\"a\":1}}",
+    "[]]",
+    "[] x",
+    "1 2",
+    "",
+    " ",
+    "/* */ 1",
+    "[1] //",
+    "\xEF\xBB\xBF",
+    "[\"\xC0\x80\"]",
+    "[\"\xED\xA0\x80\"]",
+    "[\"\xF4\x90\x80\x80\"]",
+    "[\"\xFF\"]",
+    "\xEF\xBB\xBF\xEF\xBB\xBF"
+    "1",
+    "[\x0C"
+    "1]",
+    "\xC2\xA0"
+    "1",
+};
+
 TEST(JSONValueTests, AcceptsValidTextsAndRefusesInvalidOnes) {
-  const std::string_view valid[] = {
-      "[]",
-      "{}",
-      "[[]]",
-      R"([""])",
-      "[null]",
-      "[true, false]",
-      "[-1]",
-      "[-0]",
-      "[1E22]",
-      "[1e+2]",
-      "[1E-2]",
-      "[0e1]",
-      "[123.456e78]",
-      "[-123]",
-      "[20e1]",
-      "[1.5e-300]",
-      R"({"":0})",
-      R"({"a":[],"a":{}})",
-      R"({"x":1, "y":[2, {"z":null}]})",
-      R"(["\u0060\u012a\u12AB"])",
-      R"(["\ud83d\ude00"])",
-      R"(["\"\\\/\b\f\n\r\t"])",
-      R"(["\u0000"])",
-      R"(["日本語"])",
-      "[\"\xF0\x9F\x98\x80\"]",
-      " [ 1 , 2 ] ",
-      "\t\n\r 1",
-      "false",
-      "null",
-      R"("asd")",
-      "-1.0e-2",
-      "[\"\x7F\"]",
-      "[\"\xE2\x80\xA8\"]",
-      "[123456789012345678901234567890]",
-      "[1.0000000000000000000000000001]",
-  };
-  for (const std::string_view text : valid) {
+  for (const std::string_view text : kValidTexts) {
     SCOPED_TRACE(text);
     EXPECT_NO_THROW(JSONValue::parse(text));
   }
-  const std::string_view invalid[] = {
-      "[",
-      "]",
-      "[1",
-      "[1,",
-      "[,1]",
-      "[1,,2]",
-      "[1 2]",
-      "[01]",
-      "[-01]",
-      "[1.]",
-      "[.1]",
-      "[+1]",
-      "[1e]",
-      "[1e+]",
-      "[-]",
-      "[0x1]",
-      "[Infinity]",
-      "[NaN]",
-      "[1.5e400]",
-      "[tru]",
-      "[True]",
-      "[nul]",
-      "[truex]",
-      "['a']",
-      R"(["a)",
-      R"(["\x"])",
-      R"(["\u12"])",
-      R"(["\uD800"])",
-      R"(["\uDC00"])",
-      R"(["\uD800\u0041"])",
-      "[\"a\tb\"]",
-      "[\"\n\"]",
-      "{",
-      R"({"a"})",
-      R"({"a":})",
-      R"({"a":1,})",
-      R"({a:1})",
-      R"({"a" 1})",
-      R"({1:1})",
-      "{\"a\":1}}",
-      "[]]",
-      "[] x",
-      "1 2",
-      "",
-      " ",
-      "/* */ 1",
-      "[1] //",
-      "\xEF\xBB\xBF",
-      "[\"\xC0\x80\"]",
-      "[\"\xED\xA0\x80\"]",
-      "[\"\xF4\x90\x80\x80\"]",
-      "[\"\xFF\"]",
-      "\xEF\xBB\xBF\xEF\xBB\xBF"
-      "1",
-      "[\x0C"
-      "1]",
-      "\xC2\xA0"
-      "1",
-  };
-  for (const std::string_view text : invalid) {
+  for (const std::string_view text : kInvalidTexts) {
     SCOPED_TRACE(text);
     EXPECT_THROW(JSONValue::parse(text), DecodingError);
+  }
+}
+
+// The small texts' own tape writer must either leave a text to simdjson or write exactly the tape
+// and strings simdjson writes for it, since the tape reader trusts both alike.
+::testing::AssertionResult writesSimdjsonsTape(std::string_view text, bool orDeclines) {
+  std::vector<std::uint64_t> tape(detail::kSmallTapeWords);
+  // Exactly the room promised, so that a write past it shows under the sanitizers.
+  std::vector<std::uint8_t> strings(detail::smallTapeStringBytes(text.size()));
+  const std::size_t words = detail::writeSmallTape(text, tape.data(), strings.data());
+  if (words == 0) {
+    return orDeclines ? ::testing::AssertionSuccess()
+                      : ::testing::AssertionFailure() << "left to simdjson";
+  }
+  const std::optional<detail::SimdjsonTape> expected = detail::simdjsonTape(text);
+  if (!expected) return ::testing::AssertionFailure() << "written, but simdjson refuses it";
+  tape.resize(words);
+  if (tape != expected->words) {
+    return ::testing::AssertionFailure()
+           << "tape differs from word "
+           << std::mismatch(tape.begin(), tape.end(), expected->words.begin(),
+                            expected->words.end())
+                      .first -
+                  tape.begin();
+  }
+  if (!std::equal(expected->strings.begin(), expected->strings.end(), strings.begin()))
+    return ::testing::AssertionFailure() << "strings differ";
+  return ::testing::AssertionSuccess();
+}
+
+TEST(JSONTapeWriterTests, WritesSimdjsonsTapeOrLeavesTheTextToIt) {
+  using namespace std::string_view_literals;
+  // What it must write itself.
+  const std::vector<std::string> written = {
+      R"({"id":"3F2504E0-4F89-41D3-9A0C-0305E82C3301","isEnabled":true,"priority":42,)"
+      R"("reading":"にほんご","word":"日本語"})",
+      "1",
+      "-1",
+      "0",
+      "-0.0",
+      "0.0",
+      "true",
+      R"("")",
+      " \t\r\n{ \"a\" : [ 1 , { } , [ ] ] , \"b\" :null } \n",
+      R"({"a":[1,2,{"b":null}],"c":{},"d":[[[[[]]]]]})",
+      R"(["a\u0041\u00e9\u3042\uFFFF\n\t\"\\\/\b\f\r"])",
+      "[\"\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\xE0\xA0\x80\xED\x9F\xBF\xC2\x80\xDF\xBF\x7F\"]",
+      R"(["0123456789abcdef0123456789abcdef","x0123456789abcdef\u00e9"])",
+      "[999999999999999999,-999999999999999999,1.7976931348623157e308,2.2250738585072014e-308]",
+      "[1e22,1e23,1E-22,1e-23,9007199254740993.0,0.1,123456789012345.6,0.30000000000000004]",
+      "[0e-999,-0e+999,1e001,1234567890123456789e-5]",
+      nested(64, "[", "1", "]"),
+      // The largest text it reads.
+      '"' + std::string(detail::kSmallTapeText - 2, 'a') + '"',
+  };
+  // What it may leave to simdjson: surrogates, numbers simdjson reads another way or refuses, a
+  // NUL, deep nesting, a text too large, and every other text the reader must read or refuse.
+  std::vector<std::string> either = {
+      "-0",
+      R"(["\ud83d\ude00","\uDBFF\uDFFF","\ud800x"])",
+      "[\"\xF0\x8F\xBF\xBF\",\"\xE0\x9F\xBF\",\"\xC1\xBF\",\"\x80\"]",
+      "[9223372036854775807,-9223372036854775808,9223372036854775808,18446744073709551615]",
+      "[18446744073709551616,1000000000000000000,9007199254740993]",
+      "[1.7976931348623159e308,4.9e-324,1e-400,1e0001,12345678901234567890e-5]",
+      std::string("[\"a\0b\"]"sv),
+      std::string("[1]\0"sv),
+      nested(65, "[", "1", "]"),
+      '"' + std::string(detail::kSmallTapeText - 1, 'a') + '"',
+  };
+  either.insert(either.end(), std::begin(kValidTexts), std::end(kValidTexts));
+  either.insert(either.end(), std::begin(kInvalidTexts), std::end(kInvalidTexts));
+  for (const std::string& text : written) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(writesSimdjsonsTape(text, false));
+  }
+  for (const std::string& text : either) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(writesSimdjsonsTape(text, true));
+  }
+
+  // Each byte of the texts it writes replaced by one that matters to the grammar, dropped or
+  // doubled.
+  const std::string_view bytes = "\"\\,1 {}[]e-.u0:n\x80\xE3\x01\x45+a";
+  for (const std::string& base : written) {
+    if (base.size() == detail::kSmallTapeText) continue;
+    for (std::size_t i = 0; i < base.size(); ++i) {
+      std::vector<std::string> mutations;
+      for (const char byte : bytes) mutations.push_back(std::string(base).replace(i, 1, 1, byte));
+      mutations.push_back(std::string(base).erase(i, 1));
+      mutations.push_back(std::string(base).insert(i, 1, base[i]));
+      for (const std::string& text : mutations) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(writesSimdjsonsTape(text, true));
+      }
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include <simdjson.h>
 
 #include "YoruneDomain/Support/JSONMemory.h"
+#include "YoruneDomain/Support/JSONTapeWriter.h"
 #include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/Text.h"
 
@@ -562,14 +563,7 @@ ThreadReading& threadReading() {
 }  // namespace
 
 bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
-  ThreadReading& reading = threadReading();
-  simdjson::dom::parser& parser = reading.parser;
-  // The parser writes the texts into the document's first chunk, which the document keeps, so
-  // that no text is copied again. The parser must not replace that buffer (as it does when it
-  // grows), so it is grown first; its own buffer for texts is not kept.
   const std::size_t capacity = std::max(text.size(), simdjson::dom::MINIMAL_DOCUMENT_CAPACITY);
-  if ((parser.capacity() < capacity || parser.doc.capacity() < capacity) && !grow(parser, capacity))
-    return false;
   // The most the parser writes for a text of this size: texts, and words of its tape.
   const std::size_t stringBytes =
       (5 * capacity / 3 + simdjson::SIMDJSON_PADDING + 63) & ~std::size_t{63};
@@ -580,7 +574,7 @@ bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
                 sizeof(Member) % 8 == 0);
   // A small text's document takes a single chunk, with room for the most blocks its tape can
   // need; a larger one's blocks are sized from its tape once it is read.
-  constexpr std::size_t kSmallText = 256;
+  constexpr std::size_t kSmallText = kSmallTapeText;
   const bool small = text.size() <= kSmallText;
   detail::JSONChunkCarver carver;
   // Texts too many for a chunk take one of their own, after a first that holds only the document
@@ -595,6 +589,20 @@ bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
   value.tag_ = Tag::kDocument;
   // A multiple of 64 bytes, which leaves the blocks after it aligned.
   auto* strings = reinterpret_cast<std::uint8_t*>(carver.bytes(stringBytes));
+  if (small) {
+    std::array<std::uint64_t, kSmallTapeWords> smallTape;
+    if (writeSmallTape(text, smallTape.data(), strings) != 0) {
+      Reader reader(smallTape.data(), strings, carver);
+      return reader.readInto(1, &value.payload_.document->root, 0, smallTape.data(), strings) != 0;
+    }
+  }
+  ThreadReading& reading = threadReading();
+  simdjson::dom::parser& parser = reading.parser;
+  // The parser writes the texts into the document's first chunk, which the document keeps, so
+  // that no text is copied again. The parser must not replace that buffer (as it does when it
+  // grows), so it is grown first; its own buffer for texts is not kept.
+  if ((parser.capacity() < capacity || parser.doc.capacity() < capacity) && !grow(parser, capacity))
+    return false;
   parser.doc.string_buf.reset(strings);
   simdjson::dom::element root;
   const bool parsed = !parser.parse(reading.copy.of(text), text.size(), false).get(root);

@@ -1,0 +1,38 @@
+#pragma once
+
+// A scalar writer of simdjson's DOM tape for small texts, where simdjson's own stages cost
+// mostly their fixed setup. It reads only what it is sure simdjson reads, and writes the same
+// words and strings; for anything else it answers 0 and the caller runs simdjson.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace yorune::detail {
+
+// The largest text the writer reads, and the most tape words such a text takes: a value takes
+// at most two words a byte of its text, and the root two more.
+inline constexpr std::size_t kSmallTapeText = 256;
+inline constexpr std::size_t kSmallTapeWords = 2 * kSmallTapeText + 2;
+
+/// The least room `writeSmallTape` needs for the strings of a text of `size` bytes.
+constexpr std::size_t smallTapeStringBytes(std::size_t size) { return (5 * size + 5) / 3 + 32; }
+
+/// Writes the tape (at most `kSmallTapeWords` words) and the strings (at most
+/// `smallTapeStringBytes(text.size())` bytes) that simdjson's DOM parser writes for `text`;
+/// the number of tape words, or 0 when it leaves the text to simdjson. The text needs no
+/// padding.
+std::size_t writeSmallTape(std::string_view text, std::uint64_t* tape, std::uint8_t* strings);
+
+/// What simdjson's DOM parser writes for `text`, to check the writer against: its tape words and
+/// its strings up to the end of the last; nullopt when it refuses the text. Its parser is built
+/// with this library's own settings, which change the parser's layout.
+struct SimdjsonTape {
+  std::vector<std::uint64_t> words;
+  std::vector<std::uint8_t> strings;
+};
+std::optional<SimdjsonTape> simdjsonTape(std::string_view text);
+
+}  // namespace yorune::detail
