@@ -75,14 +75,21 @@ struct Cursor {
   const auto* bytes = reinterpret_cast<const unsigned char*>(p);
   const unsigned lead = bytes[0];
   const auto continues = [bytes](std::size_t i) { return (bytes[i] & 0xC0) == 0x80; };
-  // Three bytes led by E1-EC or EE-EF (most of Japanese text): any two continuation bytes.
-  std::uint32_t four;
-  std::memcpy(&four, bytes, sizeof four);
+  // Three bytes led by E1-EC or EE-EF (most of Japanese text): any two continuation bytes. Two
+  // such in a row are taken at once.
   if constexpr (std::endian::native == std::endian::little) {
-    if ((four & 0xC0C0F0) == 0x8080E0 && lead != 0xE0 && lead != 0xED) {
-      std::memcpy(out, &four, sizeof four);
-      out += 3;
-      p += 3;
+    // Of the leads E0-EF, by their low four bits, those that take any continuation bytes.
+    constexpr unsigned kFreeLeads = 0xDFFE;
+    const auto freeLead = [](std::uint64_t lead) {
+      return ((kFreeLeads >> (lead & 0xF)) & 1) != 0;
+    };
+    std::uint64_t eight;
+    std::memcpy(&eight, bytes, sizeof eight);
+    if ((eight & 0xC0C0F0) == 0x8080E0 && freeLead(eight)) {
+      std::memcpy(out, &eight, sizeof eight);
+      const bool two = (eight & 0xC0C0F0000000) == 0x8080E0000000 && freeLead(eight >> 24);
+      out += two ? 6 : 3;
+      p += two ? 6 : 3;
       return true;
     }
   }
@@ -345,9 +352,15 @@ struct Open {
 std::size_t document(Cursor cursor, const char* end) {
   std::array<Open, kOpenDepth> open;
   std::size_t depth = 0;
+  // Space is looked for only where the expected byte is not found: most texts have little.
 value:
-  skipSpace(cursor.p);
   switch (*cursor.p) {
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\r':
+      skipSpace(cursor.p);
+      goto value;
     case '"':
       if (!string(cursor)) return 0;
       break;
@@ -381,31 +394,38 @@ value:
       break;
   }
 next:
-  skipSpace(cursor.p);
   if (depth == 0) {
+    skipSpace(cursor.p);
     if (cursor.p != end) return 0;
     cursor.tape[0] = word(tape_type::ROOT, cursor.n + 1);
     cursor.tape[cursor.n++] = word(tape_type::ROOT);
     return cursor.n;
   }
-  {
-    Open& top = open[depth - 1];
-    ++top.count;
-    if (*cursor.p == ',') {
-      ++cursor.p;
-      if (top.object) goto key;
-      goto value;
-    }
-    if (*cursor.p != (top.object ? '}' : ']')) return 0;
+  ++open[depth - 1].count;
+separator:
+  if (*cursor.p == ',') {
+    ++cursor.p;
+    if (open[depth - 1].object) goto key;
+    goto value;
+  }
+  if (*cursor.p == (open[depth - 1].object ? '}' : ']')) {
     ++cursor.p;
     close(cursor, open[--depth]);
     goto next;
   }
+  if (!isSpace(*cursor.p)) return 0;
+  skipSpace(cursor.p);
+  goto separator;
 key:
-  skipSpace(cursor.p);
-  if (*cursor.p != '"' || !string(cursor)) return 0;
-  skipSpace(cursor.p);
-  if (*cursor.p != ':') return 0;
+  if (*cursor.p != '"') {
+    skipSpace(cursor.p);
+    if (*cursor.p != '"') return 0;
+  }
+  if (!string(cursor)) return 0;
+  if (*cursor.p != ':') {
+    skipSpace(cursor.p);
+    if (*cursor.p != ':') return 0;
+  }
   ++cursor.p;
   goto value;
 }
