@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <concepts>
 #include <cstddef>
@@ -430,6 +431,63 @@ TEST(JSONValueTests, AcceptsValidTextsAndRefusesInvalidOnes) {
   return ::testing::AssertionSuccess();
 }
 
+// Equal as stored: numbers by their bits, texts by their bytes, members in their order.
+::testing::AssertionResult sameTree(const JSONValue& a, const JSONValue& b, std::string path) {
+  if (a.kind() != b.kind()) return ::testing::AssertionFailure() << "kinds differ at " << path;
+  bool same = true;
+  switch (a.kind()) {
+    case JSONValue::Kind::null:
+      break;
+    case JSONValue::Kind::boolean:
+      same = *a.boolValue() == *b.boolValue();
+      break;
+    case JSONValue::Kind::number:
+      same = std::bit_cast<std::uint64_t>(*a.numberValue()) ==
+             std::bit_cast<std::uint64_t>(*b.numberValue());
+      break;
+    case JSONValue::Kind::string:
+      same = std::string_view(*a.stringValue()) == std::string_view(*b.stringValue());
+      break;
+    case JSONValue::Kind::array: {
+      const JSONValue::Array& x = *a.arrayValue();
+      const JSONValue::Array& y = *b.arrayValue();
+      if (x.size() != y.size()) return ::testing::AssertionFailure() << "sizes differ at " << path;
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        if (auto result = sameTree(x[i], y[i], path + "/" + std::to_string(i)); !result)
+          return result;
+      }
+      break;
+    }
+    case JSONValue::Kind::object: {
+      const JSONValue::Object& x = *a.objectValue();
+      const JSONValue::Object& y = *b.objectValue();
+      if (x.size() != y.size()) return ::testing::AssertionFailure() << "sizes differ at " << path;
+      for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j) {
+        const std::string_view key = i->first;
+        if (key != std::string_view(j->first))
+          return ::testing::AssertionFailure() << "keys differ at " << path << "/" << key;
+        if (auto result = sameTree(i->second, j->second, path + "/" + std::string(key)); !result)
+          return result;
+      }
+      break;
+    }
+  }
+  if (!same) return ::testing::AssertionFailure() << "values differ at " << path;
+  return ::testing::AssertionSuccess();
+}
+
+// A small text's values made straight from it must be those read from its tape, which the test
+// below holds to simdjson's; and the text is left to simdjson by both or by neither.
+::testing::AssertionResult buildsTheTapesTree(std::string_view text) {
+  const std::optional<JSONValue> direct = detail::readSmallDocument(text, true);
+  const std::optional<JSONValue> byTape = detail::readSmallDocument(text, false);
+  if (direct.has_value() != byTape.has_value()) {
+    return ::testing::AssertionFailure()
+           << (direct ? "read straight, but its tape is left to simdjson" : "left to simdjson");
+  }
+  return direct ? sameTree(*direct, *byTape, "") : ::testing::AssertionSuccess();
+}
+
 TEST(JSONTapeWriterTests, WritesSimdjsonsTapeOrLeavesTheTextToIt) {
   using namespace std::string_view_literals;
   // What it must write itself.
@@ -445,6 +503,10 @@ TEST(JSONTapeWriterTests, WritesSimdjsonsTapeOrLeavesTheTextToIt) {
       R"("")",
       " \t\r\n{ \"a\" : [ 1 , { } , [ ] ] , \"b\" :null } \n",
       R"({"a":[1,2,{"b":null}],"c":{},"d":[[[[[]]]]]})",
+      // Members out of order, repeated, beyond ASCII or 15 bytes; records of one kind in a row,
+      // whose later ones go straight to the first one's places.
+      R"([{"b":1,"a":2,"b":3},{"b":4,"a":5},{"b":6,"a":7},{"a":8,"b":9},{"b":0,"c":1}])",
+      R"({"z":{"y":[{"d":1,"c":2},{"d":3,"c":4}]},"é":1,"e\u0301":2,"keyOfSixteenByte":3})",
       R"(["a\u0041\u00e9\u3042\uFFFF\n\t\"\\\/\b\f\r"])",
       "[\"\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\xE0\xA0\x80\xED\x9F\xBF\xC2\x80\xDF\xBF\x7F\"]",
       R"(["0123456789abcdef0123456789abcdef","x0123456789abcdef\u00e9"])",
@@ -475,10 +537,12 @@ TEST(JSONTapeWriterTests, WritesSimdjsonsTapeOrLeavesTheTextToIt) {
   for (const std::string& text : written) {
     SCOPED_TRACE(text);
     EXPECT_TRUE(writesSimdjsonsTape(text, false));
+    EXPECT_TRUE(buildsTheTapesTree(text));
   }
   for (const std::string& text : either) {
     SCOPED_TRACE(text);
     EXPECT_TRUE(writesSimdjsonsTape(text, true));
+    EXPECT_TRUE(buildsTheTapesTree(text));
   }
 
   // Each byte of the texts it writes replaced by one that matters to the grammar, dropped or
@@ -494,6 +558,7 @@ TEST(JSONTapeWriterTests, WritesSimdjsonsTapeOrLeavesTheTextToIt) {
       for (const std::string& text : mutations) {
         SCOPED_TRACE(text);
         ASSERT_TRUE(writesSimdjsonsTape(text, true));
+        ASSERT_TRUE(buildsTheTapesTree(text));
       }
     }
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <simdjson.h>
 
 #include "YoruneDomain/Support/JSONMemory.h"
+#include "YoruneDomain/Support/JSONSmallText.h"
 #include "YoruneDomain/Support/JSONTapeWriter.h"
 #include "YoruneDomain/Support/JSONValue.h"
 #include "YoruneDomain/Support/Text.h"
@@ -187,6 +189,69 @@ struct detail::JSONAccess::Reader {
     ::new (place)
         JSONString(JSONString::InChunks{}, text.data(), static_cast<std::uint32_t>(text.size()));
   }
+  // The values of a document, made in raw memory.
+  static void makeString(JSONValue* out, std::string_view text) {
+    JSONValue& value = *::new (out) JSONValue();
+    makeText(&value.payload_.string, text);
+    value.tag_ = Tag::kString;
+  }
+  static void makeNumber(JSONValue* out, double number) {
+    JSONValue& value = *::new (out) JSONValue();
+    value.payload_.number = number;
+    value.tag_ = Tag::kNumber;
+  }
+  static void makeBoolean(JSONValue* out, bool boolean) {
+    JSONValue& value = *::new (out) JSONValue();
+    value.payload_.boolean = boolean;
+    value.tag_ = Tag::kBoolean;
+  }
+  static JSONValue::Array& makeArray(JSONValue& out) {
+    JSONValue::Array& elements = *::new (&out.payload_.array) JSONValue::Array();
+    out.tag_ = Tag::kArray;
+    return elements;
+  }
+  static JSONObject::Members& makeObject(JSONValue& out) {
+    JSONObject::Members& members = (::new (&out.payload_.object) JSONObject())->members_;
+    out.tag_ = Tag::kObject;
+    return members;
+  }
+  // A container's elements, in a block of the document's chunks.
+  template <class Elements, class Element>
+  static void holdBlock(Elements& elements, Element* data, std::size_t count) {
+    elements.data_ = data;
+    elements.size_ = static_cast<std::uint32_t>(count);
+    elements.flags_ = kChunkFlags;
+  }
+
+  // Whether `key` is ASCII of up to 15 bytes, and then `packed` is its packed key.
+  [[gnu::always_inline]] static bool leanKey(std::string_view key, PackedKey& packed) {
+    if (key.size() > kPackedKeyBytes) return false;
+    packed = packedKey(key);
+    return ((static_cast<std::uint64_t>(packed >> 64) | static_cast<std::uint64_t>(packed)) &
+            kHighBits) == 0;
+  }
+
+  // Puts the members of an object read in order, as `facts` tells of their keys.
+  void putInOrder(JSONObject::Members& members, const KeyFacts& facts, std::size_t depth) {
+    const bool ascii = (facts.bits & kHighBits) == 0;
+    if (facts.ordered && (ascii || facts.nfc)) return;
+    if (ascii && facts.allShort && members.size_ <= kPackedKeys) {
+      restoreSmallOrder(members, depth);
+    } else {
+      restoreOrder(members, ascii);
+    }
+  }
+  // Moves `count` members made elsewhere, in reading order, into a block of the document's
+  // chunks, in order.
+  void placeMembers(const Member* read, std::size_t count, JSONObject::Members& members,
+                    std::size_t depth);
+
+  // Makes the values of a small text straight from it (JSONSmallText.h).
+  struct TreeSink;
+  // The fast reader; a small text goes to the tree sink when `direct`, else to its own tape. When
+  // `smallOnly`, a small text the small reader leaves to simdjson is not read.
+  template <bool direct, bool smallOnly>
+  static bool parse(std::string_view text, JSONValue& value);
   // A member keyed `key`, its value null, made in raw memory; the value's place is then read
   // into.
   static JSONValue* makeMember(Member* place, std::string_view key) {
@@ -249,19 +314,13 @@ struct detail::JSONAccess::Reader {
   const auto number = [out, index, tape]<class Number>(Number) {
     Number raw;
     std::memcpy(&raw, &tape[index + 1], sizeof raw);
-    JSONValue& value = *::new (out) JSONValue();
-    value.payload_.number = static_cast<double>(raw);
-    value.tag_ = Tag::kNumber;
+    makeNumber(out, static_cast<double>(raw));
     return index + 2;
   };
   switch (static_cast<tape_type>(word >> 56)) {
-    case tape_type::STRING: {
-      const std::string_view text = stringAt(strings, word);
-      JSONValue& value = *::new (out) JSONValue();
-      makeText(&value.payload_.string, text);
-      value.tag_ = Tag::kString;
+    case tape_type::STRING:
+      makeString(out, stringAt(strings, word));
       return index + 1;
-    }
     case tape_type::DOUBLE:
       return number(double{});
     case tape_type::INT64:
@@ -269,12 +328,9 @@ struct detail::JSONAccess::Reader {
     case tape_type::UINT64:
       return number(std::uint64_t{});
     case tape_type::TRUE_VALUE:
-    case tape_type::FALSE_VALUE: {
-      JSONValue& value = *::new (out) JSONValue();
-      value.payload_.boolean = static_cast<tape_type>(word >> 56) == tape_type::TRUE_VALUE;
-      value.tag_ = Tag::kBoolean;
+    case tape_type::FALSE_VALUE:
+      makeBoolean(out, static_cast<tape_type>(word >> 56) == tape_type::TRUE_VALUE);
       return index + 1;
-    }
     case tape_type::NULL_VALUE:
       ::new (out) JSONValue();
       return index + 1;
@@ -296,17 +352,14 @@ struct detail::JSONAccess::Reader {
 std::size_t detail::JSONAccess::Reader::readArray(std::size_t index, JSONValue& out,
                                                   std::size_t depth) {
   if (depth == kMaximumDepth) return 0;
-  JSONValue::Array& elements = *::new (&out.payload_.array) JSONValue::Array();
-  out.tag_ = Tag::kArray;
+  JSONValue::Array& elements = makeArray(out);
   const std::uint64_t* const tape = this->tape;
   const std::uint8_t* const strings = this->strings;
   const auto end = static_cast<std::size_t>(static_cast<std::uint32_t>(tape[index])) - 1;
   const std::size_t count = elementCount(index, end, false);
   if (count == 0) return end + 1;
   JSONValue* const data = carver.blocks<JSONValue>(count);
-  elements.data_ = data;
-  elements.size_ = static_cast<std::uint32_t>(count);
-  elements.flags_ = kChunkFlags;
+  holdBlock(elements, data, count);
   std::size_t next = index + 1;
   for (std::size_t i = 0; i < count; ++i) {
     if (next >= end) return 0;
@@ -319,17 +372,14 @@ std::size_t detail::JSONAccess::Reader::readArray(std::size_t index, JSONValue& 
 std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue& out,
                                                    std::size_t depth) {
   if (depth == kMaximumDepth) return 0;
-  JSONObject::Members& members = (::new (&out.payload_.object) JSONObject())->members_;
-  out.tag_ = Tag::kObject;
+  JSONObject::Members& members = makeObject(out);
   const std::uint64_t* const tape = this->tape;
   const std::uint8_t* const strings = this->strings;
   const auto end = static_cast<std::size_t>(static_cast<std::uint32_t>(tape[index])) - 1;
   const std::size_t count = elementCount(index, end, true);
   if (count == 0) return end + 1;
   Member* const data = carver.blocks<Member>(count);
-  members.data_ = data;
-  members.size_ = static_cast<std::uint32_t>(count);
-  members.flags_ = kChunkFlags;
+  holdBlock(members, data, count);
   std::size_t next = index + 1;
   std::size_t i = 0;
   // While the keys match the last shape at this depth, each member goes straight to its place;
@@ -361,11 +411,8 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
     for (; member != last; ++member) {
       if (next >= end) return 0;
       const std::string_view key = stringAt(strings, tape[next]);
-      if (key.size() > kPackedKeyBytes) break;
-      const PackedKey current = packedKey(key);
-      if (((static_cast<std::uint64_t>(current >> 64) | static_cast<std::uint64_t>(current)) &
-           kHighBits) != 0)
-        break;
+      PackedKey current;
+      if (!leanKey(key, current)) break;
       // The first key is compared with 0, which only the empty key equals: an object that
       // starts with one is put in order afterwards, which leaves it as it is.
       ordered &= previous < current;
@@ -376,12 +423,9 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
     i = static_cast<std::size_t>(member - data);
     if (member == last) {
       if (next != end) return 0;
-      if (ordered) return end + 1;
-      if (count <= kPackedKeys) {
-        restoreSmallOrder(members, depth);
-      } else {
-        restoreOrder(members, true);
-      }
+      // All keys are ASCII and short.
+      facts.ordered = ordered;
+      putInOrder(members, facts, depth);
       return end + 1;
     }
     facts.ordered = ordered;
@@ -397,15 +441,110 @@ std::size_t detail::JSONAccess::Reader::readObject(std::size_t index, JSONValue&
     if (next == 0) return 0;
   }
   if (next != end) return 0;
-  const bool ascii = (facts.bits & kHighBits) == 0;
-  if (facts.ordered && (ascii || facts.nfc)) return end + 1;
-  if (ascii && facts.allShort && count <= kPackedKeys) {
-    restoreSmallOrder(members, depth);
-  } else {
-    restoreOrder(members, ascii);
-  }
+  putInOrder(members, facts, depth);
   return end + 1;
 }
+
+void detail::JSONAccess::Reader::placeMembers(const Member* read, std::size_t count,
+                                              JSONObject::Members& members, std::size_t depth) {
+  Member* const data = carver.blocks<Member>(count);
+  holdBlock(members, data, count);
+  // Members move as their bytes (see restoreSmallOrder); straight to their places when their
+  // keys are the last shape's at this depth.
+  if (depth < kShapedDepths && count == shapeCounts[depth]) {
+    const Shape& shape = shapes[depth];
+    std::size_t i = 0;
+    for (; i < count; ++i) {
+      const std::string_view key = read[i].first;
+      if (key.size() > kPackedKeyBytes || packedKey(key) != shape.keys[i]) break;
+    }
+    if (i == count) {
+      for (std::size_t k = 0; k < count; ++k) {
+        std::memcpy(static_cast<void*>(data + shape.places[k]), static_cast<const void*>(read + k),
+                    sizeof(Member));
+      }
+      return;
+    }
+  }
+  std::memcpy(static_cast<void*>(data), static_cast<const void*>(read), count * sizeof(Member));
+  // As in readObject: ASCII keys of up to 15 bytes first, tested packed, then any others.
+  KeyFacts facts;
+  PackedKey previous = 0;
+  std::size_t i = 0;
+  for (; i < count; ++i) {
+    PackedKey current;
+    if (!leanKey(data[i].first, current)) break;
+    facts.ordered &= previous < current;
+    previous = current;
+  }
+  if (i < count) {
+    facts.previousPacked = previous;
+    if (i > 0) facts.previous = data[i - 1].first;
+    for (; i < count; ++i) facts.note(data[i].first, i);
+  }
+  putInOrder(members, facts, depth);
+}
+
+// Each value is made where it belongs as soon as it is read: a scalar in the place its key made
+// or the next element's place, a container once its elements are all made, since its block's
+// size is its count. Until then the elements of the containers open lie on a stack in reading
+// order; each takes at least a byte of the text, and none more than an element's 24 bytes a byte
+// (a member takes at least four), so the stack holds a small text's values.
+struct detail::JSONAccess::Reader::TreeSink {
+  struct Mark {
+    JSONValue* out;
+    std::byte* elements;
+  };
+
+  TreeSink(Reader& reader, JSONValue* root) : reader(reader), slot(root) { top = stack.data(); }
+
+  Reader& reader;
+  // The place the last key made, or null when the next value is an array's element.
+  JSONValue* slot;
+  std::byte* top;
+  static_assert(sizeof(Member) <= 4 * sizeof(JSONValue) && smalltext::kOpenDepth < kMaximumDepth);
+  alignas(Member) std::array<std::byte, kSmallTapeText * sizeof(JSONValue)> stack;
+
+  JSONValue* take() {
+    JSONValue* const out = slot;
+    if (out != nullptr) {
+      slot = nullptr;
+      return out;
+    }
+    auto* const element = reinterpret_cast<JSONValue*>(top);
+    top += sizeof(JSONValue);
+    return element;
+  }
+
+  void string(std::string_view text) { makeString(take(), text); }
+  void key(std::string_view text) {
+    slot = makeMember(reinterpret_cast<Member*>(top), text);
+    top += sizeof(Member);
+  }
+  void integer(std::int64_t value) { makeNumber(take(), static_cast<double>(value)); }
+  void real(double value) { makeNumber(take(), value); }
+  void boolean(bool value) { makeBoolean(take(), value); }
+  void null() { ::new (take()) JSONValue(); }
+  Mark open() { return {take(), top}; }
+  void close(Mark mark, bool object, std::uint32_t count, std::size_t depth) {
+    JSONValue& out = *::new (mark.out) JSONValue();
+    if (object) {
+      JSONObject::Members& members = makeObject(out);
+      if (count != 0) {
+        reader.placeMembers(reinterpret_cast<const Member*>(mark.elements), count, members, depth);
+      }
+    } else {
+      JSONValue::Array& elements = makeArray(out);
+      if (count != 0) {
+        JSONValue* const data = reader.carver.blocks<JSONValue>(count);
+        std::memcpy(static_cast<void*>(data), static_cast<const void*>(mark.elements),
+                    count * sizeof(JSONValue));
+        holdBlock(elements, data, count);
+      }
+    }
+    top = mark.elements;
+  }
+};
 
 void detail::JSONAccess::Reader::restoreSmallOrder(JSONObject::Members& members,
                                                    std::size_t depth) {
@@ -562,7 +701,8 @@ ThreadReading& threadReading() {
 
 }  // namespace
 
-bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
+template <bool direct, bool smallOnly>
+bool detail::JSONAccess::Reader::parse(std::string_view text, JSONValue& value) {
   const std::size_t capacity = std::max(text.size(), simdjson::dom::MINIMAL_DOCUMENT_CAPACITY);
   // The most the parser writes for a text of this size: texts, and words of its tape.
   const std::size_t stringBytes =
@@ -590,11 +730,18 @@ bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
   // A multiple of 64 bytes, which leaves the blocks after it aligned.
   auto* strings = reinterpret_cast<std::uint8_t*>(carver.bytes(stringBytes));
   if (small) {
-    std::array<std::uint64_t, kSmallTapeWords> smallTape;
-    if (writeSmallTape(text, smallTape.data(), strings) != 0) {
-      Reader reader(smallTape.data(), strings, carver);
-      return reader.readInto(1, &value.payload_.document->root, 0, smallTape.data(), strings) != 0;
+    if constexpr (direct) {
+      Reader reader(nullptr, strings, carver);
+      TreeSink sink(reader, &document->root);
+      if (smalltext::readSmallText(text, strings, sink)) return true;
+    } else {
+      std::array<std::uint64_t, kSmallTapeWords> smallTape;
+      if (writeSmallTape(text, smallTape.data(), strings) != 0) {
+        Reader reader(smallTape.data(), strings, carver);
+        return reader.readInto(1, &document->root, 0, smallTape.data(), strings) != 0;
+      }
     }
+    if constexpr (smallOnly) return false;
   }
   ThreadReading& reading = threadReading();
   simdjson::dom::parser& parser = reading.parser;
@@ -614,6 +761,18 @@ bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
   Reader reader(tape, strings, carver);
   // The root word comes first; the value follows it.
   return reader.readInto(1, &value.payload_.document->root, 0, tape, strings) != 0;
+}
+
+bool detail::JSONAccess::parseFast(std::string_view text, JSONValue& value) {
+  return Reader::parse<true, false>(text, value);
+}
+
+std::optional<JSONValue> detail::readSmallDocument(std::string_view text, bool direct) {
+  JSONValue value;
+  const bool read = direct ? JSONAccess::Reader::parse<true, true>(text, value)
+                           : JSONAccess::Reader::parse<false, true>(text, value);
+  if (!read) return std::nullopt;
+  return value;
 }
 
 }  // namespace yorune

@@ -1,19 +1,11 @@
 #include "YoruneDomain/Support/JSONTapeWriter.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <charconv>
-#include <cmath>
 #include <cstring>
-#include <limits>
-#include <system_error>
 
 #include <simdjson.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "YoruneDomain/Support/JSONSmallText.h"
 
 namespace yorune {
 
@@ -25,421 +17,52 @@ constexpr std::uint64_t word(tape_type type, std::uint64_t payload = 0) {
   return (static_cast<std::uint64_t>(type) << 56) | payload;
 }
 
-// Nesting deeper than this is left to simdjson, which reads it the same way, only slower.
-constexpr std::size_t kOpenDepth = 64;
+// Writes each value's words as simdjson does: a container's first word holds the index past its
+// end and its count, its last the index of its first.
+struct TapeSink {
+  using Mark = std::uint32_t;
 
-#if !defined(__SSE2__)
-constexpr std::uint64_t kOnes = 0x0101010101010101;
-constexpr std::uint64_t kHighBits = 0x8080808080808080;
-
-// Of eight bytes, the high bit of the first that ends a string's plain run (a quote, a
-// backslash, a control character or a byte beyond ASCII) is exact; bits above it may not be.
-constexpr std::uint64_t stopBits(std::uint64_t bytes) {
-  const std::uint64_t quotes = bytes ^ (kOnes * '"');
-  const std::uint64_t backslashes = bytes ^ (kOnes * '\\');
-  return (((quotes - kOnes) & ~quotes) | ((backslashes - kOnes) & ~backslashes) |
-          ((bytes - kOnes * 0x20) & ~bytes) | bytes) &
-         kHighBits;
-}
-#endif
-
-constexpr bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-constexpr bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-
-// The value of a hexadecimal digit; for any other byte a bit beyond the 16 of four digits,
-// wherever the digit stands.
-constexpr unsigned hexValue(char c) {
-  if (isDigit(c)) return static_cast<unsigned>(c - '0');
-  const auto lower = static_cast<unsigned char>(c | 0x20);
-  return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10u : 0x10000u;
-}
-
-// Bytes of the text, and the tape and strings written so far. The text is read from a copy
-// followed by NUL bytes, so that no read needs a bound: a NUL stands nowhere in JSON text
-// outside a string and never unescaped inside one, so reaching one ends the reading.
-struct Cursor {
-  const char* p;
   std::uint64_t* tape;
-  std::size_t n;
-  std::uint8_t* strings;
-  std::uint8_t* next;
+  const std::uint8_t* strings;
+  std::size_t n = 1;
+
+  void string(std::string_view text) {
+    const auto* record = reinterpret_cast<const std::uint8_t*>(text.data()) - sizeof(std::uint32_t);
+    tape[n++] = word(tape_type::STRING, static_cast<std::uint64_t>(record - strings));
+  }
+  void key(std::string_view text) { string(text); }
+  void integer(std::int64_t value) { number(tape_type::INT64, value); }
+  void real(double value) { number(tape_type::DOUBLE, value); }
+  void boolean(bool value) {
+    tape[n++] = word(value ? tape_type::TRUE_VALUE : tape_type::FALSE_VALUE);
+  }
+  void null() { tape[n++] = word(tape_type::NULL_VALUE); }
+  Mark open() { return static_cast<Mark>(n++); }
+  void close(Mark start, bool object, std::uint32_t count, std::size_t /*depth*/) {
+    const tape_type first = object ? tape_type::START_OBJECT : tape_type::START_ARRAY;
+    const tape_type last = object ? tape_type::END_OBJECT : tape_type::END_ARRAY;
+    tape[start] = word(first, (static_cast<std::uint64_t>(count) << 32) | (n + 1));
+    tape[n++] = word(last, start);
+  }
+
+ private:
+  template <class Number>
+  void number(tape_type type, Number value) {
+    tape[n] = word(type);
+    std::memcpy(&tape[n + 1], &value, sizeof value);
+    n += 2;
+  }
 };
-
-[[gnu::always_inline]] inline void skipSpace(const char*& p) {
-  while (static_cast<unsigned char>(*p) <= ' ' && isSpace(*p)) ++p;
-}
-
-// One well-formed UTF-8 sequence of two to four bytes: no overlong form, no surrogate, nothing
-// beyond U+10FFFF.
-[[gnu::always_inline]] inline bool multibyte(const char*& p, std::uint8_t*& out) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(p);
-  const unsigned lead = bytes[0];
-  const auto continues = [bytes](std::size_t i) { return (bytes[i] & 0xC0) == 0x80; };
-  // Three bytes led by E1-EC or EE-EF (most of Japanese text): any two continuation bytes. Two
-  // such in a row are taken at once.
-  if constexpr (std::endian::native == std::endian::little) {
-    // Of the leads E0-EF, by their low four bits, those that take any continuation bytes.
-    constexpr unsigned kFreeLeads = 0xDFFE;
-    const auto freeLead = [](std::uint64_t lead) {
-      return ((kFreeLeads >> (lead & 0xF)) & 1) != 0;
-    };
-    std::uint64_t eight;
-    std::memcpy(&eight, bytes, sizeof eight);
-    if ((eight & 0xC0C0F0) == 0x8080E0 && freeLead(eight)) {
-      std::memcpy(out, &eight, sizeof eight);
-      const bool two = (eight & 0xC0C0F0000000) == 0x8080E0000000 && freeLead(eight >> 24);
-      out += two ? 6 : 3;
-      p += two ? 6 : 3;
-      return true;
-    }
-  }
-  if (lead >= 0xE0 && lead < 0xF0) {
-    const unsigned second = bytes[1];
-    const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
-    const unsigned high = lead == 0xED ? 0x9F : 0xBF;
-    if (second < low || second > high || !continues(2)) return false;
-    out[0] = bytes[0];
-    out[1] = bytes[1];
-    out[2] = bytes[2];
-    out += 3;
-    p += 3;
-    return true;
-  }
-  if (lead >= 0xC2 && lead < 0xE0) {
-    if (!continues(1)) return false;
-    out[0] = bytes[0];
-    out[1] = bytes[1];
-    out += 2;
-    p += 2;
-    return true;
-  }
-  if (lead >= 0xF0 && lead < 0xF5) {
-    const unsigned second = bytes[1];
-    const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
-    const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
-    if (second < low || second > high || !continues(2) || !continues(3)) return false;
-    std::memcpy(out, bytes, 4);
-    out += 4;
-    p += 4;
-    return true;
-  }
-  return false;
-}
-
-// An escape other than of a surrogate or NUL, which are left to simdjson.
-[[gnu::always_inline]] inline bool escape(const char*& p, std::uint8_t*& out) {
-  char c = p[1];
-  switch (c) {
-    case '"':
-    case '\\':
-    case '/':
-      break;
-    case 'b':
-      c = '\b';
-      break;
-    case 'f':
-      c = '\f';
-      break;
-    case 'n':
-      c = '\n';
-      break;
-    case 'r':
-      c = '\r';
-      break;
-    case 't':
-      c = '\t';
-      break;
-    case 'u': {
-      // A NUL ends the digits: it is no digit.
-      unsigned point = 0;
-      for (std::size_t i = 2; i < 6; ++i) {
-        const unsigned digit = hexValue(p[i]);
-        if (digit > 0xF) return false;
-        point = (point << 4) | digit;
-      }
-      if (point == 0 || (point >= 0xD800 && point <= 0xDFFF)) return false;
-      if (point < 0x80) {
-        *out++ = static_cast<std::uint8_t>(point);
-      } else if (point < 0x800) {
-        *out++ = static_cast<std::uint8_t>(0xC0 | (point >> 6));
-        *out++ = static_cast<std::uint8_t>(0x80 | (point & 0x3F));
-      } else {
-        *out++ = static_cast<std::uint8_t>(0xE0 | (point >> 12));
-        *out++ = static_cast<std::uint8_t>(0x80 | ((point >> 6) & 0x3F));
-        *out++ = static_cast<std::uint8_t>(0x80 | (point & 0x3F));
-      }
-      p += 6;
-      return true;
-    }
-    default:
-      return false;
-  }
-  *out++ = static_cast<std::uint8_t>(c);
-  p += 2;
-  return true;
-}
-
-// A string's record: its size in 4 bytes, its bytes, and a NUL. `p` is at its opening quote.
-[[gnu::always_inline]] inline bool string(Cursor& cursor) {
-  const char* p = cursor.p + 1;
-  std::uint8_t* const start = cursor.next;
-  cursor.tape[cursor.n++] =
-      word(tape_type::STRING, static_cast<std::uint64_t>(start - cursor.strings));
-  std::uint8_t* out = start + sizeof(std::uint32_t);
-  for (;;) {
-#if defined(__SSE2__)
-    // Sixteen bytes at a time while they are plain; the room for the strings allows for the
-    // bytes written past the run's end, which the next ones overwrite.
-    for (;;) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-      const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
-                                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
-                                         // Signed, bytes beyond ASCII are below 0x20 too.
-                                         _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
-      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
-      if (mask != 0) {
-        const auto plain = static_cast<std::size_t>(std::countr_zero(mask));
-        p += plain;
-        out += plain;
-        break;
-      }
-      p += 16;
-      out += 16;
-    }
-#else
-    if constexpr (std::endian::native == std::endian::little) {
-      // Eight bytes at a time while they are plain, as above.
-      for (;;) {
-        std::uint64_t bytes;
-        std::memcpy(&bytes, p, sizeof bytes);
-        std::memcpy(out, &bytes, sizeof bytes);
-        const std::uint64_t stops = stopBits(bytes);
-        if (stops != 0) {
-          const auto plain = static_cast<std::size_t>(std::countr_zero(stops) / 8);
-          p += plain;
-          out += plain;
-          break;
-        }
-        p += 8;
-        out += 8;
-      }
-    }
-#endif
-    const auto c = static_cast<unsigned char>(*p);
-    if (c == '"') break;
-    if (c >= 0x80) {
-      do {
-        if (!multibyte(p, out)) return false;
-      } while (static_cast<unsigned char>(*p) >= 0x80);
-    } else if (c == '\\') {
-      if (!escape(p, out)) return false;
-    } else if (c < 0x20) {
-      return false;
-    } else {
-      *out++ = c;
-      ++p;
-    }
-  }
-  const auto size = static_cast<std::uint32_t>(out - start - sizeof(std::uint32_t));
-  std::memcpy(start, &size, sizeof size);
-  *out = 0;
-  cursor.next = out + 1;
-  cursor.p = p + 1;
-  return true;
-}
-
-// The powers of ten a double holds exactly.
-constexpr std::array<double, 23> kExactPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// Integers of up to 18 digits, other than "-0", and doubles of up to 19 digits whose exponent
-// has at most 3 digits and whose value is normal or zero. simdjson rounds doubles correctly, as
-// std::from_chars does, and as one operation on exact operands does.
-[[gnu::always_inline]] inline bool number(Cursor& cursor) {
-  const char* p = cursor.p;
-  const char* const start = p;
-  const bool negative = *p == '-';
-  p += negative;
-  const char* const digits = p;
-  std::uint64_t significand = 0;
-  if (*p == '0') {
-    ++p;
-  } else {
-    while (isDigit(*p)) significand = 10 * significand + static_cast<unsigned>(*p++ - '0');
-  }
-  std::size_t digitCount = static_cast<std::size_t>(p - digits);
-  if (digitCount == 0) return false;
-  std::uint64_t* const tape = cursor.tape + cursor.n;
-  if (*p != '.' && (*p | 0x20) != 'e') {
-    if (digitCount > 18 || (negative && significand == 0)) return false;
-    const std::int64_t value =
-        negative ? -static_cast<std::int64_t>(significand) : static_cast<std::int64_t>(significand);
-    tape[0] = word(tape_type::INT64);
-    std::memcpy(&tape[1], &value, sizeof value);
-    cursor.n += 2;
-    cursor.p = p;
-    return true;
-  }
-  int exponent = 0;
-  if (*p == '.') {
-    ++p;
-    const char* const fraction = p;
-    while (isDigit(*p)) significand = 10 * significand + static_cast<unsigned>(*p++ - '0');
-    if (p == fraction) return false;
-    digitCount += static_cast<std::size_t>(p - fraction);
-    exponent = -static_cast<int>(p - fraction);
-  }
-  if ((*p | 0x20) == 'e') {
-    ++p;
-    const bool below = *p == '-';
-    if (below || *p == '+') ++p;
-    const char* const exponentDigits = p;
-    int written = 0;
-    // A fourth digit is enough to leave the number to simdjson.
-    while (isDigit(*p) && p - exponentDigits < 4) written = 10 * written + (*p++ - '0');
-    if (p == exponentDigits || p - exponentDigits > 3) return false;
-    exponent += below ? -written : written;
-  }
-  if (digitCount > 19) return false;
-  double value;
-  if (digitCount <= 15 && exponent >= -22 && exponent <= 22) {
-    value = static_cast<double>(significand);
-    value = exponent < 0 ? value / kExactPowers[static_cast<std::size_t>(-exponent)]
-                         : value * kExactPowers[static_cast<std::size_t>(exponent)];
-    if (negative) value = -value;
-  } else {
-    const auto [last, error] = std::from_chars(start, p, value);
-    if (error != std::errc() || last != p) return false;
-  }
-  if (value != 0 && !(std::fabs(value) >= std::numeric_limits<double>::min() &&
-                      std::fabs(value) <= std::numeric_limits<double>::max()))
-    return false;
-  tape[0] = word(tape_type::DOUBLE);
-  std::memcpy(&tape[1], &value, sizeof value);
-  cursor.n += 2;
-  cursor.p = p;
-  return true;
-}
-
-[[gnu::always_inline]] inline bool literal(Cursor& cursor, std::string_view spelling,
-                                           tape_type type) {
-  if (std::memcmp(cursor.p, spelling.data(), spelling.size()) != 0) return false;
-  cursor.p += spelling.size();
-  cursor.tape[cursor.n++] = word(type);
-  return true;
-}
-
-struct Open {
-  std::uint32_t index;
-  std::uint32_t count;
-  bool object;
-};
-
-// The words of a container at its start and its end: the index past its end and its count,
-// and the index of its start.
-[[gnu::always_inline]] inline void close(Cursor& cursor, const Open& open) {
-  const tape_type start = open.object ? tape_type::START_OBJECT : tape_type::START_ARRAY;
-  const tape_type end = open.object ? tape_type::END_OBJECT : tape_type::END_ARRAY;
-  cursor.tape[open.index] =
-      word(start, (static_cast<std::uint64_t>(open.count) << 32) | (cursor.n + 1));
-  cursor.tape[cursor.n++] = word(end, open.index);
-}
-
-// The grammar's states are the labels: a value, what follows a value, and a member's key.
-// `end` is where the copy's NUL bytes begin.
-std::size_t document(Cursor cursor, const char* end) {
-  std::array<Open, kOpenDepth> open;
-  std::size_t depth = 0;
-  // Space is looked for only where the expected byte is not found: most texts have little.
-value:
-  switch (*cursor.p) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\r':
-      skipSpace(cursor.p);
-      goto value;
-    case '"':
-      if (!string(cursor)) return 0;
-      break;
-    case '[':
-    case '{': {
-      if (depth == kOpenDepth) return 0;
-      const bool object = *cursor.p == '{';
-      ++cursor.p;
-      open[depth++] = {static_cast<std::uint32_t>(cursor.n), 0, object};
-      ++cursor.n;
-      skipSpace(cursor.p);
-      if (*cursor.p == (object ? '}' : ']')) {
-        ++cursor.p;
-        close(cursor, open[--depth]);
-        break;
-      }
-      if (object) goto key;
-      goto value;
-    }
-    case 't':
-      if (!literal(cursor, "true", tape_type::TRUE_VALUE)) return 0;
-      break;
-    case 'f':
-      if (!literal(cursor, "false", tape_type::FALSE_VALUE)) return 0;
-      break;
-    case 'n':
-      if (!literal(cursor, "null", tape_type::NULL_VALUE)) return 0;
-      break;
-    default:
-      if (!number(cursor)) return 0;
-      break;
-  }
-next:
-  if (depth == 0) {
-    skipSpace(cursor.p);
-    if (cursor.p != end) return 0;
-    cursor.tape[0] = word(tape_type::ROOT, cursor.n + 1);
-    cursor.tape[cursor.n++] = word(tape_type::ROOT);
-    return cursor.n;
-  }
-  ++open[depth - 1].count;
-separator:
-  if (*cursor.p == ',') {
-    ++cursor.p;
-    if (open[depth - 1].object) goto key;
-    goto value;
-  }
-  if (*cursor.p == (open[depth - 1].object ? '}' : ']')) {
-    ++cursor.p;
-    close(cursor, open[--depth]);
-    goto next;
-  }
-  if (!isSpace(*cursor.p)) return 0;
-  skipSpace(cursor.p);
-  goto separator;
-key:
-  if (*cursor.p != '"') {
-    skipSpace(cursor.p);
-    if (*cursor.p != '"') return 0;
-  }
-  if (!string(cursor)) return 0;
-  if (*cursor.p != ':') {
-    skipSpace(cursor.p);
-    if (*cursor.p != ':') return 0;
-  }
-  ++cursor.p;
-  goto value;
-}
 
 }  // namespace
 
 std::size_t detail::writeSmallTape(std::string_view text, std::uint64_t* tape,
                                    std::uint8_t* strings) {
-  if (text.size() > kSmallTapeText) return 0;
-  // Room for the sixteen bytes read at a time past the last byte of a string.
-  std::array<char, kSmallTapeText + 32> copy;
-  std::memcpy(copy.data(), text.data(), text.size());
-  std::memset(copy.data() + text.size(), 0, 32);
-  return document({copy.data(), tape, 1, strings, strings}, copy.data() + text.size());
+  TapeSink sink{tape, strings};
+  if (!smalltext::readSmallText(text, strings, sink)) return 0;
+  tape[0] = word(tape_type::ROOT, sink.n + 1);
+  tape[sink.n++] = word(tape_type::ROOT);
+  return sink.n;
 }
 
 std::optional<detail::SimdjsonTape> detail::simdjsonTape(std::string_view text) {

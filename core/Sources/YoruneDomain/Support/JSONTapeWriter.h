@@ -1,8 +1,7 @@
 #pragma once
 
-// A scalar writer of simdjson's DOM tape for small texts, where simdjson's own stages cost
-// mostly their fixed setup. It reads only what it is sure simdjson reads, and writes the same
-// words and strings; for anything else it answers 0 and the caller runs simdjson.
+// A scalar writer of simdjson's DOM tape for small texts (JSONSmallText.h reads them), which
+// writes the same words and strings as simdjson; for anything it leaves to simdjson it answers 0.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +9,11 @@
 #include <string_view>
 #include <vector>
 
-namespace yorune::detail {
+namespace yorune {
+
+class JSONValue;
+
+namespace detail {
 
 // The largest text the writer reads, and the most tape words such a text takes: a value takes
 // at most two words a byte of its text, and the root two more.
@@ -35,4 +38,10 @@ struct SimdjsonTape {
 };
 std::optional<SimdjsonTape> simdjsonTape(std::string_view text);
 
-}  // namespace yorune::detail
+/// The document of a small text as a parse reads it: its values made straight from the text when
+/// `direct`, else read from the tape written for it; nullopt when the text is left to simdjson.
+std::optional<JSONValue> readSmallDocument(std::string_view text, bool direct);
+
+}  // namespace detail
+
+}  // namespace yorune
