@@ -741,8 +741,8 @@ bool detail::JSONAccess::Reader::parse(std::string_view text, JSONValue& value) 
         return reader.readInto(1, &document->root, 0, smallTape.data(), strings) != 0;
       }
     }
-    if constexpr (smallOnly) return false;
   }
+  if constexpr (smallOnly) return false;
   ThreadReading& reading = threadReading();
   simdjson::dom::parser& parser = reading.parser;
   // The parser writes the texts into the document's first chunk, which the document keeps, so
