@@ -19,8 +19,6 @@
 #include <utility>
 #include <vector>
 
-#include <simdjson.h>
-
 #include <gtest/gtest.h>
 
 #include "YoruneDomain/Support/DecodingError.h"
