@@ -127,6 +127,7 @@ class EditEnumeration {
     }
     if (mixedKeys_) {
       typedHoldsDoubledN_ = keys.find("nn") != std::string_view::npos;
+      forEachNasalVariant(typedKeys_, [&](std::size_t at) { typedKeySites_.push_back(at - 1); });
       rawIsScalarText_ = isScalarText(raw_);
       if (!rawIsScalarText_ && text::isNFC(raw_)) plainTyped_.emplace(raw_);
       std::size_t at = 0;
@@ -238,17 +239,6 @@ class EditEnumeration {
     std::copy(middle.begin(), middle.end(), built_.middle.begin());
   }
 
-  // The list form of the candidate `build` made last, for keys that do not all stand alone.
-  void buildList() {
-    candidate_.assign(typedKeys_.begin(),
-                      typedKeys_.begin() + static_cast<std::ptrdiff_t>(built_.i));
-    candidate_.insert(candidate_.end(), built_.middle.begin(),
-                      built_.middle.begin() + static_cast<std::ptrdiff_t>(built_.middleCount));
-    candidate_.insert(candidate_.end(),
-                      typedKeys_.begin() + static_cast<std::ptrdiff_t>(built_.rest),
-                      typedKeys_.end());
-  }
-
   // Tries `joined_` (and, for the list form, `candidate_`) with each of its nasal variants.
   void tryCandidate(double cost) {
     if (scalarKeys_) {
@@ -275,7 +265,7 @@ class EditEnumeration {
           return;
         }
       }
-      buildList();
+      return tryBuiltVariants(cost);
     }
     forEachNasalVariant(candidate_, [&](std::size_t at) {
       variant_.assign(candidate_.begin(), candidate_.end());
@@ -283,6 +273,47 @@ class EditEnumeration {
       join(variant_, variantText_);
       tryKeys(variantText_, cost);
     });
+  }
+
+  // The nasal variants of the candidate `build` made last, for keys that do not all stand alone and
+  // whose variants do not follow from its typing, in the order the list form gives them. A site
+  // looks at the key before a doubled "n" and the one after it: away from the edit those are the
+  // typed keys', whose sites are known, so only the keys about the edit are looked at. A variant's
+  // keys are the candidate's with an "n" put in where a key starts, and they share with the typed
+  // keys what the candidate does on each side of it.
+  [[gnu::noinline]] void tryBuiltVariants(double cost) {
+    const std::size_t i = built_.i;
+    const std::size_t middleEnd = i + built_.middleCount;
+    const std::size_t size = count_ - built_.rest + middleEnd;
+    const auto keyAt = [&](std::size_t k) {
+      return k < i           ? typedKeys_[k]
+             : k < middleEnd ? built_.middle[k - i]
+                             : typedKeys_[k - middleEnd + built_.rest];
+    };
+    const auto tryAt = [&](std::size_t byte) {
+      withAddedN(joined_, byte, variantText_);
+      tryKeys(variantText_, cost,
+              {std::min(joinedShares_.prefix, byte),
+               std::min(joinedShares_.suffix, joined_.size() - byte)});
+    };
+    std::size_t site = 0;
+    for (; site < typedKeySites_.size() && typedKeySites_[site] + 2 < i; ++site) {
+      tryAt(offsets_[typedKeySites_[site] + 1]);
+    }
+    for (std::size_t b = i < 2 ? 0 : i - 2; b <= middleEnd && b + 2 < size; ++b) {
+      if (isN(keyAt(b)) && isN(keyAt(b + 1)) && KeyEditSearch::isVowel(keyAt(b + 2)) &&
+          (b == 0 || !isN(keyAt(b - 1)))) {
+        std::size_t byte = offsets_[std::min(b + 1, i)];
+        for (std::size_t k = i; k < std::min(b + 1, middleEnd); ++k) byte += keyAt(k).size();
+        if (b + 1 > middleEnd)
+          byte += offsets_[b + 1 - middleEnd + built_.rest] - offsets_[built_.rest];
+        tryAt(byte);
+      }
+    }
+    for (; site < typedKeySites_.size(); ++site) {
+      if (typedKeySites_[site] < built_.rest + 1) continue;
+      tryAt(joined_.size() - (keys_.size() - offsets_[typedKeySites_[site] + 1]));
+    }
   }
 
   // The list form's variants of the candidate just typed, as `tryCandidate` tries them, for keys
@@ -666,6 +697,9 @@ class EditEnumeration {
   std::optional<PlainScalars> plainTyped_;
   bool rawIsScalarText_ = false;
   bool typedHoldsDoubledN_ = false;
+  // For such keys: the typed keys' nasal variant sites, each the index of the first key of its
+  // doubled "n".
+  std::vector<std::size_t> typedKeySites_;
   // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,
   // holds one (SIZE_MAX when unknown or when it is a reading).
   std::size_t letterAt_ = SIZE_MAX;
