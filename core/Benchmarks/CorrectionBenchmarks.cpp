@@ -370,6 +370,19 @@ constexpr std::string_view kNasalSentence =
 BENCHMARK_CAPTURE(BM_KeyEditCorrectionsOutsideASCII, nasalSentenceLoneAcuteAfterFirstConsonant,
                   kNasalSentence, "\u0301", kAfterFirstConsonant, 1.5)
     ->Unit(benchmark::kMicrosecond);
+// A lone combining acute before key 0 of that sentence and the 61-key one in turn, cut where a
+// syllable ends at 254 keys: every candidate has the nasal variants of the typed keys' doubled
+// "n"s, far from its edit.
+constexpr std::string_view kSentencesInTurnOf254Keys =
+    "watashihaashitanoasakarakyoutonitabiwoshimasukaraoyasuminasai"
+    "kyouhatotemoatsuikaraaisukuriimuwotabetaitoomoimasenkaminnade"
+    "watashihaashitanoasakarakyoutonitabiwoshimasukaraoyasuminasai"
+    "kyouhatotemoatsuikaraaisukuriimuwotabetaitoomoimasenkaminnade"
+    "watashihaa";
+static_assert(kSentencesInTurnOf254Keys.size() == 254);
+BENCHMARK_CAPTURE(BM_KeyEditCorrectionsOutsideASCII, nasalSentencesInTurnLoneAcuteBeforeFirstKey,
+                  kSentencesInTurnOf254Keys, "\u0301", 0, 1.5)
+    ->Unit(benchmark::kMicrosecond);
 
 // A lone combining acute before key 0 of a sentence cut where a syllable ends at or below 32, 64,
 // 128 and 256 keys. Budget: a mean doubling of 2.2, as the ASCII sentences'.

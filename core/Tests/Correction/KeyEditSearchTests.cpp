@@ -480,6 +480,9 @@ TEST_P(KeyEditSearchKeysThatJoin, GiveWhatTypingAfreshGives) {
       {"watashihaashitanoasakarakyoutoni", {0, 1, 25, 17, 32}},
       // After the first "k", between "n"s, after a doubled "n" and its vowel, the end.
       {"konnnichihaminnnadeannaishimasu", {1, 3, 14, 21, 31}},
+      // Doubled "n"s before vowels far from the start and from each other, so that an edit has
+      // nasal variants before it and after it: the start, the middle, the end.
+      {"tenniittekaraminnadeannaishimashitagaonnanokohakonaiwa", {0, 27, 54}},
       // Before the arrow "-＞" makes, inside it and after it, inside "＜-", inside "＜＝＞" and
       // after it: a symbol reads back over the kana before its last key.
       {"sore-\uff1ekore\uff1c-are\uff1c\uff1d\uff1edore", {4, 5, 8, 15, 25, 28}},

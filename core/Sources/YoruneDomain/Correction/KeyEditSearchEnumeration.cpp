@@ -296,6 +296,19 @@ class EditEnumeration {
               {std::min(joinedShares_.prefix, byte),
                std::min(joinedShares_.suffix, joined_.size() - byte)});
     };
+    // The typed keys' sites after the edit, where the candidate's typing mostly rejoined before:
+    // their readings follow from it, which the next typing replaces, so all of them first.
+    std::size_t firstAfter = 0;
+    while (firstAfter < typedKeySites_.size() && typedKeySites_[firstAfter] < built_.rest + 1) {
+      ++firstAfter;
+    }
+    if (siteReadings_.size() < typedKeySites_.size()) siteReadings_.resize(typedKeySites_.size());
+    for (std::size_t after = firstAfter; after < typedKeySites_.size(); ++after) {
+      SiteReading& made = siteReadings_[after];
+      made.found = typing_.mixedVariantReading(
+          joined_, joined_.size() - (keys_.size() - offsets_[typedKeySites_[after] + 1]), after + 1,
+          made.reading);
+    }
     std::size_t site = 0;
     for (; site < typedKeySites_.size() && typedKeySites_[site] + 2 < i; ++site) {
       tryAt(offsets_[typedKeySites_[site] + 1]);
@@ -310,9 +323,20 @@ class EditEnumeration {
         tryAt(byte);
       }
     }
-    for (; site < typedKeySites_.size(); ++site) {
-      if (typedKeySites_[site] < built_.rest + 1) continue;
-      tryAt(joined_.size() - (keys_.size() - offsets_[typedKeySites_[site] + 1]));
+    for (site = firstAfter; site < typedKeySites_.size(); ++site) {
+      const std::size_t byte = joined_.size() - (keys_.size() - offsets_[typedKeySites_[site] + 1]);
+      if (!siteReadings_[site].found) {
+        tryAt(byte);
+        continue;
+      }
+      assert(!measuresRaw_);
+      withAddedN(joined_, byte, variantText_);
+      const SharedKeys shared{std::min(joinedShares_.prefix, byte),
+                              std::min(joinedShares_.suffix, joined_.size() - byte)};
+      letterAt_ = SIZE_MAX;
+      const std::string_view reading =
+          normalizing_->normalizedView(siteReadings_[site].reading, assembled_, known_);
+      tryParted(variantText_, reading, cost, shared, false);
     }
   }
 
@@ -700,6 +724,13 @@ class EditEnumeration {
   // For such keys: the typed keys' nasal variant sites, each the index of the first key of its
   // doubled "n".
   std::vector<std::size_t> typedKeySites_;
+  // For each of those sites after a candidate's edit: the raw reading of its variant, when it
+  // follows from the candidate's typing.
+  struct SiteReading {
+    bool found = false;
+    std::string reading;
+  };
+  std::vector<SiteReading> siteReadings_;
   // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,
   // holds one (SIZE_MAX when unknown or when it is a reading).
   std::size_t letterAt_ = SIZE_MAX;

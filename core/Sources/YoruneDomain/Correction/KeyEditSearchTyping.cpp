@@ -294,6 +294,10 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
               rejoiningAt(base, at, scratch_.pending(), {}, scratch_.kana());
           rejoining && kanaRestartsAlike(base, at, *rejoining)) {
         assemble(base, *rejoining, {}, scratch_.kana(), reading);
+        last_.rejoined = true;
+        last_.tailBase = tail.base;
+        last_.typed = typed;
+        last_.at = at;
         return;
       }
       step = base.lengths[at];
@@ -311,6 +315,26 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
     scratch_.insertRomaji(keys.substr(typed, step));
   }
   readingOf(scratch_, reading);
+}
+
+bool CandidateTyping::mixedVariantReading(std::string_view joined, std::size_t added,
+                                          std::size_t baseIndex, std::string& reading) const {
+  // The "n" after where the candidate rejoined leaves the character starting there, the scalar
+  // after each boundary before it, and so those boundaries, as the candidate's.
+  if (!mixed_ || !last_.rejoined || baseIndex >= bases_.size() || added <= last_.typed) {
+    return false;
+  }
+  const Base& base = bases_[baseIndex];
+  const std::size_t at = last_.at;
+  if (at > base.keys.size() || !base.starts[at] ||
+      !VariantKeys{joined, added}.endsWith(last_.typed, std::string_view(base.keys).substr(at))) {
+    return false;
+  }
+  const std::optional<Rejoining> rejoining =
+      rejoiningAt(base, at, scratch_.pending(), {}, scratch_.kana());
+  if (!rejoining || !kanaRestartsAlike(base, at, *rejoining)) return false;
+  assemble(base, *rejoining, {}, scratch_.kana(), reading);
+  return true;
 }
 
 bool CandidateTyping::kanaRestartsAlikeFurther(const Base& base, std::size_t at,

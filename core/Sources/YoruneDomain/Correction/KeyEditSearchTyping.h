@@ -279,6 +279,15 @@ class CandidateTyping {
     return VariantTyping::reading;
   }
 
+  // For keys that do not all stand alone: sets `reading` to the raw reading of the variant of the
+  // last candidate `rawReading` typed, `joined`, with an "n" put before its byte `added`, and
+  // tells true, when the variant rejoins the typed keys' variant `base` where the candidate's
+  // typing rejoined. Its keys up to there are the candidate's, its "n" coming later, and so are
+  // its characters and its buffer; from there on they are the base's. Call it before typing
+  // anything else.
+  bool mixedVariantReading(std::string_view joined, std::size_t added, std::size_t baseIndex,
+                           std::string& reading) const;
+
   // True when every reading of the keys and their edits is text each of whose scalars is a
   // character.
   bool readsScalarText() const { return scalarText_; }
