@@ -121,13 +121,17 @@ class EditEnumeration {
     if (partsFromRaw_) typing_.measureAgainst(raw_);
     // Such keys' raw readings are normalized a stretch at a time, from where they part from the
     // typed keys' raw reading, which their typing tells.
-    if (normalizing_ && !typing_.typesMixedKeys()) {
+    if (normalizing_) {
       typing_.measureRawAgainst(normalizing_->raw());
       measuresRaw_ = true;
     }
     if (mixedKeys_) {
       typedHoldsDoubledN_ = keys.find("nn") != std::string_view::npos;
       forEachNasalVariant(typedKeys_, [&](std::size_t at) { typedKeySites_.push_back(at - 1); });
+      // Such a table's kana and the symbols hold no CR, nor do the keys the edits add: only the
+      // typed keys can put one in a reading.
+      readingsMayHoldCR_ =
+          keys.find('\r') != std::string_view::npos || raw_.find('\r') != std::string_view::npos;
       rawIsScalarText_ = isScalarText(raw_);
       if (!rawIsScalarText_ && text::isNFC(raw_)) plainTyped_.emplace(raw_);
       std::size_t at = 0;
@@ -504,11 +508,12 @@ class EditEnumeration {
     // the raw reading are simple.
     const bool knownSimple = normalizing_->changedSimply() && start >= known_.prefix &&
                              stop <= reading.size() - known_.suffix;
-    const bool plain = (rawIsScalarText_ ||
-                        (plainTyped_ && plainTyped_->plainAround(
-                                            start, raw_.size() - parting.change.suffixBytes, 1))) &&
-                       (knownSimple ? changed.find('\r') == std::string_view::npos
-                                    : isSimpleScalarStretch(changed));
+    const bool plain =
+        (rawIsScalarText_ ||
+         (plainTyped_ &&
+          plainTyped_->plainAround(start, raw_.size() - parting.change.suffixBytes, 1))) &&
+        (knownSimple ? !readingsMayHoldCR_ || changed.find('\r') == std::string_view::npos
+                     : isSimpleScalarStretch(changed));
     around_ = plain ? CharacterChange{start, stop}
                     : characterChangeBetween(reading, raw_, parting.change);
     return plain;
@@ -731,6 +736,8 @@ class EditEnumeration {
     std::string reading;
   };
   std::vector<SiteReading> siteReadings_;
+  bool readingsMayHoldCR_ = true;
+  static_assert(KeyEditSearch::alphabet.find('\r') == std::string_view::npos);
   // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,
   // holds one (SIZE_MAX when unknown or when it is a reading).
   std::size_t letterAt_ = SIZE_MAX;

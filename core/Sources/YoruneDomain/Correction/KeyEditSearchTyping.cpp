@@ -259,7 +259,7 @@ void CandidateTyping::typeLongerKeys(const std::string& candidate, std::string& 
 }
 
 void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& reading,
-                                    SharedKeys shared) {
+                                    SharedKeys shared, SharedReading* known) {
   last_ = {};
   const BaseMatch match = longestHead(candidate, shared);
   std::size_t bestLength = match.length;
@@ -298,6 +298,11 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
         last_.tailBase = tail.base;
         last_.typed = typed;
         last_.at = at;
+        // The reading ends with the base's from `kept` on. What it starts with alike is left to
+        // the caller: telling it would mean counting the characters each key may read back.
+        if (known && measures_) {
+          *known = {0, std::min(base.reading.size() - rejoining->kept, base.sharedSuffix)};
+        }
         return;
       }
       step = base.lengths[at];

@@ -319,7 +319,7 @@ class CandidateTyping {
     } else if (!mixed_) {
       typeLongerKeys(candidate, reading, shared, known);
     } else {
-      typeMixedKeys(candidate, reading, shared);
+      typeMixedKeys(candidate, reading, shared, known);
     }
   }
 
@@ -332,7 +332,7 @@ class CandidateTyping {
                                         SharedKeys shared, SharedReading* known);
   // `rawReading` for keys that do not all stand alone.
   [[gnu::noinline]] void typeMixedKeys(const std::string& candidate, std::string& reading,
-                                       SharedKeys shared);
+                                       SharedKeys shared, SharedReading* known);
 
   // The base whose keys start, or end, with most of the candidate's, and how many bytes.
   struct BaseMatch {
