@@ -529,12 +529,20 @@ class EditEnumeration {
   // `isReading` for keys that do not all stand alone, of a reading whose characters differ from
   // the raw reading's only within `around`: those outside are the raw reading's, whose letters
   // that are characters of their own are known.
-  bool readsAbout(std::string_view reading, const CharacterChange& around) const {
+  // `plain` tells that the scalars within are simple and no CR, so each is a character.
+  bool readsAbout(std::string_view reading, const CharacterChange& around, bool plain) const {
     const std::size_t shift = raw_.size() - reading.size();
     if ((!typedLoneLetters_.empty() && typedLoneLetters_.front() < around.from) ||
         std::lower_bound(typedLoneLetters_.begin(), typedLoneLetters_.end(), around.to + shift) !=
             typedLoneLetters_.end()) {
       return false;
+    }
+    if (plain) {
+      // Every letter within starts a character, which only the scalar after the last may join.
+      for (std::size_t at = around.from; at < around.to; ++at) {
+        if (isASCIILetterByte(reading[at]) && text::characterLength(reading, at) == 1) return false;
+      }
+      return true;
     }
     for (std::size_t at = around.from, length = 0; at < around.to; at += length) {
       length = text::characterLength(reading, at);
@@ -575,8 +583,8 @@ class EditEnumeration {
     const bool plainChange = mixedKeys_ && partMixed(reading, parting);
     if (!lettersSought) {
       if (const std::optional<std::size_t> letter = letterIn(reading, parting);
-          letter &&
-          (scalarReadings_ || !(mixedKeys_ ? readsAbout(reading, around_) : isReading(reading)))) {
+          letter && (scalarReadings_ || !(mixedKeys_ ? readsAbout(reading, around_, plainChange)
+                                                     : isReading(reading)))) {
         if (scalarReadings_) letterAt_ = *letter;
         return;
       }
