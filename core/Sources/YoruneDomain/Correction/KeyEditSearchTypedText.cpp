@@ -121,25 +121,31 @@ double TypedText::gainAbout(std::string_view candidate, const CharacterChange& a
   const std::int64_t before = characterAt_[from];
   const std::int64_t after = characterAt_[to + shift];
   // The candidate's own characters, from a place where they restart.
+  // Those of a long change go on past the array, so that it is not measured whole.
   std::array<std::size_t, 64> starts{};
+  std::vector<std::size_t> furtherStarts;
+  const auto startOf = [&](std::size_t index) {
+    return index < starts.size() ? starts[index] : furtherStarts[index - starts.size()];
+  };
   std::size_t own = 0;
   starts[0] = from;
   CharacterSteps steps(candidate, from);
   for (std::size_t at = from; at < to;) {
-    if (own + 1 == starts.size()) {
-      return localGainOver(MeasuredText(candidate), measured_, window, plausibility);
-    }
     at += steps.next(at);
-    starts[++own] = at;
+    if (++own < starts.size()) {
+      starts[own] = at;
+    } else {
+      furtherStarts.push_back(at);
+    }
   }
-  assert(starts[own] == to);
+  assert(startOf(own) == to);
   const std::int64_t ownCount = static_cast<std::int64_t>(own);
   const std::int64_t oCount = measured_.count();
   const std::int64_t cCount = before + ownCount + (oCount - after);
   // Where character `index` of the candidate starts.
   const auto cStart = [&](std::int64_t index) -> std::size_t {
     if (index <= before) return measured_.offset(index);
-    if (index <= before + ownCount) return starts[static_cast<std::size_t>(index - before)];
+    if (index <= before + ownCount) return startOf(static_cast<std::size_t>(index - before));
     return measured_.offset(index - before - ownCount + after) - shift;
   };
   const auto cCharacter = [&](std::int64_t index) {
