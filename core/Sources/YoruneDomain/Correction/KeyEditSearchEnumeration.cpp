@@ -333,7 +333,9 @@ class EditEnumeration {
         tryAt(byte);
         continue;
       }
-      assert(!measuresRaw_);
+      // Nothing tells what this reading shares with the typed raw reading, which the
+      // normalizing finds itself.
+      assert(normalizing_);
       withAddedN(joined_, byte, variantText_);
       const SharedKeys shared{std::min(joinedShares_.prefix, byte),
                               std::min(joinedShares_.suffix, joined_.size() - byte)};
