@@ -250,13 +250,10 @@ std::string_view NormalizedReadings::normalizedView(std::string& owned, std::str
 // normalized whole.
 void NormalizedReadings::appendNormalized(std::string_view changed, std::string& into) {
   const std::size_t start = into.size();
-  const auto nextMark = [&](std::size_t from) {
-    return markLeads_.size() == 1 ? changed.find(markLeads_[0], from)
-                                  : changed.find_first_of(markLeads_, from);
-  };
   std::size_t copied = 0;
   bool whole = true;
-  for (std::size_t at = nextMark(0); at != std::string_view::npos; at = nextMark(at)) {
+  for (std::size_t at = nextMarkLead(changed, 0); at != std::string_view::npos;
+       at = nextMarkLead(changed, at)) {
     const text::ScalarBefore before =
         at > 0 ? text::scalarBefore(changed, at) : text::ScalarBefore{};
     if (!before.wellFormed || !text::isSimpleScalar(before.scalar) || before.start < copied) {

@@ -88,9 +88,13 @@ class NormalizedReadings {
   // `text::isSimpleText` of a stretch of a raw reading, whose scalars that are not simple are the
   // keys' own (see `appendNormalized`): only from the first lead byte of one on is it decoded.
   bool isSimpleRaw(std::string_view stretch) const {
-    const std::size_t mark =
-        markLeads_.size() == 1 ? stretch.find(markLeads_[0]) : stretch.find_first_of(markLeads_);
+    const std::size_t mark = nextMarkLead(stretch, 0);
     return mark == std::string_view::npos || isSimpleStretch(stretch.substr(mark));
+  }
+  // Where the first lead byte of one of those scalars stands in `text` from byte `from` on.
+  std::size_t nextMarkLead(std::string_view text, std::size_t from) const {
+    return markLeads_.size() == 1 ? text.find(markLeads_[0], from)
+                                  : text.find_first_of(markLeads_, from);
   }
 
   std::string raw_;

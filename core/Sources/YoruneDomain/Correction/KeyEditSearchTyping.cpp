@@ -156,13 +156,6 @@ CandidateTyping::CandidateTyping(std::span<const std::string_view> keys,
     variant.insert(offsets[at], "n");
     addBase(variant, offsets[at]);
   });
-  if (seals_) {
-    for (Base& base : bases_) {
-      if (!holdsSeal(base.reading)) continue;
-      sealed_ = true;
-      sealFloors(base);
-    }
-  }
 }
 
 void CandidateTyping::measureAgainst(std::string_view original) {
@@ -226,9 +219,14 @@ void CandidateTyping::addBase(std::string keys, std::size_t added) {
   }
   base.reading = state.conversionReading();
   if (splices_) {
-    fillFloors(base, [this](const Composition& before, const Composition& after) {
-      return floor(before, after);
-    });
+    if (seals_ && holdsSeal(base.reading)) {
+      sealed_ = true;
+      sealFloors(base);
+    } else {
+      fillFloors(base, [this](const Composition& before, const Composition& after) {
+        return floor(before, after);
+      });
+    }
     if (!bases_.empty()) {
       const std::vector<Composition>& first = bases_[0].states;
       base.sameEnds.assign(base.states.size(), 0);
