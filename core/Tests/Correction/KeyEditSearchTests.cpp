@@ -545,6 +545,22 @@ TEST(KeyEditSearchEdits, RanksEditsBesideCharactersThatStandApartAsTypingAfresh)
   }
 }
 
+// A lone combining acute before key 0 keeps the typed reading from being scalar text, and a
+// doubled "n" near the end gives every edit a nasal variant far from it: such a variant's changed
+// stretch runs from the edit to its "n", more characters than a change usually holds, and its
+// gain must still be the one over characters. Every edit is ranked.
+TEST(KeyEditSearchEdits, RanksVariantsFarFromTheirEditAsTypingAfresh) {
+  const std::string keys =
+      "\u0301watashihaashitanoasakarakyoutonitabiwoshimasukaraoyasuminasai"
+      "kyouhatotemoatsuikaraaisukuriimuwotabetaitoomoimasenkaminnade";
+  for (const std::int64_t from : {std::int64_t{0}, std::int64_t{40}}) {
+    SCOPED_TRACE(from);
+    EXPECT_EQ(KeyEditSearch::corrections(keys, from, 5000, 2.0, bytePlausibility, sizeAndByteModel),
+              KeyEditSearch::detail::correctionsTypingAfresh(keys, from, 5000, 2.0,
+                                                             bytePlausibility, sizeAndByteModel));
+  }
+}
+
 // The search compares readings typed through the standard table byte by byte.
 TEST(KeyEditSearchEdits, StandardReadingsAreInNFC) {
   for (const auto& [keys, kana] : RomajiTable::standard()->entries()) {
