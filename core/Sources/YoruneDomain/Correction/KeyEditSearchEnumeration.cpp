@@ -127,7 +127,7 @@ class EditEnumeration {
     }
     if (mixedKeys_) {
       typedHoldsDoubledN_ = keys.find("nn") != std::string_view::npos;
-      forEachNasalVariant(typedKeys_, [&](std::size_t at) { typedKeySites_.push_back(at - 1); });
+      findTypedKeySites();
       // Such a table's kana and the symbols hold no CR, nor do the keys the edits add: only the
       // typed keys can put one in a reading.
       readingsMayHoldCR_ =
@@ -227,6 +227,13 @@ class EditEnumeration {
     joinedShares_ = {offsets_[i], keys_.size() - offsets_[rest]};
     if (scalarKeys_ || assemblesNFC_) return;
     if (mixedKeys_) return noteBuilt(i, middle, rest);
+    buildList(i, middle, rest);
+  }
+
+  // The list form of what `build` made, for the keys whose variants are found from it; out of
+  // line, as `noteBuilt` is, so that the usual keys' build stays compact.
+  [[gnu::noinline]] void buildList(std::size_t i, std::initializer_list<std::string_view> middle,
+                                   std::size_t rest) {
     candidate_.assign(typedKeys_.begin(), typedKeys_.begin() + static_cast<std::ptrdiff_t>(i));
     candidate_.insert(candidate_.end(), middle.begin(), middle.end());
     candidate_.insert(candidate_.end(), typedKeys_.begin() + static_cast<std::ptrdiff_t>(rest),
@@ -241,6 +248,11 @@ class EditEnumeration {
     if (variantsFollow_) return;
     built_ = {i, rest, {}, middle.size()};
     std::copy(middle.begin(), middle.end(), built_.middle.begin());
+  }
+
+  // Sets `typedKeySites_`; out of line, as only keys that do not all stand alone need it.
+  [[gnu::noinline]] void findTypedKeySites() {
+    forEachNasalVariant(typedKeys_, [&](std::size_t at) { typedKeySites_.push_back(at - 1); });
   }
 
   // Tries `joined_` (and, for the list form, `candidate_`) with each of its nasal variants.
@@ -528,6 +540,17 @@ class EditEnumeration {
            text::lastCharacterStart(reading, reading.size()) + 1 == reading.size();
   }
 
+  // For `readsAbout`: whether a letter within `around`, whose scalars are simple and no CR, is a
+  // character of its own. Every letter within starts a character, which only the scalar after
+  // the last may join.
+  [[gnu::noinline]] static bool holdsLoneLetter(std::string_view reading,
+                                                const CharacterChange& around) {
+    for (std::size_t at = around.from; at < around.to; ++at) {
+      if (isASCIILetterByte(reading[at]) && text::characterLength(reading, at) == 1) return true;
+    }
+    return false;
+  }
+
   // `isReading` for keys that do not all stand alone, of a reading whose characters differ from
   // the raw reading's only within `around`: those outside are the raw reading's, whose letters
   // that are characters of their own are known.
@@ -539,13 +562,7 @@ class EditEnumeration {
             typedLoneLetters_.end()) {
       return false;
     }
-    if (plain) {
-      // Every letter within starts a character, which only the scalar after the last may join.
-      for (std::size_t at = around.from; at < around.to; ++at) {
-        if (isASCIILetterByte(reading[at]) && text::characterLength(reading, at) == 1) return false;
-      }
-      return true;
-    }
+    if (plain) return !holdsLoneLetter(reading, around);
     for (std::size_t at = around.from, length = 0; at < around.to; at += length) {
       length = text::characterLength(reading, at);
       if (length == 1 && isASCIILetterByte(reading[at])) return false;
@@ -736,8 +753,14 @@ class EditEnumeration {
   std::optional<PlainScalars> plainTyped_;
   bool rawIsScalarText_ = false;
   bool typedHoldsDoubledN_ = false;
-  // For such keys: the typed keys' nasal variant sites, each the index of the first key of its
-  // doubled "n".
+  bool readingsMayHoldCR_ = true;
+  static_assert(KeyEditSearch::alphabet.find('\r') == std::string_view::npos);
+  // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,
+  // holds one (SIZE_MAX when unknown or when it is a reading).
+  std::size_t letterAt_ = SIZE_MAX;
+  // For keys that do not all stand alone: the typed keys' nasal variant sites, each the index of
+  // the first key of its doubled "n". Last, with what goes with them, as only such keys' variants
+  // use them.
   std::vector<std::size_t> typedKeySites_;
   // For each of those sites after a candidate's edit: the raw reading of its variant, when it
   // follows from the candidate's typing.
@@ -746,11 +769,6 @@ class EditEnumeration {
     std::string reading;
   };
   std::vector<SiteReading> siteReadings_;
-  bool readingsMayHoldCR_ = true;
-  static_assert(KeyEditSearch::alphabet.find('\r') == std::string_view::npos);
-  // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,
-  // holds one (SIZE_MAX when unknown or when it is a reading).
-  std::size_t letterAt_ = SIZE_MAX;
 };
 
 }  // namespace
