@@ -545,19 +545,32 @@ TEST(KeyEditSearchEdits, RanksEditsBesideCharactersThatStandApartAsTypingAfresh)
   }
 }
 
-// A lone combining acute before key 0 keeps the typed reading from being scalar text, and a
-// doubled "n" near the end gives every edit a nasal variant far from it: such a variant's changed
-// stretch runs from the edit to its "n", more characters than a change usually holds, and its
-// gain must still be the one over characters. Every edit is ranked.
-TEST(KeyEditSearchEdits, RanksVariantsFarFromTheirEditAsTypingAfresh) {
-  const std::string keys =
-      "\u0301watashihaashitanoasakarakyoutonitabiwoshimasukaraoyasuminasai"
-      "kyouhatotemoatsuikaraaisukuriimuwotabetaitoomoimasenkaminnade";
-  for (const std::int64_t from : {std::int64_t{0}, std::int64_t{40}}) {
-    SCOPED_TRACE(from);
-    EXPECT_EQ(KeyEditSearch::corrections(keys, from, 5000, 2.0, bytePlausibility, sizeAndByteModel),
-              KeyEditSearch::detail::correctionsTypingAfresh(keys, from, 5000, 2.0,
-                                                             bytePlausibility, sizeAndByteModel));
+// A lone combining acute before key 0 keeps the typed reading from being scalar text, and the
+// keys are long enough that a candidate's nasal variants are found from the typed keys' sites.
+// A doubled "n" near the end gives every edit a variant far from it, whose changed stretch runs
+// from the edit to its "n", more characters than a change usually holds, and its gain must still
+// be the one over characters; doubled "n"s throughout give an edit variants before it, about it
+// and after it. Every edit is ranked.
+TEST(KeyEditSearchEdits, RanksTheVariantsOfLongKeysAsTypingAfresh) {
+  struct Case {
+    std::string keys;
+    std::vector<std::int64_t> froms;
+  };
+  const std::string doubledNs = "tenniittekaraminnadeannaishimashitagaonnanokohakonaiwa";
+  const std::vector<Case> cases{
+      {"\u0301watashihaashitanoasakarakyoutonitabiwoshimasukaraoyasuminasai"
+       "kyouhatotemoatsuikaraaisukuriimuwotabetaitoomoimasenkaminnade",
+       {0, 40}},
+      {"\u0301" + doubledNs + doubledNs, {0, 56}},
+  };
+  for (const Case& c : cases) {
+    for (const std::int64_t from : c.froms) {
+      SCOPED_TRACE(testing::PrintToString(c.keys) + " from " + std::to_string(from));
+      EXPECT_EQ(
+          KeyEditSearch::corrections(c.keys, from, 5000, 2.0, bytePlausibility, sizeAndByteModel),
+          KeyEditSearch::detail::correctionsTypingAfresh(c.keys, from, 5000, 2.0, bytePlausibility,
+                                                         sizeAndByteModel));
+    }
   }
 }
 

@@ -127,7 +127,7 @@ class EditEnumeration {
     }
     if (mixedKeys_) {
       typedHoldsDoubledN_ = keys.find("nn") != std::string_view::npos;
-      findTypedKeySites();
+      forEachNasalVariant(typedKeys_, [&](std::size_t at) { typedKeySites_.push_back(at - 1); });
       // Such a table's kana and the symbols hold no CR, nor do the keys the edits add: only the
       // typed keys can put one in a reading.
       readingsMayHoldCR_ =
@@ -161,6 +161,11 @@ class EditEnumeration {
   }
 
  private:
+  // The most keys whose candidates' nasal variants are found from their list form, for keys that
+  // do not all stand alone: on a sentence that costs less than finding them from the typed keys'
+  // sites.
+  static constexpr std::size_t kListedVariantKeys = 96;
+
   // Up to 55 candidates a position: grow the index once, not stepwise.
   static std::size_t expectedEdits(std::size_t count, std::int64_t from) {
     const std::size_t positions =
@@ -227,13 +232,6 @@ class EditEnumeration {
     joinedShares_ = {offsets_[i], keys_.size() - offsets_[rest]};
     if (scalarKeys_ || assemblesNFC_) return;
     if (mixedKeys_) return noteBuilt(i, middle, rest);
-    buildList(i, middle, rest);
-  }
-
-  // The list form of what `build` made, for the keys whose variants are found from it; out of
-  // line, as `noteBuilt` is, so that the usual keys' build stays compact.
-  [[gnu::noinline]] void buildList(std::size_t i, std::initializer_list<std::string_view> middle,
-                                   std::size_t rest) {
     candidate_.assign(typedKeys_.begin(), typedKeys_.begin() + static_cast<std::ptrdiff_t>(i));
     candidate_.insert(candidate_.end(), middle.begin(), middle.end());
     candidate_.insert(candidate_.end(), typedKeys_.begin() + static_cast<std::ptrdiff_t>(rest),
@@ -250,9 +248,15 @@ class EditEnumeration {
     std::copy(middle.begin(), middle.end(), built_.middle.begin());
   }
 
-  // Sets `typedKeySites_`; out of line, as only keys that do not all stand alone need it.
-  [[gnu::noinline]] void findTypedKeySites() {
-    forEachNasalVariant(typedKeys_, [&](std::size_t at) { typedKeySites_.push_back(at - 1); });
+  // The list form of the candidate `build` made last, for keys that do not all stand alone.
+  void buildList() {
+    candidate_.assign(typedKeys_.begin(),
+                      typedKeys_.begin() + static_cast<std::ptrdiff_t>(built_.i));
+    candidate_.insert(candidate_.end(), built_.middle.begin(),
+                      built_.middle.begin() + static_cast<std::ptrdiff_t>(built_.middleCount));
+    candidate_.insert(candidate_.end(),
+                      typedKeys_.begin() + static_cast<std::ptrdiff_t>(built_.rest),
+                      typedKeys_.end());
   }
 
   // Tries `joined_` (and, for the list form, `candidate_`) with each of its nasal variants.
@@ -281,7 +285,10 @@ class EditEnumeration {
           return;
         }
       }
-      return tryBuiltVariants(cost);
+      // Rebuilding and scanning a candidate's list form grows with the keys: past a few dozen,
+      // its variants are found from the typed keys' sites instead.
+      if (count_ > kListedVariantKeys) return tryBuiltVariants(cost);
+      buildList();
     }
     forEachNasalVariant(candidate_, [&](std::size_t at) {
       variant_.assign(candidate_.begin(), candidate_.end());
@@ -753,14 +760,8 @@ class EditEnumeration {
   std::optional<PlainScalars> plainTyped_;
   bool rawIsScalarText_ = false;
   bool typedHoldsDoubledN_ = false;
-  bool readingsMayHoldCR_ = true;
-  static_assert(KeyEditSearch::alphabet.find('\r') == std::string_view::npos);
-  // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,
-  // holds one (SIZE_MAX when unknown or when it is a reading).
-  std::size_t letterAt_ = SIZE_MAX;
-  // For keys that do not all stand alone: the typed keys' nasal variant sites, each the index of
-  // the first key of its doubled "n". Last, with what goes with them, as only such keys' variants
-  // use them.
+  // For such keys: the typed keys' nasal variant sites, each the index of the first key of its
+  // doubled "n".
   std::vector<std::size_t> typedKeySites_;
   // For each of those sites after a candidate's edit: the raw reading of its variant, when it
   // follows from the candidate's typing.
@@ -769,6 +770,11 @@ class EditEnumeration {
     std::string reading;
   };
   std::vector<SiteReading> siteReadings_;
+  bool readingsMayHoldCR_ = true;
+  static_assert(KeyEditSearch::alphabet.find('\r') == std::string_view::npos);
+  // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,
+  // holds one (SIZE_MAX when unknown or when it is a reading).
+  std::size_t letterAt_ = SIZE_MAX;
 };
 
 }  // namespace
