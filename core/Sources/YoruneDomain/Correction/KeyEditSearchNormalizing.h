@@ -116,9 +116,8 @@ class NormalizedReadings {
   // The lead bytes of the scalars that are not simple in the text and in the keys, as typed and
   // lowercased.
   std::string markLeads_;
-  // The stretch normalized last, and whether its NFC form is simple text.
+  // The stretch normalized last.
   NormalizedStretch stretch_;
-  bool stretchIsSimple_ = false;
   NormalizedStretch wholeStretch_;
   bool changedSimply_ = false;
 };
