@@ -546,11 +546,32 @@ class EditEnumeration {
       }
       return true;
     }
-    for (std::size_t at = around.from, length = 0; at < around.to; at += length) {
-      length = text::characterLength(reading, at);
-      if (length == 1 && isASCIILetterByte(reading[at])) return false;
+    return !holdsLoneLetter(reading, around);
+  }
+
+  // Whether a character within `around` of such a reading, whose start is one, is an ASCII letter
+  // alone. Only the letters are looked at: each is found to start a character or not by stepping
+  // through the characters from the last place before it where they restart whatever stands
+  // before, which the characters found from `around.from` pass through as well.
+  [[gnu::noinline]] static bool holdsLoneLetter(std::string_view reading,
+                                                const CharacterChange& around) {
+    // A character start at or before every letter still to be looked at.
+    std::size_t boundary = around.from;
+    for (std::size_t at = around.from; at < around.to; ++at) {
+      if (at < boundary || !isASCIILetterByte(reading[at])) continue;
+      std::size_t start = at;
+      while (start > boundary && !restartsAt(reading, start)) --start;
+      while (start < at) start += text::characterLength(reading, start);
+      if (start > at) {
+        // The letter is within a character, which ends at `start`.
+        boundary = start;
+        continue;
+      }
+      const std::size_t length = text::characterLength(reading, at);
+      if (length == 1) return true;
+      boundary = at + length;
     }
-    return true;
+    return false;
   }
 
   // The checks on a candidate's reading, which `known_` says what it shares with the raw reading
