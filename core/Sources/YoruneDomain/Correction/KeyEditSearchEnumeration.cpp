@@ -307,11 +307,14 @@ class EditEnumeration {
       ++firstAfter;
     }
     if (siteReadings_.size() < typedKeySites_.size()) siteReadings_.resize(typedKeySites_.size());
+    // A letter of its own that the candidate's reading holds where it is its NFC form, which most
+    // of these variants keep.
+    const std::size_t letterAt = normalizing_->leftAsIs() ? letterAt_ : SIZE_MAX;
     for (std::size_t after = firstAfter; after < typedKeySites_.size(); ++after) {
       SiteReading& made = siteReadings_[after];
-      made.found = typing_.mixedVariantReading(
+      made.typing = typing_.mixedVariantReading(
           joined_, joined_.size() - (keys_.size() - offsets_[typedKeySites_[after] + 1]), after + 1,
-          made.reading);
+          letterAt, made.reading);
     }
     std::size_t site = 0;
     for (; site < typedKeySites_.size() && typedKeySites_[site] + 2 < i; ++site) {
@@ -329,7 +332,9 @@ class EditEnumeration {
     }
     for (site = firstAfter; site < typedKeySites_.size(); ++site) {
       const std::size_t byte = joined_.size() - (keys_.size() - offsets_[typedKeySites_[site] + 1]);
-      if (!siteReadings_[site].found) {
+      // A variant that is no reading needs no keys.
+      if (siteReadings_[site].typing == CandidateTyping::VariantTyping::noReading) continue;
+      if (siteReadings_[site].typing == CandidateTyping::VariantTyping::unknown) {
         tryAt(byte);
         continue;
       }
@@ -530,31 +535,39 @@ class EditEnumeration {
 
   // `isReading` for keys that do not all stand alone, of a reading whose characters differ from
   // the raw reading's only within `around`: those outside are the raw reading's, whose letters
-  // that are characters of their own are known.
+  // that are characters of their own are known. Where it is none, `letterAt_` tells where it holds
+  // such a letter.
   // `plain` tells that the scalars within are simple and no CR, so each is a character.
-  bool readsAbout(std::string_view reading, const CharacterChange& around, bool plain) const {
+  bool readsAbout(std::string_view reading, const CharacterChange& around, bool plain) {
+    letterAt_ = loneLetterAbout(reading, around, plain);
+    return letterAt_ == SIZE_MAX;
+  }
+  [[gnu::noinline]] std::size_t loneLetterAbout(std::string_view reading,
+                                                const CharacterChange& around, bool plain) const {
     const std::size_t shift = raw_.size() - reading.size();
-    if ((!typedLoneLetters_.empty() && typedLoneLetters_.front() < around.from) ||
-        std::lower_bound(typedLoneLetters_.begin(), typedLoneLetters_.end(), around.to + shift) !=
-            typedLoneLetters_.end()) {
-      return false;
+    if (!typedLoneLetters_.empty() && typedLoneLetters_.front() < around.from) {
+      return typedLoneLetters_.front();
+    }
+    if (const auto after =
+            std::lower_bound(typedLoneLetters_.begin(), typedLoneLetters_.end(), around.to + shift);
+        after != typedLoneLetters_.end()) {
+      return *after - shift;
     }
     if (plain) {
       // Every letter within starts a character, which only the scalar after the last may join.
       for (std::size_t at = around.from; at < around.to; ++at) {
-        if (isASCIILetterByte(reading[at]) && text::characterLength(reading, at) == 1) return false;
+        if (isASCIILetterByte(reading[at]) && text::characterLength(reading, at) == 1) return at;
       }
-      return true;
+      return SIZE_MAX;
     }
-    return !holdsLoneLetter(reading, around);
+    return loneLetterWithin(reading, around);
   }
 
-  // Whether a character within `around` of such a reading, whose start is one, is an ASCII letter
-  // alone. Only the letters are looked at: each is found to start a character or not by stepping
-  // through the characters from the last place before it where they restart whatever stands
-  // before, which the characters found from `around.from` pass through as well.
-  [[gnu::noinline]] static bool holdsLoneLetter(std::string_view reading,
-                                                const CharacterChange& around) {
+  // Where a character within `around` of such a reading, whose start is one, is an ASCII letter
+  // alone; SIZE_MAX for nowhere. Only the letters are looked at: each is found to start a character
+  // or not by stepping through the characters from the last place before it where they restart
+  // whatever stands before, which the characters found from `around.from` pass through as well.
+  static std::size_t loneLetterWithin(std::string_view reading, const CharacterChange& around) {
     // A character start at or before every letter still to be looked at.
     std::size_t boundary = around.from;
     for (std::size_t at = around.from; at < around.to; ++at) {
@@ -568,10 +581,10 @@ class EditEnumeration {
         continue;
       }
       const std::size_t length = text::characterLength(reading, at);
-      if (length == 1) return true;
+      if (length == 1) return at;
       boundary = at + length;
     }
-    return false;
+    return SIZE_MAX;
   }
 
   // The checks on a candidate's reading, which `known_` says what it shares with the raw reading
@@ -763,7 +776,7 @@ class EditEnumeration {
   // For each of those sites after a candidate's edit: the raw reading of its variant, when it
   // follows from the candidate's typing.
   struct SiteReading {
-    bool found = false;
+    CandidateTyping::VariantTyping typing = CandidateTyping::VariantTyping::unknown;
     std::string reading;
   };
   std::vector<SiteReading> siteReadings_;

@@ -184,7 +184,8 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
   // Simple text is its own NFC form: about a raw reading in NFC, so is the reading.
   const bool simple = isSimpleRaw(changed);
   changedSimply_ = simple;
-  if (simple && rawIsNFC_) {
+  leftAsIs_ = simple && rawIsNFC_;
+  if (leftAsIs_) {
     assert(text::nfc(reading) == reading);
     return reading;
   }

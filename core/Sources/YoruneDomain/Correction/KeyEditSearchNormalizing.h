@@ -74,6 +74,8 @@ class NormalizedReadings {
   // Whether the form `normalizedView` gave last is simple text between the bytes its `known`
   // leaves, where it differs from `typed()`.
   bool changedSimply() const { return changedSimply_; }
+  // Whether the form `normalizedView` gave last is the reading it was given, left as it was.
+  bool leftAsIs() const { return leftAsIs_; }
 
  private:
   static constexpr std::size_t kNoCut = SIZE_MAX;
@@ -120,6 +122,7 @@ class NormalizedReadings {
   NormalizedStretch stretch_;
   NormalizedStretch wholeStretch_;
   bool changedSimply_ = false;
+  bool leftAsIs_ = false;
 };
 
 }  // namespace yorune::KeyEditSearch::detail

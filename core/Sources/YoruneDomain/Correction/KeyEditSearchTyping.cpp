@@ -296,6 +296,7 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
         last_.tailBase = tail.base;
         last_.typed = typed;
         last_.at = at;
+        last_.own = rejoining->own;
         // The reading ends with the base's from `kept` on. What it starts with alike is left to
         // the caller: telling it would mean counting the characters each key may read back.
         if (known && measures_) {
@@ -320,24 +321,46 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
   readingOf(scratch_, reading);
 }
 
-bool CandidateTyping::mixedVariantReading(std::string_view joined, std::size_t added,
-                                          std::size_t baseIndex, std::string& reading) const {
+CandidateTyping::VariantTyping CandidateTyping::mixedVariantReading(std::string_view joined,
+                                                                    std::size_t added,
+                                                                    std::size_t baseIndex,
+                                                                    std::size_t letterAt,
+                                                                    std::string& reading) const {
   // The "n" after where the candidate rejoined leaves the character starting there, the scalar
   // after each boundary before it, and so those boundaries, as the candidate's.
   if (!mixed_ || !last_.rejoined || baseIndex >= bases_.size() || added <= last_.typed) {
-    return false;
+    return VariantTyping::unknown;
   }
   const Base& base = bases_[baseIndex];
   const std::size_t at = last_.at;
   if (at > base.keys.size() || !base.starts[at] ||
       !VariantKeys{joined, added}.endsWith(last_.typed, std::string_view(base.keys).substr(at))) {
-    return false;
+    return VariantTyping::unknown;
   }
   const std::optional<Rejoining> rejoining =
       rejoiningAt(base, at, scratch_.pending(), {}, scratch_.kana());
-  if (!rejoining || !kanaRestartsAlike(base, at, *rejoining)) return false;
+  if (!rejoining || !kanaRestartsAlike(base, at, *rejoining)) return VariantTyping::unknown;
+  // Both readings start with the bytes of the buffer's kana that each keeps.
+  if (letterAt != SIZE_MAX && keepsLoneLetter(letterAt, std::min(last_.own, rejoining->own))) {
+    return VariantTyping::noReading;
+  }
   assemble(base, *rejoining, {}, scratch_.kana(), reading);
-  return true;
+  return VariantTyping::reading;
+}
+
+bool CandidateTyping::keepsLoneLetter(std::size_t letterAt, std::size_t shared) const {
+  // Up to a place where NFC cuts both readings after the scalar after the letter, the NFC form of
+  // each is that of the same bytes, which are the candidate's own NFC form: the letter, where it
+  // stands, starts a character, and the scalar after it, which alone tells whether the character
+  // goes on, is the same.
+  const std::string_view kana = scratch_.kana();
+  for (std::size_t cut = letterAt + 2; cut < shared; ++cut) {
+    const auto lead = static_cast<unsigned char>(kana[cut]);
+    if (isContinuationByte(kana[cut])) continue;
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+    return cut + length <= shared && simpleScalarAt(kana, cut);
+  }
+  return false;
 }
 
 bool CandidateTyping::kanaRestartsAlikeFurther(const Base& base, std::size_t at,

@@ -281,12 +281,15 @@ class CandidateTyping {
 
   // For keys that do not all stand alone: sets `reading` to the raw reading of the variant of the
   // last candidate `rawReading` typed, `joined`, with an "n" put before its byte `added`, and
-  // tells true, when the variant rejoins the typed keys' variant `base` where the candidate's
+  // tells `reading`, when the variant rejoins the typed keys' variant `base` where the candidate's
   // typing rejoined. Its keys up to there are the candidate's, its "n" coming later, and so are
   // its characters and its buffer; from there on they are the base's. Call it before typing
-  // anything else.
-  bool mixedVariantReading(std::string_view joined, std::size_t added, std::size_t baseIndex,
-                           std::string& reading) const;
+  // anything else. `letterAt` is where the candidate's raw reading, its own NFC form, holds an
+  // ASCII letter that is a character of its own (SIZE_MAX for none): where the variant's NFC form
+  // has it too, it is told `noReading` without being made.
+  VariantTyping mixedVariantReading(std::string_view joined, std::size_t added,
+                                    std::size_t baseIndex, std::size_t letterAt,
+                                    std::string& reading) const;
 
   // True when every reading of the keys and their edits is text each of whose scalars is a
   // character.
@@ -685,6 +688,10 @@ class CandidateTyping {
   }
   [[gnu::noinline]] bool kanaRestartsAlikeFurther(const Base& base, std::size_t at,
                                                   const Rejoining& rejoining) const;
+  // For such keys, whether a reading that starts with the scratch buffer's first `shared` bytes of
+  // kana holds, in its NFC form, the ASCII letter of its own at `letterAt` that the last
+  // candidate's reading, its own NFC form, does.
+  bool keepsLoneLetter(std::size_t letterAt, std::size_t shared) const;
 
   // True when the reading of such a buffer is empty or ends with an ASCII letter.
   static bool endsInLetter(const Base& base, const Rejoining& rejoining, std::string_view head,
