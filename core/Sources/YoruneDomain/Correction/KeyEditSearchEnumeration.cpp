@@ -310,11 +310,12 @@ class EditEnumeration {
     // A letter of its own that the candidate's reading holds where it is its NFC form, which most
     // of these variants keep.
     const std::size_t letterAt = normalizing_->leftAsIs() ? letterAt_ : SIZE_MAX;
+    const std::size_t rawPrefix = normalizing_->rawPrefix();
     for (std::size_t after = firstAfter; after < typedKeySites_.size(); ++after) {
       SiteReading& made = siteReadings_[after];
       made.typing = typing_.mixedVariantReading(
           joined_, joined_.size() - (keys_.size() - offsets_[typedKeySites_[after] + 1]), after + 1,
-          letterAt, made.reading);
+          letterAt, rawPrefix, made.reading, made.known);
     }
     std::size_t site = 0;
     for (; site < typedKeySites_.size() && typedKeySites_[site] + 2 < i; ++site) {
@@ -338,15 +339,13 @@ class EditEnumeration {
         tryAt(byte);
         continue;
       }
-      // Nothing tells what this reading shares with the typed raw reading, which the
-      // normalizing finds itself.
       assert(normalizing_);
       withAddedN(joined_, byte, variantText_);
       const SharedKeys shared{std::min(joinedShares_.prefix, byte),
                               std::min(joinedShares_.suffix, joined_.size() - byte)};
       letterAt_ = SIZE_MAX;
-      const std::string_view reading =
-          normalizing_->normalizedView(siteReadings_[site].reading, assembled_, known_);
+      const std::string_view reading = normalizing_->normalizedView(
+          siteReadings_[site].reading, assembled_, known_, siteReadings_[site].known);
       tryParted(variantText_, reading, cost, shared, false);
     }
   }
@@ -778,6 +777,8 @@ class EditEnumeration {
   struct SiteReading {
     CandidateTyping::VariantTyping typing = CandidateTyping::VariantTyping::unknown;
     std::string reading;
+    // What the reading is known to share with the typed keys' raw reading.
+    SharedReading known;
   };
   std::vector<SiteReading> siteReadings_;
   bool readingsMayHoldCR_ = true;

@@ -221,6 +221,7 @@ std::string_view NormalizedReadings::normalizedView(std::string_view reading, st
   const std::size_t prefix = commonPrefix(reading, typed);
   const std::size_t suffix =
       commonSuffix(reading, typed, std::min(reading.size(), typed.size()) - prefix);
+  rawPrefix_ = prefix;
   return normalizedPart(reading, prefix, suffix, into, known, nullptr);
 }
 
@@ -242,6 +243,7 @@ std::string_view NormalizedReadings::normalizedView(std::string& owned, std::str
   const std::size_t suffix =
       alike + commonSuffix(slice(reading, 0, reading.size() - alike),
                            slice(typed, 0, typed.size() - alike), limit - alike);
+  rawPrefix_ = prefix;
   return normalizedPart(reading, prefix, suffix, into, known, &owned);
 }
 

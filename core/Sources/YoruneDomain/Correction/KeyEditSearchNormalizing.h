@@ -76,6 +76,8 @@ class NormalizedReadings {
   bool changedSimply() const { return changedSimply_; }
   // Whether the form `normalizedView` gave last is the reading it was given, left as it was.
   bool leftAsIs() const { return leftAsIs_; }
+  // The bytes the reading `normalizedView` normalized last starts with alike with `raw()`.
+  std::size_t rawPrefix() const { return rawPrefix_; }
 
  private:
   static constexpr std::size_t kNoCut = SIZE_MAX;
@@ -123,6 +125,7 @@ class NormalizedReadings {
   NormalizedStretch wholeStretch_;
   bool changedSimply_ = false;
   bool leftAsIs_ = false;
+  std::size_t rawPrefix_ = 0;
 };
 
 }  // namespace yorune::KeyEditSearch::detail

@@ -321,11 +321,10 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
   readingOf(scratch_, reading);
 }
 
-CandidateTyping::VariantTyping CandidateTyping::mixedVariantReading(std::string_view joined,
-                                                                    std::size_t added,
-                                                                    std::size_t baseIndex,
-                                                                    std::size_t letterAt,
-                                                                    std::string& reading) const {
+CandidateTyping::VariantTyping CandidateTyping::mixedVariantReading(
+    std::string_view joined, std::size_t added, std::size_t baseIndex, std::size_t letterAt,
+    std::size_t prefix, std::string& reading, SharedReading& known) const {
+  known = {};
   // The "n" after where the candidate rejoined leaves the character starting there, the scalar
   // after each boundary before it, and so those boundaries, as the candidate's.
   if (!mixed_ || !last_.rejoined || baseIndex >= bases_.size() || added <= last_.typed) {
@@ -341,10 +340,13 @@ CandidateTyping::VariantTyping CandidateTyping::mixedVariantReading(std::string_
       rejoiningAt(base, at, scratch_.pending(), {}, scratch_.kana());
   if (!rejoining || !kanaRestartsAlike(base, at, *rejoining)) return VariantTyping::unknown;
   // Both readings start with the bytes of the buffer's kana that each keeps.
-  if (letterAt != SIZE_MAX && keepsLoneLetter(letterAt, std::min(last_.own, rejoining->own))) {
-    return VariantTyping::noReading;
-  }
+  const std::size_t own = std::min(last_.own, rejoining->own);
+  if (letterAt != SIZE_MAX && keepsLoneLetter(letterAt, own)) return VariantTyping::noReading;
   assemble(base, *rejoining, {}, scratch_.kana(), reading);
+  if (measures_) {
+    known = {std::min(prefix, own),
+             std::min(base.reading.size() - rejoining->kept, base.sharedSuffix)};
+  }
   return VariantTyping::reading;
 }
 

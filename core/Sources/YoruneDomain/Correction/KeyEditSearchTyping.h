@@ -286,10 +286,11 @@ class CandidateTyping {
   // its characters and its buffer; from there on they are the base's. Call it before typing
   // anything else. `letterAt` is where the candidate's raw reading, its own NFC form, holds an
   // ASCII letter that is a character of its own (SIZE_MAX for none): where the variant's NFC form
-  // has it too, it is told `noReading` without being made.
+  // has it too, it is told `noReading` without being made. `known` is set to what the reading
+  // shares with the measured raw reading, of which the candidate's starts with `prefix` bytes.
   VariantTyping mixedVariantReading(std::string_view joined, std::size_t added,
-                                    std::size_t baseIndex, std::size_t letterAt,
-                                    std::string& reading) const;
+                                    std::size_t baseIndex, std::size_t letterAt, std::size_t prefix,
+                                    std::string& reading, SharedReading& known) const;
 
   // True when every reading of the keys and their edits is text each of whose scalars is a
   // character.
