@@ -554,12 +554,26 @@ class EditEnumeration {
     }
     if (plain) {
       // Every letter within starts a character, which only the scalar after the last may join.
-      for (std::size_t at = around.from; at < around.to; ++at) {
-        if (isASCIILetterByte(reading[at]) && text::characterLength(reading, at) == 1) return at;
+      for (std::size_t at = nextLetter(reading, around.from, around.to); at < around.to;
+           at = nextLetter(reading, at + 1, around.to)) {
+        if (text::characterLength(reading, at) == 1) return at;
       }
       return SIZE_MAX;
     }
     return loneLetterWithin(reading, around);
+  }
+
+  // Where the first ASCII letter of `text` from byte `from` stands, before `to`; `to` for none.
+  static std::size_t nextLetter(std::string_view text, std::size_t from, std::size_t to) {
+    // Kana are bytes from 0x80 up: eight such bytes at a time hold no letter.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t at = from;
+    for (std::uint64_t word = 0; at + sizeof word <= to; at += sizeof word) {
+      std::memcpy(&word, text.data() + at, sizeof word);
+      if ((word & kHighBits) != kHighBits) break;
+    }
+    while (at < to && !isASCIILetterByte(text[at])) ++at;
+    return at;
   }
 
   // Where a character within `around` of such a reading, whose start is one, is an ASCII letter
@@ -569,8 +583,9 @@ class EditEnumeration {
   static std::size_t loneLetterWithin(std::string_view reading, const CharacterChange& around) {
     // A character start at or before every letter still to be looked at.
     std::size_t boundary = around.from;
-    for (std::size_t at = around.from; at < around.to; ++at) {
-      if (at < boundary || !isASCIILetterByte(reading[at])) continue;
+    for (std::size_t at = nextLetter(reading, around.from, around.to); at < around.to;
+         at = nextLetter(reading, at + 1, around.to)) {
+      if (at < boundary) continue;
       std::size_t start = at;
       while (start > boundary && !restartsAt(reading, start)) --start;
       while (start < at) start += text::characterLength(reading, start);

@@ -1,5 +1,7 @@
 #include "YoruneDomain/Correction/KeyEditSearchTyping.h"
 
+#include <cassert>
+
 namespace yorune::KeyEditSearch::detail {
 namespace {
 
@@ -332,8 +334,15 @@ CandidateTyping::VariantTyping CandidateTyping::mixedVariantReading(
   }
   const Base& base = bases_[baseIndex];
   const std::size_t at = last_.at;
+  // From where it rejoined the typed keys' typing, the candidate's keys are the typed keys' from
+  // `at`: the variant's are the base's when its "n" stands as far into them as the base's does.
+  const bool sameTail =
+      last_.tailBase == 0 && at <= base.added && added - last_.typed == base.added - at;
+  assert(!sameTail || (VariantKeys{joined, added}.endsWith(
+                          last_.typed, std::string_view(base.keys).substr(at))));
   if (at > base.keys.size() || !base.starts[at] ||
-      !VariantKeys{joined, added}.endsWith(last_.typed, std::string_view(base.keys).substr(at))) {
+      (!sameTail &&
+       !VariantKeys{joined, added}.endsWith(last_.typed, std::string_view(base.keys).substr(at)))) {
     return VariantTyping::unknown;
   }
   const std::optional<Rejoining> rejoining =
