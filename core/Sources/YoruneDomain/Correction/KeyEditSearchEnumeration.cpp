@@ -317,9 +317,34 @@ class EditEnumeration {
           joined_, joined_.size() - (keys_.size() - offsets_[typedKeySites_[after] + 1]), after + 1,
           letterAt, rawPrefix, made.reading, made.known);
     }
+    // So do those of the sites before where its typing began, its keys there being the typed ones.
+    std::size_t before = 0;
+    while (before < typedKeySites_.size() && typedKeySites_[before] + 2 < i) ++before;
+    for (std::size_t site = 0; site < before; ++site) {
+      const std::size_t byte = offsets_[typedKeySites_[site] + 1];
+      withAddedN(joined_, byte, variantText_);
+      SiteReading& made = siteReadings_[site];
+      made.typing =
+          typing_.mixedPrefixVariantReading(variantText_, byte, site + 1, made.reading, made.known);
+    }
+    const auto tryReading = [&](std::size_t site, std::size_t byte) {
+      assert(normalizing_);
+      withAddedN(joined_, byte, variantText_);
+      const SharedKeys shared{std::min(joinedShares_.prefix, byte),
+                              std::min(joinedShares_.suffix, joined_.size() - byte)};
+      letterAt_ = SIZE_MAX;
+      const std::string_view reading = normalizing_->normalizedView(
+          siteReadings_[site].reading, assembled_, known_, siteReadings_[site].known);
+      tryParted(variantText_, reading, cost, shared, false);
+    };
     std::size_t site = 0;
-    for (; site < typedKeySites_.size() && typedKeySites_[site] + 2 < i; ++site) {
-      tryAt(offsets_[typedKeySites_[site] + 1]);
+    for (; site < before; ++site) {
+      const std::size_t byte = offsets_[typedKeySites_[site] + 1];
+      if (siteReadings_[site].typing == CandidateTyping::VariantTyping::reading) {
+        tryReading(site, byte);
+      } else {
+        tryAt(byte);
+      }
     }
     for (std::size_t b = i < 2 ? 0 : i - 2; b <= middleEnd && b + 2 < size; ++b) {
       if (isN(keyAt(b)) && isN(keyAt(b + 1)) && KeyEditSearch::isVowel(keyAt(b + 2)) &&
@@ -339,14 +364,7 @@ class EditEnumeration {
         tryAt(byte);
         continue;
       }
-      assert(normalizing_);
-      withAddedN(joined_, byte, variantText_);
-      const SharedKeys shared{std::min(joinedShares_.prefix, byte),
-                              std::min(joinedShares_.suffix, joined_.size() - byte)};
-      letterAt_ = SIZE_MAX;
-      const std::string_view reading = normalizing_->normalizedView(
-          siteReadings_[site].reading, assembled_, known_, siteReadings_[site].known);
-      tryParted(variantText_, reading, cost, shared, false);
+      tryReading(site, byte);
     }
   }
 
@@ -787,7 +805,7 @@ class EditEnumeration {
   // For such keys: the typed keys' nasal variant sites, each the index of the first key of its
   // doubled "n".
   std::vector<std::size_t> typedKeySites_;
-  // For each of those sites after a candidate's edit: the raw reading of its variant, when it
+  // For each of those sites away from a candidate's edit: the raw reading of its variant, when it
   // follows from the candidate's typing.
   struct SiteReading {
     CandidateTyping::VariantTyping typing = CandidateTyping::VariantTyping::unknown;

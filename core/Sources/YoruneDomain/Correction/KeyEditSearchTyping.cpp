@@ -286,6 +286,10 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
   // are the base's: what follows a boundary is segmented without reading back past it (a joiner
   // or a mark after a character is no boundary, and regional indicators pair alike from one).
   bool synced = false;
+  // With variant bases, the lowest byte of the kana the keys may have read or changed, counted in
+  // characters (one may be longer than any bound in bytes), lets variants before the edit follow.
+  const bool tracks = bases_.size() > 1;
+  std::size_t touched = SIZE_MAX;
   for (std::size_t typed = bestLength, step = 0; typed < keys.size(); typed += step) {
     const std::size_t at = typed - shift;
     if (!synced && typed >= candidate.size() - tailLength && base.starts[at]) synced = true;
@@ -299,6 +303,9 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
         last_.typed = typed;
         last_.at = at;
         last_.own = rejoining->own;
+        last_.prefixBase = match.base;
+        last_.prefixLength = bestLength;
+        last_.touched = touched;
         // The reading ends with the base's from `kept` on. What it starts with alike is left to
         // the caller: telling it would mean counting the characters each key may read back.
         if (known && measures_) {
@@ -318,7 +325,18 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
               ? 1
               : text::characterLength(keys, typed);
     }
-    scratch_.insertRomaji(keys.substr(typed, step));
+    if (tracks && touched != 0) {
+      // A consonant other than "n" mostly waits, reading nothing: where one does not, nothing is
+      // known of what it read.
+      const char key = keys[typed];
+      const bool waits = step == 1 && key >= 'b' && key <= 'z' && key != 'e' && key != 'i' &&
+                         key != 'o' && key != 'u' && key != 'n';
+      const std::size_t reach = waits ? 0 : characterFloor(scratch_.kana());
+      scratch_.insertRomaji(keys.substr(typed, step));
+      if (scratch_.pending().empty()) touched = std::min(touched, reach);
+    } else {
+      scratch_.insertRomaji(keys.substr(typed, step));
+    }
   }
   readingOf(scratch_, reading);
 }
@@ -374,9 +392,8 @@ bool CandidateTyping::keepsLoneLetter(std::size_t letterAt, std::size_t shared) 
   return false;
 }
 
-bool CandidateTyping::kanaRestartsAlikeFurther(const Base& base, std::size_t at,
-                                               const Rejoining& rejoining) const {
-  const std::string_view ours = scratch_.kana();
+bool CandidateTyping::kanaRestartsAlikeFurther(std::string_view ours, const Base& base,
+                                               std::size_t at, const Rejoining& rejoining) const {
   const std::string_view theirs = base.states[at].kana();
   const std::size_t alike = commonSuffix(ours, theirs, SIZE_MAX);
   const std::size_t shift = ours.size() - theirs.size();
