@@ -321,11 +321,9 @@ class EditEnumeration {
     std::size_t before = 0;
     while (before < typedKeySites_.size() && typedKeySites_[before] + 2 < i) ++before;
     for (std::size_t site = 0; site < before; ++site) {
-      const std::size_t byte = offsets_[typedKeySites_[site] + 1];
-      withAddedN(joined_, byte, variantText_);
       SiteReading& made = siteReadings_[site];
-      made.typing =
-          typing_.mixedPrefixVariantReading(variantText_, byte, site + 1, made.reading, made.known);
+      made.typing = typing_.mixedPrefixVariantReading(joined_, offsets_[typedKeySites_[site] + 1],
+                                                      site + 1, made.reading, made.known);
     }
     const auto tryReading = [&](std::size_t site, std::size_t byte) {
       assert(normalizing_);

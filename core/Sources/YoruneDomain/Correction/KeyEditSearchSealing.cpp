@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cassert>
 
+#include "YoruneDomain/Correction/KeyEditSearchNormalizing.h"
 #include "YoruneDomain/Correction/KeyEditSearchTyping.h"
+#include "YoruneDomain/Support/Text.h"
 
 // Scalars that seal the kana, which a candidate's typing rejoins the typed keys' at, and the
 // readings of mixed-key variants before a candidate's edit, kept out of the typing's own unit so
@@ -85,37 +87,45 @@ std::size_t CandidateTyping::characterFloor(std::string_view kana) const {
 }
 
 CandidateTyping::VariantTyping CandidateTyping::mixedPrefixVariantReading(
-    std::string_view variant, std::size_t added, std::size_t baseIndex, std::string& reading,
+    std::string_view joined, std::size_t added, std::size_t baseIndex, std::string& reading,
     SharedReading& known) const {
   known = {};
   const std::size_t length = last_.prefixLength;
   if (!mixed_ || !last_.rejoined || last_.tailBase != 0 || last_.prefixBase != 0 ||
-      baseIndex >= bases_.size() || added > length || length + 1 >= variant.size()) {
+      baseIndex >= bases_.size() || added > length || length >= joined.size()) {
     return VariantTyping::unknown;
   }
   const Base& base = bases_[baseIndex];
   const std::string_view keys = base.keys;
   const std::size_t at = last_.at + 1;
-  // The variant's keys are the base's up to one past where the candidate's typing began, and from
-  // one past where it rejoined; between, they are the candidate's, one byte on.
-  // With its "n" where the base has it, before both, they are: the candidate's keys are the typed
-  // keys' up to `length` and from where it rejoined.
-  const bool sameKeys = added == base.added && base.added < at;
-  assert(!sameKeys || length + 1 > keys.size() || at > keys.size() ||
-         (variant.substr(0, length + 1) == keys.substr(0, length + 1) &&
-          variant.substr(last_.typed + 1) == keys.substr(at)));
   if (length + 1 > keys.size() || at > keys.size() || !base.starts[length + 1] ||
-      !base.starts[at] ||
-      (!sameKeys && (variant.size() - (last_.typed + 1) != keys.size() - at ||
-                     variant.substr(0, length + 1) != keys.substr(0, length + 1) ||
-                     variant.substr(last_.typed + 1) != keys.substr(at)))) {
+      !base.starts[at]) {
+    return VariantTyping::unknown;
+  }
+  // The variant's keys are the base's up to one past where the candidate's typing began, and from
+  // one past where it rejoined; between, they are the candidate's, one byte on. With its "n" where
+  // the base has it, before both, they are: the candidate's keys are the typed keys' up to
+  // `length` and from where it rejoined.
+  const VariantKeys variant{joined, added};
+  const bool sameKeys = added == base.added && base.added < at;
+  assert(!sameKeys || (variant.startsWith(keys.substr(0, length + 1)) &&
+                       variant.endsWith(last_.typed + 1, keys.substr(at))));
+  if (!sameKeys && (!variant.startsWith(keys.substr(0, length + 1)) ||
+                    !variant.endsWith(last_.typed + 1, keys.substr(at)))) {
     return VariantTyping::unknown;
   }
   // Its characters restart there as the candidate's did where its typing began, so that they are
-  // the candidate's, one byte on, up to where that rejoined.
-  const auto byte = static_cast<unsigned char>(variant[length + 1]);
-  if (!restartsAt(variant, length + 1) &&
-      !(byte >= 0x20 && byte < 0x7F && base.asciiBreaks[length + 1])) {
+  // the candidate's, one byte on, up to where that rejoined. Whether they restart looks at the
+  // scalars about that byte, which four bytes on from the "n" are the candidate's.
+  const auto byte = static_cast<unsigned char>(joined[length]);
+  bool restarts = false;
+  if (added + 4 <= length) {
+    restarts = restartsAt(joined, length);
+  } else {
+    withAddedN(joined, added, reading);
+    restarts = restartsAt(reading, length + 1);
+  }
+  if (!restarts && !(byte >= 0x20 && byte < 0x7F && base.asciiBreaks[length + 1])) {
     return VariantTyping::unknown;
   }
   const Composition& ours = bases_[0].states[length];
@@ -135,11 +145,19 @@ CandidateTyping::VariantTyping CandidateTyping::mixedPrefixVariantReading(
   const std::string_view tail = std::string_view(scratch_.kana()).substr(from);
   const std::optional<Rejoining> rejoining = rejoiningAt(base, at, scratch_.pending(), head, tail);
   if (!rejoining) return VariantTyping::unknown;
-  reading.assign(head);
-  reading.append(tail);
-  if (!kanaRestartsAlike(reading, base, at, *rejoining)) return VariantTyping::unknown;
-  reading.resize(rejoining->own);
-  reading.append(base.reading, rejoining->kept);
+  // Where the kana rejoins four bytes or more into the tail, whether it restarts there looks at
+  // the tail alone.
+  const std::string_view theirsThere = base.states[at].kana();
+  const bool alike =
+      base.floors[at] == kWhole || rejoining->kept >= theirsThere.size() ||
+      (rejoining->own >= headSize + 4 && restartsAt(tail, rejoining->own - headSize) &&
+       restartsAt(theirsThere, rejoining->kept));
+  if (!alike) {
+    reading.assign(head);
+    reading.append(tail);
+    if (!kanaRestartsAlike(reading, base, at, *rejoining)) return VariantTyping::unknown;
+  }
+  assemble(base, *rejoining, head, tail, reading);
   // It starts with the base's kana before the same end, and ends with the base's reading.
   if (measures_) {
     known = {std::min({base.sharedPrefixes[length + 1], headSize, rejoining->own}),

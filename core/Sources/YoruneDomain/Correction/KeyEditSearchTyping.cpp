@@ -177,6 +177,7 @@ void CandidateTyping::measureRawAgainst(std::string_view original) {
 }
 
 void CandidateTyping::addBase(std::string keys, std::size_t added) {
+  if (!bases_.empty()) firstAdded_ = std::min(firstAdded_, added);
   Base base;
   base.keys = std::move(keys);
   base.added = added;
@@ -286,10 +287,10 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
   // are the base's: what follows a boundary is segmented without reading back past it (a joiner
   // or a mark after a character is no boundary, and regional indicators pair alike from one).
   bool synced = false;
-  // With variant bases, the lowest byte of the kana the keys may have read or changed, counted in
-  // characters (one may be longer than any bound in bytes), lets variants before the edit follow.
-  const bool tracks = bases_.size() > 1;
-  std::size_t touched = SIZE_MAX;
+  // The lowest byte of the kana the keys may have read or changed, counted in characters (one may
+  // be longer than any bound in bytes), lets variants whose "n" comes before where the typing
+  // begins follow from it; without such variants nothing is known of it.
+  std::size_t touched = firstAdded_ <= bestLength ? SIZE_MAX : 0;
   for (std::size_t typed = bestLength, step = 0; typed < keys.size(); typed += step) {
     const std::size_t at = typed - shift;
     if (!synced && typed >= candidate.size() - tailLength && base.starts[at]) synced = true;
@@ -325,7 +326,7 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
               ? 1
               : text::characterLength(keys, typed);
     }
-    if (tracks && touched != 0) {
+    if (touched != 0) {
       // A consonant other than "n" mostly waits, reading nothing: where one does not, nothing is
       // known of what it read.
       const char key = keys[typed];

@@ -291,9 +291,9 @@ class CandidateTyping {
   VariantTyping mixedVariantReading(std::string_view joined, std::size_t added,
                                     std::size_t baseIndex, std::size_t letterAt, std::size_t prefix,
                                     std::string& reading, SharedReading& known) const;
-  // For keys that do not all stand alone: sets `reading` to the raw reading of `variant`, the
-  // last candidate `rawReading` typed with an "n" put before its byte `added`, and tells
-  // `reading`, when that "n" comes before where the candidate's typing began and the variant
+  // For keys that do not all stand alone: sets `reading` to the raw reading of the variant of the
+  // last candidate `rawReading` typed, `joined`, with an "n" put before its byte `added`, and
+  // tells `reading`, when that "n" comes before where the candidate's typing began and the variant
   // follows from it and the typed keys' variant `base`. Up to one byte past there the variant's
   // keys are the base's, and its characters restart after them as the candidate's did; its buffer
   // then starts as the base's, which ends with the same kana as the first base's from where
@@ -301,7 +301,7 @@ class CandidateTyping {
   // goes on as the candidate's did, with the base's kana before that end, up to where the
   // candidate rejoined; from there its keys are the base's. Call it before typing anything else.
   // `known` is set to what the reading shares with the measured raw reading.
-  VariantTyping mixedPrefixVariantReading(std::string_view variant, std::size_t added,
+  VariantTyping mixedPrefixVariantReading(std::string_view joined, std::size_t added,
                                           std::size_t baseIndex, std::string& reading,
                                           SharedReading& known) const;
 
@@ -734,6 +734,8 @@ class CandidateTyping {
   // The most bytes a character of the kana holds: four for a scalar, or a longer key's text.
   std::size_t characterBytes_ = 4;
   std::vector<Base> bases_;
+  // Where the first variant base puts its "n" (SIZE_MAX for none).
+  std::size_t firstAdded_ = SIZE_MAX;
   Composition scratch_;
   bool measures_ = false;
   // What the last `rawReading` did: whether it rejoined a base (`tailBase`) at the candidate's key
