@@ -483,6 +483,10 @@ TEST_P(KeyEditSearchKeysThatJoin, GiveWhatTypingAfreshGives) {
       // Doubled "n"s before vowels far from the start and from each other, so that an edit has
       // nasal variants before it and after it: the start, the middle, the end.
       {"tenniittekaraminnadeannaishimashitagaonnanokohakonaiwa", {0, 27, 54}},
+      // After the consonant that follows a doubled "n" and its vowel: an edit of the key and the
+      // letter about it has a variant just before it, whose typing begins where the candidate's
+      // does.
+      {"minnade", {6}},
       // Before the arrow "-＞" makes, inside it and after it, inside "＜-", inside "＜＝＞" and
       // after it: a symbol reads back over the kana before its last key.
       {"sore-\uff1ekore\uff1c-are\uff1c\uff1d\uff1edore", {4, 5, 8, 15, 25, 28}},

@@ -326,15 +326,42 @@ class EditEnumeration {
       ++firstAfter;
     }
     if (siteReadings_.size() < typedKeySites_.size()) siteReadings_.resize(typedKeySites_.size());
+    // A letter of its own that the candidate's reading holds where it is its NFC form, which most
+    // of these variants keep.
+    const std::size_t letterAt = normalizing_->leftAsIs() ? letterAt_ : SIZE_MAX;
+    const std::size_t rawPrefix = normalizing_->rawPrefix();
     for (std::size_t after = firstAfter; after < typedKeySites_.size(); ++after) {
       SiteReading& made = siteReadings_[after];
-      made.found = typing_.mixedVariantReading(
+      made.typing = typing_.mixedVariantReading(
           joined_, joined_.size() - (keys_.size() - offsets_[typedKeySites_[after] + 1]), after + 1,
-          made.reading);
+          letterAt, rawPrefix, made.reading, made.known);
     }
+    // So do those of the sites before where its typing began, its keys there being the typed ones.
+    std::size_t before = 0;
+    while (before < typedKeySites_.size() && typedKeySites_[before] + 2 < i) ++before;
+    for (std::size_t site = 0; site < before; ++site) {
+      SiteReading& made = siteReadings_[site];
+      made.typing = typing_.mixedPrefixVariantReading(joined_, offsets_[typedKeySites_[site] + 1],
+                                                      site + 1, made.reading, made.known);
+    }
+    const auto tryReading = [&](std::size_t site, std::size_t byte) {
+      assert(normalizing_);
+      withAddedN(joined_, byte, variantText_);
+      const SharedKeys shared{std::min(joinedShares_.prefix, byte),
+                              std::min(joinedShares_.suffix, joined_.size() - byte)};
+      letterAt_ = SIZE_MAX;
+      const std::string_view reading = normalizing_->normalizedView(
+          siteReadings_[site].reading, assembled_, known_, siteReadings_[site].known);
+      tryParted(variantText_, reading, cost, shared, false);
+    };
     std::size_t site = 0;
-    for (; site < typedKeySites_.size() && typedKeySites_[site] + 2 < i; ++site) {
-      tryAt(offsets_[typedKeySites_[site] + 1]);
+    for (; site < before; ++site) {
+      const std::size_t byte = offsets_[typedKeySites_[site] + 1];
+      if (siteReadings_[site].typing == CandidateTyping::VariantTyping::reading) {
+        tryReading(site, byte);
+      } else {
+        tryAt(byte);
+      }
     }
     for (std::size_t b = i < 2 ? 0 : i - 2; b <= middleEnd && b + 2 < size; ++b) {
       if (isN(keyAt(b)) && isN(keyAt(b + 1)) && KeyEditSearch::isVowel(keyAt(b + 2)) &&
@@ -348,20 +375,13 @@ class EditEnumeration {
     }
     for (site = firstAfter; site < typedKeySites_.size(); ++site) {
       const std::size_t byte = joined_.size() - (keys_.size() - offsets_[typedKeySites_[site] + 1]);
-      if (!siteReadings_[site].found) {
+      // A variant that is no reading needs no keys.
+      if (siteReadings_[site].typing == CandidateTyping::VariantTyping::noReading) continue;
+      if (siteReadings_[site].typing == CandidateTyping::VariantTyping::unknown) {
         tryAt(byte);
         continue;
       }
-      // Nothing tells what this reading shares with the typed raw reading, which the
-      // normalizing finds itself.
-      assert(normalizing_);
-      withAddedN(joined_, byte, variantText_);
-      const SharedKeys shared{std::min(joinedShares_.prefix, byte),
-                              std::min(joinedShares_.suffix, joined_.size() - byte)};
-      letterAt_ = SIZE_MAX;
-      const std::string_view reading =
-          normalizing_->normalizedView(siteReadings_[site].reading, assembled_, known_);
-      tryParted(variantText_, reading, cost, shared, false);
+      tryReading(site, byte);
     }
   }
 
@@ -547,34 +567,73 @@ class EditEnumeration {
            text::lastCharacterStart(reading, reading.size()) + 1 == reading.size();
   }
 
-  // For `readsAbout`: whether a letter within `around`, whose scalars are simple and no CR, is a
-  // character of its own. Every letter within starts a character, which only the scalar after
-  // the last may join.
-  [[gnu::noinline]] static bool holdsLoneLetter(std::string_view reading,
-                                                const CharacterChange& around) {
-    for (std::size_t at = around.from; at < around.to; ++at) {
-      if (isASCIILetterByte(reading[at]) && text::characterLength(reading, at) == 1) return true;
-    }
-    return false;
-  }
-
   // `isReading` for keys that do not all stand alone, of a reading whose characters differ from
   // the raw reading's only within `around`: those outside are the raw reading's, whose letters
-  // that are characters of their own are known.
+  // that are characters of their own are known. Where it is none, `letterAt_` tells where it holds
+  // such a letter.
   // `plain` tells that the scalars within are simple and no CR, so each is a character.
-  bool readsAbout(std::string_view reading, const CharacterChange& around, bool plain) const {
+  bool readsAbout(std::string_view reading, const CharacterChange& around, bool plain) {
+    letterAt_ = loneLetterAbout(reading, around, plain);
+    return letterAt_ == SIZE_MAX;
+  }
+  [[gnu::noinline]] std::size_t loneLetterAbout(std::string_view reading,
+                                                const CharacterChange& around, bool plain) const {
     const std::size_t shift = raw_.size() - reading.size();
-    if ((!typedLoneLetters_.empty() && typedLoneLetters_.front() < around.from) ||
-        std::lower_bound(typedLoneLetters_.begin(), typedLoneLetters_.end(), around.to + shift) !=
-            typedLoneLetters_.end()) {
-      return false;
+    if (!typedLoneLetters_.empty() && typedLoneLetters_.front() < around.from) {
+      return typedLoneLetters_.front();
     }
-    if (plain) return !holdsLoneLetter(reading, around);
-    for (std::size_t at = around.from, length = 0; at < around.to; at += length) {
-      length = text::characterLength(reading, at);
-      if (length == 1 && isASCIILetterByte(reading[at])) return false;
+    if (const auto after =
+            std::lower_bound(typedLoneLetters_.begin(), typedLoneLetters_.end(), around.to + shift);
+        after != typedLoneLetters_.end()) {
+      return *after - shift;
     }
-    return true;
+    if (plain) {
+      // Every letter within starts a character, which only the scalar after the last may join.
+      for (std::size_t at = nextLetter(reading, around.from, around.to); at < around.to;
+           at = nextLetter(reading, at + 1, around.to)) {
+        if (text::characterLength(reading, at) == 1) return at;
+      }
+      return SIZE_MAX;
+    }
+    return loneLetterWithin(reading, around);
+  }
+
+  // Where the first ASCII letter of `text` from byte `from` stands, before `to`; `to` for none.
+  static std::size_t nextLetter(std::string_view text, std::size_t from, std::size_t to) {
+    // Kana are bytes from 0x80 up: eight such bytes at a time hold no letter.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t at = from;
+    for (std::uint64_t word = 0; at + sizeof word <= to; at += sizeof word) {
+      std::memcpy(&word, text.data() + at, sizeof word);
+      if ((word & kHighBits) != kHighBits) break;
+    }
+    while (at < to && !isASCIILetterByte(text[at])) ++at;
+    return at;
+  }
+
+  // Where a character within `around` of such a reading, whose start is one, is an ASCII letter
+  // alone; SIZE_MAX for nowhere. Only the letters are looked at: each is found to start a character
+  // or not by stepping through the characters from the last place before it where they restart
+  // whatever stands before, which the characters found from `around.from` pass through as well.
+  static std::size_t loneLetterWithin(std::string_view reading, const CharacterChange& around) {
+    // A character start at or before every letter still to be looked at.
+    std::size_t boundary = around.from;
+    for (std::size_t at = nextLetter(reading, around.from, around.to); at < around.to;
+         at = nextLetter(reading, at + 1, around.to)) {
+      if (at < boundary) continue;
+      std::size_t start = at;
+      while (start > boundary && !restartsAt(reading, start)) --start;
+      while (start < at) start += text::characterLength(reading, start);
+      if (start > at) {
+        // The letter is within a character, which ends at `start`.
+        boundary = start;
+        continue;
+      }
+      const std::size_t length = text::characterLength(reading, at);
+      if (length == 1) return at;
+      boundary = at + length;
+    }
+    return SIZE_MAX;
   }
 
   // The checks on a candidate's reading, which `known_` says what it shares with the raw reading
@@ -763,11 +822,13 @@ class EditEnumeration {
   // For such keys: the typed keys' nasal variant sites, each the index of the first key of its
   // doubled "n".
   std::vector<std::size_t> typedKeySites_;
-  // For each of those sites after a candidate's edit: the raw reading of its variant, when it
+  // For each of those sites away from a candidate's edit: the raw reading of its variant, when it
   // follows from the candidate's typing.
   struct SiteReading {
-    bool found = false;
+    CandidateTyping::VariantTyping typing = CandidateTyping::VariantTyping::unknown;
     std::string reading;
+    // What the reading is known to share with the typed keys' raw reading.
+    SharedReading known;
   };
   std::vector<SiteReading> siteReadings_;
   bool readingsMayHoldCR_ = true;
