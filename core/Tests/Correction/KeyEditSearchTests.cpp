@@ -483,6 +483,10 @@ TEST_P(KeyEditSearchKeysThatJoin, GiveWhatTypingAfreshGives) {
       // Doubled "n"s before vowels far from the start and from each other, so that an edit has
       // nasal variants before it and after it: the start, the middle, the end.
       {"tenniittekaraminnadeannaishimashitagaonnanokohakonaiwa", {0, 27, 54}},
+      // After the consonant that follows a doubled "n" and its vowel: an edit of the key and the
+      // letter about it has a variant just before it, whose typing begins where the candidate's
+      // does.
+      {"minnade", {6}},
       // Before the arrow "-＞" makes, inside it and after it, inside "＜-", inside "＜＝＞" and
       // after it: a symbol reads back over the kana before its last key.
       {"sore-\uff1ekore\uff1c-are\uff1c\uff1d\uff1edore", {4, 5, 8, 15, 25, 28}},
@@ -541,6 +545,35 @@ TEST(KeyEditSearchEdits, RanksEditsBesideCharactersThatStandApartAsTypingAfresh)
       EXPECT_EQ(KeyEditSearch::corrections(keys, from, 5000, 2.0, plausibility, model),
                 KeyEditSearch::detail::correctionsTypingAfresh(keys, from, 5000, 2.0, plausibility,
                                                                model));
+    }
+  }
+}
+
+// A lone combining acute before key 0 keeps the typed reading from being scalar text, and the
+// keys are long enough that a candidate's nasal variants are found from the typed keys' sites.
+// A doubled "n" near the end gives every edit a variant far from it, whose changed stretch runs
+// from the edit to its "n", more characters than a change usually holds, and its gain must still
+// be the one over characters; doubled "n"s throughout give an edit variants before it, about it
+// and after it. Every edit is ranked.
+TEST(KeyEditSearchEdits, RanksTheVariantsOfLongKeysAsTypingAfresh) {
+  struct Case {
+    std::string keys;
+    std::vector<std::int64_t> froms;
+  };
+  const std::string doubledNs = "tenniittekaraminnadeannaishimashitagaonnanokohakonaiwa";
+  const std::vector<Case> cases{
+      {"\u0301watashihaashitanoasakarakyoutonitabiwoshimasukaraoyasuminasai"
+       "kyouhatotemoatsuikaraaisukuriimuwotabetaitoomoimasenkaminnade",
+       {0, 40}},
+      {"\u0301" + doubledNs + doubledNs, {0, 56}},
+  };
+  for (const Case& c : cases) {
+    for (const std::int64_t from : c.froms) {
+      SCOPED_TRACE(testing::PrintToString(c.keys) + " from " + std::to_string(from));
+      EXPECT_EQ(
+          KeyEditSearch::corrections(c.keys, from, 5000, 2.0, bytePlausibility, sizeAndByteModel),
+          KeyEditSearch::detail::correctionsTypingAfresh(c.keys, from, 5000, 2.0, bytePlausibility,
+                                                         sizeAndByteModel));
     }
   }
 }

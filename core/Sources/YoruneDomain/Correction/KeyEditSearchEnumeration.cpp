@@ -127,6 +127,7 @@ class EditEnumeration {
     }
     if (mixedKeys_) {
       typedHoldsDoubledN_ = keys.find("nn") != std::string_view::npos;
+      forEachNasalVariant(typedKeys_, [&](std::size_t at) { typedKeySites_.push_back(at - 1); });
       // Such a table's kana and the symbols hold no CR, nor do the keys the edits add: only the
       // typed keys can put one in a reading.
       readingsMayHoldCR_ =
@@ -160,6 +161,11 @@ class EditEnumeration {
   }
 
  private:
+  // The most keys whose candidates' nasal variants are found from their list form, for keys that
+  // do not all stand alone: on a sentence that costs less than finding them from the typed keys'
+  // sites.
+  static constexpr std::size_t kListedVariantKeys = 96;
+
   // Up to 55 candidates a position: grow the index once, not stepwise.
   static std::size_t expectedEdits(std::size_t count, std::int64_t from) {
     const std::size_t positions =
@@ -279,6 +285,9 @@ class EditEnumeration {
           return;
         }
       }
+      // Rebuilding and scanning a candidate's list form grows with the keys: past a few dozen,
+      // its variants are found from the typed keys' sites instead.
+      if (count_ > kListedVariantKeys) return tryBuiltVariants(cost);
       buildList();
     }
     forEachNasalVariant(candidate_, [&](std::size_t at) {
@@ -287,6 +296,93 @@ class EditEnumeration {
       join(variant_, variantText_);
       tryKeys(variantText_, cost);
     });
+  }
+
+  // The nasal variants of the candidate `build` made last, for keys that do not all stand alone and
+  // whose variants do not follow from its typing, in the order the list form gives them. A site
+  // looks at the key before a doubled "n" and the one after it: away from the edit those are the
+  // typed keys', whose sites are known, so only the keys about the edit are looked at. A variant's
+  // keys are the candidate's with an "n" put in where a key starts, and they share with the typed
+  // keys what the candidate does on each side of it.
+  [[gnu::noinline]] void tryBuiltVariants(double cost) {
+    const std::size_t i = built_.i;
+    const std::size_t middleEnd = i + built_.middleCount;
+    const std::size_t size = count_ - built_.rest + middleEnd;
+    const auto keyAt = [&](std::size_t k) {
+      return k < i           ? typedKeys_[k]
+             : k < middleEnd ? built_.middle[k - i]
+                             : typedKeys_[k - middleEnd + built_.rest];
+    };
+    const auto tryAt = [&](std::size_t byte) {
+      withAddedN(joined_, byte, variantText_);
+      tryKeys(variantText_, cost,
+              {std::min(joinedShares_.prefix, byte),
+               std::min(joinedShares_.suffix, joined_.size() - byte)});
+    };
+    // The typed keys' sites after the edit, where the candidate's typing mostly rejoined before:
+    // their readings follow from it, which the next typing replaces, so all of them first.
+    std::size_t firstAfter = 0;
+    while (firstAfter < typedKeySites_.size() && typedKeySites_[firstAfter] < built_.rest + 1) {
+      ++firstAfter;
+    }
+    if (siteReadings_.size() < typedKeySites_.size()) siteReadings_.resize(typedKeySites_.size());
+    // A letter of its own that the candidate's reading holds where it is its NFC form, which most
+    // of these variants keep.
+    const std::size_t letterAt = normalizing_->leftAsIs() ? letterAt_ : SIZE_MAX;
+    const std::size_t rawPrefix = normalizing_->rawPrefix();
+    for (std::size_t after = firstAfter; after < typedKeySites_.size(); ++after) {
+      SiteReading& made = siteReadings_[after];
+      made.typing = typing_.mixedVariantReading(
+          joined_, joined_.size() - (keys_.size() - offsets_[typedKeySites_[after] + 1]), after + 1,
+          letterAt, rawPrefix, made.reading, made.known);
+    }
+    // So do those of the sites before where its typing began, its keys there being the typed ones.
+    std::size_t before = 0;
+    while (before < typedKeySites_.size() && typedKeySites_[before] + 2 < i) ++before;
+    for (std::size_t site = 0; site < before; ++site) {
+      SiteReading& made = siteReadings_[site];
+      made.typing = typing_.mixedPrefixVariantReading(joined_, offsets_[typedKeySites_[site] + 1],
+                                                      site + 1, made.reading, made.known);
+    }
+    const auto tryReading = [&](std::size_t site, std::size_t byte) {
+      assert(normalizing_);
+      withAddedN(joined_, byte, variantText_);
+      const SharedKeys shared{std::min(joinedShares_.prefix, byte),
+                              std::min(joinedShares_.suffix, joined_.size() - byte)};
+      letterAt_ = SIZE_MAX;
+      const std::string_view reading = normalizing_->normalizedView(
+          siteReadings_[site].reading, assembled_, known_, siteReadings_[site].known);
+      tryParted(variantText_, reading, cost, shared, false);
+    };
+    std::size_t site = 0;
+    for (; site < before; ++site) {
+      const std::size_t byte = offsets_[typedKeySites_[site] + 1];
+      if (siteReadings_[site].typing == CandidateTyping::VariantTyping::reading) {
+        tryReading(site, byte);
+      } else {
+        tryAt(byte);
+      }
+    }
+    for (std::size_t b = i < 2 ? 0 : i - 2; b <= middleEnd && b + 2 < size; ++b) {
+      if (isN(keyAt(b)) && isN(keyAt(b + 1)) && KeyEditSearch::isVowel(keyAt(b + 2)) &&
+          (b == 0 || !isN(keyAt(b - 1)))) {
+        std::size_t byte = offsets_[std::min(b + 1, i)];
+        for (std::size_t k = i; k < std::min(b + 1, middleEnd); ++k) byte += keyAt(k).size();
+        if (b + 1 > middleEnd)
+          byte += offsets_[b + 1 - middleEnd + built_.rest] - offsets_[built_.rest];
+        tryAt(byte);
+      }
+    }
+    for (site = firstAfter; site < typedKeySites_.size(); ++site) {
+      const std::size_t byte = joined_.size() - (keys_.size() - offsets_[typedKeySites_[site] + 1]);
+      // A variant that is no reading needs no keys.
+      if (siteReadings_[site].typing == CandidateTyping::VariantTyping::noReading) continue;
+      if (siteReadings_[site].typing == CandidateTyping::VariantTyping::unknown) {
+        tryAt(byte);
+        continue;
+      }
+      tryReading(site, byte);
+    }
   }
 
   // The list form's variants of the candidate just typed, as `tryCandidate` tries them, for keys
@@ -473,19 +569,71 @@ class EditEnumeration {
 
   // `isReading` for keys that do not all stand alone, of a reading whose characters differ from
   // the raw reading's only within `around`: those outside are the raw reading's, whose letters
-  // that are characters of their own are known.
-  bool readsAbout(std::string_view reading, const CharacterChange& around) const {
+  // that are characters of their own are known. Where it is none, `letterAt_` tells where it holds
+  // such a letter.
+  // `plain` tells that the scalars within are simple and no CR, so each is a character.
+  bool readsAbout(std::string_view reading, const CharacterChange& around, bool plain) {
+    letterAt_ = loneLetterAbout(reading, around, plain);
+    return letterAt_ == SIZE_MAX;
+  }
+  [[gnu::noinline]] std::size_t loneLetterAbout(std::string_view reading,
+                                                const CharacterChange& around, bool plain) const {
     const std::size_t shift = raw_.size() - reading.size();
-    if ((!typedLoneLetters_.empty() && typedLoneLetters_.front() < around.from) ||
-        std::lower_bound(typedLoneLetters_.begin(), typedLoneLetters_.end(), around.to + shift) !=
-            typedLoneLetters_.end()) {
-      return false;
+    if (!typedLoneLetters_.empty() && typedLoneLetters_.front() < around.from) {
+      return typedLoneLetters_.front();
     }
-    for (std::size_t at = around.from, length = 0; at < around.to; at += length) {
-      length = text::characterLength(reading, at);
-      if (length == 1 && isASCIILetterByte(reading[at])) return false;
+    if (const auto after =
+            std::lower_bound(typedLoneLetters_.begin(), typedLoneLetters_.end(), around.to + shift);
+        after != typedLoneLetters_.end()) {
+      return *after - shift;
     }
-    return true;
+    if (plain) {
+      // Every letter within starts a character, which only the scalar after the last may join.
+      for (std::size_t at = nextLetter(reading, around.from, around.to); at < around.to;
+           at = nextLetter(reading, at + 1, around.to)) {
+        if (text::characterLength(reading, at) == 1) return at;
+      }
+      return SIZE_MAX;
+    }
+    return loneLetterWithin(reading, around);
+  }
+
+  // Where the first ASCII letter of `text` from byte `from` stands, before `to`; `to` for none.
+  static std::size_t nextLetter(std::string_view text, std::size_t from, std::size_t to) {
+    // Kana are bytes from 0x80 up: eight such bytes at a time hold no letter.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t at = from;
+    for (std::uint64_t word = 0; at + sizeof word <= to; at += sizeof word) {
+      std::memcpy(&word, text.data() + at, sizeof word);
+      if ((word & kHighBits) != kHighBits) break;
+    }
+    while (at < to && !isASCIILetterByte(text[at])) ++at;
+    return at;
+  }
+
+  // Where a character within `around` of such a reading, whose start is one, is an ASCII letter
+  // alone; SIZE_MAX for nowhere. Only the letters are looked at: each is found to start a character
+  // or not by stepping through the characters from the last place before it where they restart
+  // whatever stands before, which the characters found from `around.from` pass through as well.
+  static std::size_t loneLetterWithin(std::string_view reading, const CharacterChange& around) {
+    // A character start at or before every letter still to be looked at.
+    std::size_t boundary = around.from;
+    for (std::size_t at = nextLetter(reading, around.from, around.to); at < around.to;
+         at = nextLetter(reading, at + 1, around.to)) {
+      if (at < boundary) continue;
+      std::size_t start = at;
+      while (start > boundary && !restartsAt(reading, start)) --start;
+      while (start < at) start += text::characterLength(reading, start);
+      if (start > at) {
+        // The letter is within a character, which ends at `start`.
+        boundary = start;
+        continue;
+      }
+      const std::size_t length = text::characterLength(reading, at);
+      if (length == 1) return at;
+      boundary = at + length;
+    }
+    return SIZE_MAX;
   }
 
   // The checks on a candidate's reading, which `known_` says what it shares with the raw reading
@@ -520,8 +668,8 @@ class EditEnumeration {
     const bool plainChange = mixedKeys_ && partMixed(reading, parting);
     if (!lettersSought) {
       if (const std::optional<std::size_t> letter = letterIn(reading, parting);
-          letter &&
-          (scalarReadings_ || !(mixedKeys_ ? readsAbout(reading, around_) : isReading(reading)))) {
+          letter && (scalarReadings_ || !(mixedKeys_ ? readsAbout(reading, around_, plainChange)
+                                                     : isReading(reading)))) {
         if (scalarReadings_) letterAt_ = *letter;
         return;
       }
@@ -671,6 +819,18 @@ class EditEnumeration {
   std::optional<PlainScalars> plainTyped_;
   bool rawIsScalarText_ = false;
   bool typedHoldsDoubledN_ = false;
+  // For such keys: the typed keys' nasal variant sites, each the index of the first key of its
+  // doubled "n".
+  std::vector<std::size_t> typedKeySites_;
+  // For each of those sites away from a candidate's edit: the raw reading of its variant, when it
+  // follows from the candidate's typing.
+  struct SiteReading {
+    CandidateTyping::VariantTyping typing = CandidateTyping::VariantTyping::unknown;
+    std::string reading;
+    // What the reading is known to share with the typed keys' raw reading.
+    SharedReading known;
+  };
+  std::vector<SiteReading> siteReadings_;
   bool readingsMayHoldCR_ = true;
   static_assert(KeyEditSearch::alphabet.find('\r') == std::string_view::npos);
   // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,

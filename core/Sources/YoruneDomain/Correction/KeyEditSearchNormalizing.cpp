@@ -184,7 +184,8 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
   // Simple text is its own NFC form: about a raw reading in NFC, so is the reading.
   const bool simple = isSimpleRaw(changed);
   changedSimply_ = simple;
-  if (simple && rawIsNFC_) {
+  leftAsIs_ = simple && rawIsNFC_;
+  if (leftAsIs_) {
     assert(text::nfc(reading) == reading);
     return reading;
   }
@@ -220,6 +221,7 @@ std::string_view NormalizedReadings::normalizedView(std::string_view reading, st
   const std::size_t prefix = commonPrefix(reading, typed);
   const std::size_t suffix =
       commonSuffix(reading, typed, std::min(reading.size(), typed.size()) - prefix);
+  rawPrefix_ = prefix;
   return normalizedPart(reading, prefix, suffix, into, known, nullptr);
 }
 
@@ -241,13 +243,14 @@ std::string_view NormalizedReadings::normalizedView(std::string& owned, std::str
   const std::size_t suffix =
       alike + commonSuffix(slice(reading, 0, reading.size() - alike),
                            slice(typed, 0, typed.size() - alike), limit - alike);
+  rawPrefix_ = prefix;
   return normalizedPart(reading, prefix, suffix, into, known, &owned);
 }
 
 // The table's kana and symbols are simple, so the scalars that are not are those of the keys' own
 // text, found by their lead bytes: each run of them with the simple scalar before it (a key's
-// letter, whose marks compose with it into one simple scalar) is normalized. Anything else is
-// normalized whole.
+// letter, whose marks may compose with it) is normalized. A run with no well-formed simple scalar
+// before it is normalized with the whole stretch.
 void NormalizedReadings::appendNormalized(std::string_view changed, std::string& into) {
   const std::size_t start = into.size();
   std::size_t copied = 0;
@@ -266,14 +269,11 @@ void NormalizedReadings::appendNormalized(std::string_view changed, std::string&
     }
     into.append(changed, copied, before.start - copied);
     const std::string_view stretch = slice(changed, before.start, end - before.start);
+    // NFC combines nothing across the simple scalars about the stretch, so its form stands
+    // whatever it holds: a pictograph or a prepended mark is normalized as a letter's marks are.
     if (stretch_.text != stretch) {
       stretch_.text.assign(stretch);
       stretch_.nfc = text::nfc(stretch);
-      stretchIsSimple_ = text::isSimpleText(stretch_.nfc);
-    }
-    if (!stretchIsSimple_) {
-      whole = false;
-      break;
     }
     into += stretch_.nfc;
     copied = end;

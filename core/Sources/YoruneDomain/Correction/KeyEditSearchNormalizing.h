@@ -74,6 +74,10 @@ class NormalizedReadings {
   // Whether the form `normalizedView` gave last is simple text between the bytes its `known`
   // leaves, where it differs from `typed()`.
   bool changedSimply() const { return changedSimply_; }
+  // Whether the form `normalizedView` gave last is the reading it was given, left as it was.
+  bool leftAsIs() const { return leftAsIs_; }
+  // The bytes the reading `normalizedView` normalized last starts with alike with `raw()`.
+  std::size_t rawPrefix() const { return rawPrefix_; }
 
  private:
   static constexpr std::size_t kNoCut = SIZE_MAX;
@@ -116,11 +120,12 @@ class NormalizedReadings {
   // The lead bytes of the scalars that are not simple in the text and in the keys, as typed and
   // lowercased.
   std::string markLeads_;
-  // The stretch normalized last, and whether its NFC form is simple text.
+  // The stretch normalized last.
   NormalizedStretch stretch_;
-  bool stretchIsSimple_ = false;
   NormalizedStretch wholeStretch_;
   bool changedSimply_ = false;
+  bool leftAsIs_ = false;
+  std::size_t rawPrefix_ = 0;
 };
 
 }  // namespace yorune::KeyEditSearch::detail

@@ -102,7 +102,8 @@ inline bool isScalarText(std::string_view text) {
   return text::isSimpleScalar(scalar) && (scalar != 0xFFFD || end - at == 3);
 }
 
-// `text::isSimpleText` of a short stretch, most of it ASCII and kana, without a call.
+// `text::isSimpleText` of a stretch, most of it ASCII and kana, without a call: it stops at the
+// first scalar that is not simple, a pictograph far from its end say.
 inline bool isSimpleStretch(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     if (static_cast<unsigned char>(text[at]) < 0x80) {
@@ -111,7 +112,14 @@ inline bool isSimpleStretch(std::string_view text) {
       if (!isSimpleThreeByteScalar(scalar)) return false;
       at += 3;
     } else {
-      return text::isSimpleText(text.substr(at));
+      // A simple scalar of other than one or three bytes takes two, up to U+02FF: leads 0xC2 to
+      // 0xCB. Four bytes are past U+FFFF, which is never simple.
+      const auto lead = static_cast<unsigned char>(text[at]);
+      if (lead < 0xC2 || lead > 0xCB || at + 1 == text.size() ||
+          !isContinuationByte(text[at + 1])) {
+        return false;
+      }
+      at += 2;
     }
   }
   return true;

@@ -110,6 +110,54 @@ TypedText::TypedText(std::string_view text)
 
 namespace yorune::KeyEditSearch::detail {
 
+namespace {
+
+// `TypedText::gainAbout` once the candidate's own characters are found: the characters before
+// `before` and from `after` on are the measured typed text's, moved by `shift` bytes after the
+// change; `startOf(k)` is where own character `k` starts, for `k` up to `ownCount`.
+template <class StartOf>
+[[gnu::always_inline]] inline double gainOverOwnCharacters(
+    std::string_view candidate, const MeasuredText& measured, std::int64_t before,
+    std::int64_t after, std::size_t shift, std::int64_t ownCount, const StartOf& startOf,
+    std::int64_t window, KeyEditSearch::Plausibility plausibility) {
+  const std::int64_t oCount = measured.count();
+  const std::int64_t cCount = before + ownCount + (oCount - after);
+  // Where character `index` of the candidate starts.
+  const auto cStart = [&](std::int64_t index) -> std::size_t {
+    if (index <= before) return measured.offset(index);
+    if (index <= before + ownCount) return startOf(static_cast<std::size_t>(index - before));
+    return measured.offset(index - before - ownCount + after) - shift;
+  };
+  const auto cCharacter = [&](std::int64_t index) {
+    const std::size_t start = cStart(index);
+    return candidate.substr(start, cStart(index + 1) - start);
+  };
+  // As `localGainOver` counts them, knowing the characters alike at each end.
+  const std::int64_t shorter = std::min(cCount, oCount);
+  std::int64_t prefix = before;
+  while (prefix < shorter && sameBytes(cCharacter(prefix), measured.character(prefix))) ++prefix;
+  std::int64_t suffix = oCount - after;
+  while (suffix < shorter &&
+         sameBytes(cCharacter(cCount - 1 - suffix), measured.character(oCount - 1 - suffix))) {
+    ++suffix;
+  }
+  suffix = std::min(suffix, shorter - prefix);
+  const std::int64_t longer = std::max(cCount, oCount);
+  window = std::clamp<std::int64_t>(window, -longer, longer);
+  const std::int64_t start = std::max<std::int64_t>(0, prefix - window);
+  const auto range = [&](std::int64_t count) {
+    const std::int64_t first = std::min(start, count);
+    return std::pair{first, std::max(first, std::min(count, count - suffix + window))};
+  };
+  const auto [cFrom, cTo] = range(cCount);
+  const auto [oFrom, oTo] = range(oCount);
+  const std::size_t cFirst = cStart(cFrom);
+  return finitePlausibility(plausibility(candidate.substr(cFirst, cStart(cTo) - cFirst))) -
+         finitePlausibility(plausibility(measured.slice(oFrom, oTo)));
+}
+
+}  // namespace
+
 double TypedText::gainAbout(std::string_view candidate, const CharacterChange& around,
                             std::int64_t window, KeyEditSearch::Plausibility plausibility) const {
   assert(text::isNFC(candidate));
@@ -126,48 +174,32 @@ double TypedText::gainAbout(std::string_view candidate, const CharacterChange& a
   starts[0] = from;
   CharacterSteps steps(candidate, from);
   for (std::size_t at = from; at < to;) {
-    if (own + 1 == starts.size()) {
-      return localGainOver(MeasuredText(candidate), measured_, window, plausibility);
-    }
+    if (own + 1 == starts.size())
+      return gainAboutLongChange(candidate, around, window, plausibility);
     at += steps.next(at);
     starts[++own] = at;
   }
   assert(starts[own] == to);
-  const std::int64_t ownCount = static_cast<std::int64_t>(own);
-  const std::int64_t oCount = measured_.count();
-  const std::int64_t cCount = before + ownCount + (oCount - after);
-  // Where character `index` of the candidate starts.
-  const auto cStart = [&](std::int64_t index) -> std::size_t {
-    if (index <= before) return measured_.offset(index);
-    if (index <= before + ownCount) return starts[static_cast<std::size_t>(index - before)];
-    return measured_.offset(index - before - ownCount + after) - shift;
-  };
-  const auto cCharacter = [&](std::int64_t index) {
-    const std::size_t start = cStart(index);
-    return candidate.substr(start, cStart(index + 1) - start);
-  };
-  // As `localGainOver` counts them, knowing the characters alike at each end.
-  const std::int64_t shorter = std::min(cCount, oCount);
-  std::int64_t prefix = before;
-  while (prefix < shorter && sameBytes(cCharacter(prefix), measured_.character(prefix))) ++prefix;
-  std::int64_t suffix = oCount - after;
-  while (suffix < shorter &&
-         sameBytes(cCharacter(cCount - 1 - suffix), measured_.character(oCount - 1 - suffix))) {
-    ++suffix;
+  return gainOverOwnCharacters(
+      candidate, measured_, before, after, shift, static_cast<std::int64_t>(own),
+      [&](std::size_t index) { return starts[index]; }, window, plausibility);
+}
+
+double TypedText::gainAboutLongChange(std::string_view candidate, const CharacterChange& around,
+                                      std::int64_t window,
+                                      KeyEditSearch::Plausibility plausibility) const {
+  const std::size_t shift = text_.size() - candidate.size();
+  std::vector<std::size_t> starts{around.from};
+  CharacterSteps steps(candidate, around.from);
+  for (std::size_t at = around.from; at < around.to;) {
+    at += steps.next(at);
+    starts.push_back(at);
   }
-  suffix = std::min(suffix, shorter - prefix);
-  const std::int64_t longer = std::max(cCount, oCount);
-  window = std::clamp<std::int64_t>(window, -longer, longer);
-  const std::int64_t start = std::max<std::int64_t>(0, prefix - window);
-  const auto range = [&](std::int64_t count) {
-    const std::int64_t first = std::min(start, count);
-    return std::pair{first, std::max(first, std::min(count, count - suffix + window))};
-  };
-  const auto [cFrom, cTo] = range(cCount);
-  const auto [oFrom, oTo] = range(oCount);
-  const std::size_t cFirst = cStart(cFrom);
-  return finitePlausibility(plausibility(candidate.substr(cFirst, cStart(cTo) - cFirst))) -
-         finitePlausibility(plausibility(measured_.slice(oFrom, oTo)));
+  assert(starts.back() == around.to);
+  return gainOverOwnCharacters(
+      candidate, measured_, characterAt_[around.from], characterAt_[around.to + shift], shift,
+      static_cast<std::int64_t>(starts.size() - 1),
+      [&](std::size_t index) { return starts[index]; }, window, plausibility);
 }
 
 namespace {

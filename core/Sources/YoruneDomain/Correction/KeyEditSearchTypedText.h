@@ -228,6 +228,11 @@ class TypedText {
   // those between are found.
   double gainAbout(std::string_view candidate, const CharacterChange& around, std::int64_t window,
                    KeyEditSearch::Plausibility plausibility) const;
+  // `gainAbout` where more characters changed than it keeps starts for; out of line, so that the
+  // usual change's stays compact.
+  [[gnu::noinline]] double gainAboutLongChange(std::string_view candidate,
+                                               const CharacterChange& around, std::int64_t window,
+                                               KeyEditSearch::Plausibility plausibility) const;
 
   std::string_view text_;
   MeasuredText measured_;

@@ -175,6 +175,7 @@ void CandidateTyping::measureRawAgainst(std::string_view original) {
 }
 
 void CandidateTyping::addBase(std::string keys, std::size_t added) {
+  if (!bases_.empty()) firstAdded_ = std::min(firstAdded_, added);
   Base base;
   base.keys = std::move(keys);
   base.added = added;
@@ -284,6 +285,10 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
   // are the base's: what follows a boundary is segmented without reading back past it (a joiner
   // or a mark after a character is no boundary, and regional indicators pair alike from one).
   bool synced = false;
+  // The lowest byte of the kana the keys may have read or changed, counted in characters (one may
+  // be longer than any bound in bytes), lets variants whose "n" comes before where the typing
+  // begins follow from it; without such variants nothing is known of it.
+  std::size_t touched = firstAdded_ <= bestLength ? SIZE_MAX : 0;
   for (std::size_t typed = bestLength, step = 0; typed < keys.size(); typed += step) {
     const std::size_t at = typed - shift;
     if (!synced && typed >= candidate.size() - tailLength && base.starts[at]) synced = true;
@@ -292,6 +297,14 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
               rejoiningAt(base, at, scratch_.pending(), {}, scratch_.kana());
           rejoining && kanaRestartsAlike(base, at, *rejoining)) {
         assemble(base, *rejoining, {}, scratch_.kana(), reading);
+        last_.rejoined = true;
+        last_.tailBase = tail.base;
+        last_.typed = typed;
+        last_.at = at;
+        last_.own = rejoining->own;
+        last_.prefixBase = match.base;
+        last_.prefixLength = bestLength;
+        last_.touched = touched;
         // The reading ends with the base's from `kept` on. What it starts with alike is left to
         // the caller: telling it would mean counting the characters each key may read back.
         if (known && measures_) {
@@ -311,14 +324,24 @@ void CandidateTyping::typeMixedKeys(const std::string& candidate, std::string& r
               ? 1
               : text::characterLength(keys, typed);
     }
-    scratch_.insertRomaji(keys.substr(typed, step));
+    if (touched != 0) {
+      // A consonant other than "n" mostly waits, reading nothing: where one does not, nothing is
+      // known of what it read.
+      const char key = keys[typed];
+      const bool waits = step == 1 && key >= 'b' && key <= 'z' && key != 'e' && key != 'i' &&
+                         key != 'o' && key != 'u' && key != 'n';
+      const std::size_t reach = waits ? 0 : characterFloor(scratch_.kana());
+      scratch_.insertRomaji(keys.substr(typed, step));
+      if (scratch_.pending().empty()) touched = std::min(touched, reach);
+    } else {
+      scratch_.insertRomaji(keys.substr(typed, step));
+    }
   }
   readingOf(scratch_, reading);
 }
 
-bool CandidateTyping::kanaRestartsAlikeFurther(const Base& base, std::size_t at,
-                                               const Rejoining& rejoining) const {
-  const std::string_view ours = scratch_.kana();
+bool CandidateTyping::kanaRestartsAlikeFurther(std::string_view ours, const Base& base,
+                                               std::size_t at, const Rejoining& rejoining) const {
   const std::string_view theirs = base.states[at].kana();
   const std::size_t alike = commonSuffix(ours, theirs, SIZE_MAX);
   const std::size_t shift = ours.size() - theirs.size();

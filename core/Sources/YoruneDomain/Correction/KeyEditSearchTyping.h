@@ -279,6 +279,32 @@ class CandidateTyping {
     return VariantTyping::reading;
   }
 
+  // For keys that do not all stand alone: sets `reading` to the raw reading of the variant of the
+  // last candidate `rawReading` typed, `joined`, with an "n" put before its byte `added`, and
+  // tells `reading`, when the variant rejoins the typed keys' variant `base` where the candidate's
+  // typing rejoined. Its keys up to there are the candidate's, its "n" coming later, and so are
+  // its characters and its buffer; from there on they are the base's. Call it before typing
+  // anything else. `letterAt` is where the candidate's raw reading, its own NFC form, holds an
+  // ASCII letter that is a character of its own (SIZE_MAX for none): where the variant's NFC form
+  // has it too, it is told `noReading` without being made. `known` is set to what the reading
+  // shares with the measured raw reading, of which the candidate's starts with `prefix` bytes.
+  VariantTyping mixedVariantReading(std::string_view joined, std::size_t added,
+                                    std::size_t baseIndex, std::size_t letterAt, std::size_t prefix,
+                                    std::string& reading, SharedReading& known) const;
+  // For keys that do not all stand alone: sets `reading` to the raw reading of the variant of the
+  // last candidate `rawReading` typed, `joined`, with an "n" put before its byte `added`, and
+  // tells `reading`, when that "n" comes before where the candidate's typing began and the variant
+  // follows from it and the typed keys' variant `base`. Up to one byte past there the variant's
+  // keys are the base's, and its characters restart after them as the candidate's did; its buffer
+  // then starts as the base's, which ends with the same kana as the first base's from where
+  // characters restart in both. Where the candidate's keys read nothing before that, its buffer
+  // goes on as the candidate's did, with the base's kana before that end, up to where the
+  // candidate rejoined; from there its keys are the base's. Call it before typing anything else.
+  // `known` is set to what the reading shares with the measured raw reading.
+  VariantTyping mixedPrefixVariantReading(std::string_view joined, std::size_t added,
+                                          std::size_t baseIndex, std::string& reading,
+                                          SharedReading& known) const;
+
   // True when every reading of the keys and their edits is text each of whose scalars is a
   // character.
   bool readsScalarText() const { return scalarText_; }
@@ -667,15 +693,25 @@ class CandidateTyping {
   // scalar that seals the kana starts at `kept`.
   [[gnu::always_inline]] bool kanaRestartsAlike(const Base& base, std::size_t at,
                                                 const Rejoining& rejoining) const {
+    return kanaRestartsAlike(scratch_.kana(), base, at, rejoining);
+  }
+  // The same for a buffer whose kana is `ours`.
+  [[gnu::always_inline]] bool kanaRestartsAlike(std::string_view ours, const Base& base,
+                                                std::size_t at, const Rejoining& rejoining) const {
     const std::string_view theirs = base.states[at].kana();
     if (base.floors[at] == kWhole || rejoining.kept >= theirs.size()) return true;
-    if (restartsAt(scratch_.kana(), rejoining.own) && restartsAt(theirs, rejoining.kept)) {
-      return true;
-    }
-    return kanaRestartsAlikeFurther(base, at, rejoining);
+    if (restartsAt(ours, rejoining.own) && restartsAt(theirs, rejoining.kept)) return true;
+    return kanaRestartsAlikeFurther(ours, base, at, rejoining);
   }
-  [[gnu::noinline]] bool kanaRestartsAlikeFurther(const Base& base, std::size_t at,
-                                                  const Rejoining& rejoining) const;
+  [[gnu::noinline]] bool kanaRestartsAlikeFurther(std::string_view ours, const Base& base,
+                                                  std::size_t at, const Rejoining& rejoining) const;
+  // Where the last `readWindow_` characters of `kana` start, 0 when it has fewer: the lowest byte
+  // a key that appends to it may read or change (`floor`).
+  std::size_t characterFloor(std::string_view kana) const;
+  // For such keys, whether a reading that starts with the scratch buffer's first `shared` bytes of
+  // kana holds, in its NFC form, the ASCII letter of its own at `letterAt` that the last
+  // candidate's reading, its own NFC form, does.
+  bool keepsLoneLetter(std::size_t letterAt, std::size_t shared) const;
 
   // True when the reading of such a buffer is empty or ends with an ASCII letter.
   static bool endsInLetter(const Base& base, const Rejoining& rejoining, std::string_view head,
@@ -698,6 +734,8 @@ class CandidateTyping {
   // The most bytes a character of the kana holds: four for a scalar, or a longer key's text.
   std::size_t characterBytes_ = 4;
   std::vector<Base> bases_;
+  // Where the first variant base puts its "n" (SIZE_MAX for none).
+  std::size_t firstAdded_ = SIZE_MAX;
   Composition scratch_;
   bool measures_ = false;
   // What the last `rawReading` did: whether it rejoined a base (`tailBase`) at the candidate's key

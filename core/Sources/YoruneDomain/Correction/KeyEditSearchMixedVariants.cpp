@@ -1,0 +1,61 @@
+#include <cassert>
+
+#include "YoruneDomain/Correction/KeyEditSearchTyping.h"
+
+// The raw readings of nasal variants of keys that do not all stand alone, kept out of the typing's
+// own unit so that its hot loops compile as they did.
+
+namespace yorune::KeyEditSearch::detail {
+
+CandidateTyping::VariantTyping CandidateTyping::mixedVariantReading(
+    std::string_view joined, std::size_t added, std::size_t baseIndex, std::size_t letterAt,
+    std::size_t prefix, std::string& reading, SharedReading& known) const {
+  known = {};
+  // The "n" after where the candidate rejoined leaves the character starting there, the scalar
+  // after each boundary before it, and so those boundaries, as the candidate's.
+  if (!mixed_ || !last_.rejoined || baseIndex >= bases_.size() || added <= last_.typed) {
+    return VariantTyping::unknown;
+  }
+  const Base& base = bases_[baseIndex];
+  const std::size_t at = last_.at;
+  // From where it rejoined the typed keys' typing, the candidate's keys are the typed keys' from
+  // `at`: the variant's are the base's when its "n" stands as far into them as the base's does.
+  const bool sameTail =
+      last_.tailBase == 0 && at <= base.added && added - last_.typed == base.added - at;
+  assert(!sameTail || (VariantKeys{joined, added}.endsWith(
+                          last_.typed, slice(base.keys, at, base.keys.size() - at))));
+  if (at > base.keys.size() || !base.starts[at] ||
+      (!sameTail && !VariantKeys{joined, added}.endsWith(
+                        last_.typed, slice(base.keys, at, base.keys.size() - at)))) {
+    return VariantTyping::unknown;
+  }
+  const std::optional<Rejoining> rejoining =
+      rejoiningAt(base, at, scratch_.pending(), {}, scratch_.kana());
+  if (!rejoining || !kanaRestartsAlike(base, at, *rejoining)) return VariantTyping::unknown;
+  // Both readings start with the bytes of the buffer's kana that each keeps.
+  const std::size_t own = std::min(last_.own, rejoining->own);
+  if (letterAt != SIZE_MAX && keepsLoneLetter(letterAt, own)) return VariantTyping::noReading;
+  assemble(base, *rejoining, {}, scratch_.kana(), reading);
+  if (measures_) {
+    known = {std::min(prefix, own),
+             std::min(base.reading.size() - rejoining->kept, base.sharedSuffix)};
+  }
+  return VariantTyping::reading;
+}
+
+bool CandidateTyping::keepsLoneLetter(std::size_t letterAt, std::size_t shared) const {
+  // Up to a place where NFC cuts both readings after the scalar after the letter, the NFC form of
+  // each is that of the same bytes, which are the candidate's own NFC form: the letter, where it
+  // stands, starts a character, and the scalar after it, which alone tells whether the character
+  // goes on, is the same.
+  const std::string_view kana = scratch_.kana();
+  for (std::size_t cut = letterAt + 2; cut < shared; ++cut) {
+    const auto lead = static_cast<unsigned char>(kana[cut]);
+    if (isContinuationByte(kana[cut])) continue;
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+    return cut + length <= shared && simpleScalarAt(kana, cut);
+  }
+  return false;
+}
+
+}  // namespace yorune::KeyEditSearch::detail
