@@ -16,11 +16,21 @@
 #include <string_view>
 #include <system_error>
 
-#include "YoruneDomain/Support/JSONTapeWriter.h"
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+namespace yorune::detail {
+
+// The largest text the small reader reads, and the most tape words such a text takes: a value takes
+// at most two words a byte of its text, and the root two more.
+inline constexpr std::size_t kSmallTapeText = 256;
+inline constexpr std::size_t kSmallTapeWords = 2 * kSmallTapeText + 2;
+
+/// The least room the small reader needs for the strings of a text of `size` bytes.
+constexpr std::size_t smallTapeStringBytes(std::size_t size) { return (5 * size + 5) / 3 + 32; }
+
+}  // namespace yorune::detail
 
 namespace yorune::detail::smalltext {
 

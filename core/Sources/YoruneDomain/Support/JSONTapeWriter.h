@@ -9,19 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "YoruneDomain/Support/JSONSmallText.h"
+
 namespace yorune {
 
 class JSONValue;
 
 namespace detail {
-
-// The largest text the writer reads, and the most tape words such a text takes: a value takes
-// at most two words a byte of its text, and the root two more.
-inline constexpr std::size_t kSmallTapeText = 256;
-inline constexpr std::size_t kSmallTapeWords = 2 * kSmallTapeText + 2;
-
-/// The least room `writeSmallTape` needs for the strings of a text of `size` bytes.
-constexpr std::size_t smallTapeStringBytes(std::size_t size) { return (5 * size + 5) / 3 + 32; }
 
 /// Writes the tape (at most `kSmallTapeWords` words) and the strings (at most
 /// `smallTapeStringBytes(text.size())` bytes) that simdjson's DOM parser writes for `text`;
