@@ -16,6 +16,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "YoruneDomain/Support/UTF8.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -79,8 +81,6 @@ struct Cursor {
 // beyond U+10FFFF.
 [[gnu::always_inline]] inline bool multibyte(const char*& p, std::uint8_t*& out) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(p);
-  const unsigned lead = bytes[0];
-  const auto continues = [bytes](std::size_t i) { return (bytes[i] & 0xC0) == 0x80; };
   // Three bytes led by E1-EC or EE-EF (most of Japanese text): any two continuation bytes. Two
   // such in a row are taken at once.
   if constexpr (std::endian::native == std::endian::little) {
@@ -99,37 +99,15 @@ struct Cursor {
       return true;
     }
   }
-  if (lead >= 0xE0 && lead < 0xF0) {
-    const unsigned second = bytes[1];
-    const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
-    const unsigned high = lead == 0xED ? 0x9F : 0xBF;
-    if (second < low || second > high || !continues(2)) return false;
-    out[0] = bytes[0];
-    out[1] = bytes[1];
-    out[2] = bytes[2];
-    out += 3;
-    p += 3;
-    return true;
-  }
-  if (lead >= 0xC2 && lead < 0xE0) {
-    if (!continues(1)) return false;
-    out[0] = bytes[0];
-    out[1] = bytes[1];
-    out += 2;
-    p += 2;
-    return true;
-  }
-  if (lead >= 0xF0 && lead < 0xF5) {
-    const unsigned second = bytes[1];
-    const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
-    const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
-    if (second < low || second > high || !continues(2) || !continues(3)) return false;
-    std::memcpy(out, bytes, 4);
-    out += 4;
-    p += 4;
-    return true;
-  }
-  return false;
+  // Any other sequence, as strictly as the text layer decodes: the NUL bytes after the copied
+  // text end a sequence cut off there.
+  char32_t scalar;
+  const std::size_t length = utf8::decode(std::string_view(p, 4), 0, scalar);
+  if (length == 0) return false;
+  std::memcpy(out, bytes, length);
+  out += length;
+  p += length;
+  return true;
 }
 
 // An escape other than of a surrogate or NUL, which are left to simdjson.
