@@ -52,7 +52,7 @@ bool CandidateTyping::keepsLoneLetter(std::size_t letterAt, std::size_t shared) 
   for (std::size_t cut = letterAt + 2; cut < shared; ++cut) {
     const auto lead = static_cast<unsigned char>(kana[cut]);
     if (isContinuationByte(kana[cut])) continue;
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     return cut + length <= shared && simpleScalarAt(kana, cut);
   }
   return false;
