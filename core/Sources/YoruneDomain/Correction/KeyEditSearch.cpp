@@ -99,6 +99,12 @@ std::vector<KeyEditSearch::Edit> rank(const KeyEditSearch::detail::FoundEdits& e
                     ranked.end(), [&](const Ranked& a, const Ranked& b) {
                       if (a.local != b.local) return a.local > b.local;
                       if (ascii) return edits.keysPrecede(a.index, b.index);
+                      if (normalizesStretch) {
+                        if (const std::optional<bool> precedes =
+                                edits.keysPrecedeWherePart(a.index, b.index)) {
+                          return *precedes;
+                        }
+                      }
                       return normalizedKey(a.index) < normalizedKey(b.index);
                     });
   std::vector<KeyEditSearch::Edit> result;

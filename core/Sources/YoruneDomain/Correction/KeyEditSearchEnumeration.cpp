@@ -273,18 +273,9 @@ class EditEnumeration {
       return;
     }
     tryKeys(joined_, cost, joinedShares_);
+    if (mixedKeys_ && !mayHoldDoubledN()) return;
     if (variantsFollow_) return tryListVariants(cost);
     if (mixedKeys_) {
-      // A variant puts an "n" by two others, keys of their own, which the bytes then hold: the
-      // typed keys' or those about the edit.
-      if (!typedHoldsDoubledN_) {
-        const std::size_t from =
-            joinedShares_.prefix - std::min<std::size_t>(joinedShares_.prefix, 1);
-        const std::size_t to = std::min(joined_.size(), joined_.size() - joinedShares_.suffix + 1);
-        if (std::string_view(joined_).substr(from, to - from).find("nn") == std::string::npos) {
-          return;
-        }
-      }
       // Rebuilding and scanning a candidate's list form grows with the keys: past a few dozen,
       // its variants are found from the typed keys' sites instead.
       if (count_ > kListedVariantKeys) return tryBuiltVariants(cost);
@@ -296,6 +287,17 @@ class EditEnumeration {
       join(variant_, variantText_);
       tryKeys(variantText_, cost);
     });
+  }
+
+  // For keys that do not all stand alone (or whose marks compose), whether the candidate `build`
+  // made last may hold a doubled "n", without which it has no nasal variant. A variant puts an
+  // "n" by two others, keys of their own, which the bytes then hold: the typed keys' or those
+  // about the edit.
+  bool mayHoldDoubledN() const {
+    if (typedHoldsDoubledN_) return true;
+    const std::size_t from = joinedShares_.prefix - std::min<std::size_t>(joinedShares_.prefix, 1);
+    const std::size_t to = std::min(joined_.size(), joined_.size() - joinedShares_.suffix + 1);
+    return std::string_view(joined_).substr(from, to - from).find("nn") != std::string::npos;
   }
 
   // The nasal variants of the candidate `build` made last, for keys that do not all stand alone and
@@ -352,7 +354,8 @@ class EditEnumeration {
       letterAt_ = SIZE_MAX;
       const std::string_view reading = normalizing_->normalizedView(
           siteReadings_[site].reading, assembled_, known_, siteReadings_[site].known);
-      tryParted(variantText_, reading, cost, shared, false);
+      // The site is the typed keys' and away from the edit: see `tryVariants`.
+      tryParted(variantText_, reading, cost, shared, true);
     };
     std::size_t site = 0;
     for (; site < before; ++site) {
@@ -399,7 +402,7 @@ class EditEnumeration {
         const std::string_view reading =
             normalizing_->normalizedView(variant.reading, assembled_, known_, variant.known);
         assert(mixedKeys_ || isScalarText(reading));
-        tryParted(variantText_, reading, cost, {}, false);
+        tryParted(variantText_, reading, cost, {}, variant.awayFromEdit);
       } else {
         tryKeys(variantText_, cost);
       }

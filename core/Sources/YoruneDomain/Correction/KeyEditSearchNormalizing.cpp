@@ -51,11 +51,12 @@ void findKeyVariants(const CandidateTyping& typing, std::string_view joined, Sha
                      std::size_t typedSize, std::span<const std::size_t> typedSites,
                      std::vector<KeyVariant>& variants, std::size_t& count) {
   count = 0;
-  const auto add = [&](std::size_t at, std::size_t base) {
+  const auto add = [&](std::size_t at, std::size_t base, bool away) {
     if (variants.size() <= count) variants.resize(count + 1);
     KeyVariant& variant = variants[count++];
     variant.at = at;
     variant.base = base;
+    variant.awayFromEdit = away;
     variant.typing = CandidateTyping::VariantTyping::unknown;
   };
   // A variant's "n" goes after the first "n" of a doubled one before a vowel, found from the bytes:
@@ -67,20 +68,20 @@ void findKeyVariants(const CandidateTyping& typing, std::string_view joined, Sha
   const std::size_t editEnd = joined.size() - shared.suffix;
   std::size_t site = 0;
   for (; site < typedSites.size() && typedSites[site] + 2 < editStart; ++site) {
-    add(typedSites[site], site + 1);
+    add(typedSites[site], site + 1, true);
   }
   for (std::size_t b = editStart < 3 ? 0 : editStart - 3; b <= editEnd && b + 2 < joined.size();
        ++b) {
     if (joined[b] == 'n' && joined[b + 1] == 'n' &&
         KeyEditSearch::vowels.find(joined[b + 2]) != std::string_view::npos &&
         (b == 0 || joined[b - 1] != 'n') && endsKey(joined, b + 3)) {
-      add(b + 1, typedSiteBase(b + 1, joined.size(), shared, typedSize, typedSites));
+      add(b + 1, typedSiteBase(b + 1, joined.size(), shared, typedSize, typedSites), false);
     }
   }
   for (; site < typedSites.size(); ++site) {
     // Sites whose bytes all lie after the edit, where the keys are the typed ones moved.
     if (typedSites[site] >= typedSize - shared.suffix + 2) {
-      add(typedSites[site] + joined.size() - typedSize, site + 1);
+      add(typedSites[site] + joined.size() - typedSize, site + 1, true);
     }
   }
   // All from the candidate's typing, which the typing of a variant replaces.

@@ -24,6 +24,8 @@ bool normalizesToOneScalar(std::string_view key);
 struct KeyVariant {
   std::size_t at = 0;
   std::size_t base = 0;
+  // Whether the doubled "n" and the vowel after it are all typed keys away from the edit.
+  bool awayFromEdit = false;
   CandidateTyping::VariantTyping typing = CandidateTyping::VariantTyping::unknown;
   std::string reading;
   // What the reading is known to share with the raw reading the typing measures against.

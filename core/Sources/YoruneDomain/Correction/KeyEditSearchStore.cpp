@@ -1,5 +1,9 @@
 #include "YoruneDomain/Correction/KeyEditSearchStore.h"
 
+#include <array>
+
+#include "YoruneDomain/Support/Text.h"
+
 namespace yorune::KeyEditSearch::detail {
 
 std::vector<KeyEditSearch::Edit> FoundEdits::edits() const {
@@ -7,6 +11,48 @@ std::vector<KeyEditSearch::Edit> FoundEdits::edits() const {
   result.reserve(size());
   for (std::size_t index = 0; index < size(); ++index) result.push_back(edit(index));
   return result;
+}
+
+std::optional<bool> FoundEdits::keysPrecedeWherePart(std::size_t a, std::size_t b) const {
+  const Text& x = entries_[a].keys;
+  const Text& y = entries_[b].keys;
+  const std::size_t xSize = x.prefix + x.changedSize + keys_.size() - x.suffixStart;
+  const std::size_t ySize = y.prefix + y.changedSize + keys_.size() - y.suffixStart;
+  std::size_t at = std::min(x.prefix, y.prefix);
+  while (at < xSize && at < ySize && byteAt(x, keys_, at) == byteAt(y, keys_, at)) ++at;
+  // The scalar each parts at starts where both still hold the same bytes.
+  std::size_t start = at;
+  while (start > 0 && start < std::max(xSize, ySize) &&
+         isContinuationByte(byteAt(at < xSize ? x : y, keys_, start))) {
+    --start;
+  }
+  // True when the text ends at `start`, or holds there a simple scalar before another or its end.
+  const auto partsSimply = [&](const Text& made, std::size_t size) {
+    std::size_t offset = start;
+    for (int scalar = 0; scalar < 2 && offset < size; ++scalar) {
+      // Mostly ASCII, a simple scalar of one byte.
+      if (static_cast<unsigned char>(byteAt(made, keys_, offset)) < 0x80) {
+        ++offset;
+        continue;
+      }
+      std::array<char, 4> bytes{};
+      const std::size_t length = std::min<std::size_t>(bytes.size(), size - offset);
+      for (std::size_t index = 0; index < length; ++index) {
+        bytes[index] = byteAt(made, keys_, offset + index);
+      }
+      std::size_t next = 0;
+      if (!text::isSimpleScalar(text::decodeScalar(std::string_view(bytes.data(), length), next))) {
+        return false;
+      }
+      offset += next;
+    }
+    return true;
+  };
+  if (!partsSimply(x, xSize) || !partsSimply(y, ySize)) return std::nullopt;
+  if (at == xSize || at == ySize) return at == xSize && at < ySize;
+  // As `std::string` orders them, by unsigned bytes.
+  return static_cast<unsigned char>(byteAt(x, keys_, at)) <
+         static_cast<unsigned char>(byteAt(y, keys_, at));
 }
 
 std::string FoundEdits::text(const Text& made, std::string_view original) const {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,6 +120,13 @@ class FoundEdits {
     }
     return xSize < ySize;
   }
+
+  // For keys in well-formed UTF-8: whether the keys of edit `a` come before those of edit `b` in
+  // the order of their NFC forms, where the scalars at which the two part tell it; none where only
+  // their NFC forms do. NFC combines nothing before a simple scalar with it, and leaves it as it is
+  // before another or at the end: where each part at such a scalar, or ends there, both NFC forms
+  // are the same up to it and part there as the keys do.
+  std::optional<bool> keysPrecedeWherePart(std::size_t a, std::size_t b) const;
 
   KeyEditSearch::Edit edit(std::size_t index) const {
     return {keys(index), reading(index), cost(index)};
