@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cassert>
+#include <optional>
 #include <utility>
 
 namespace yorune::KeyEditSearch::detail {
@@ -112,6 +113,9 @@ namespace yorune::KeyEditSearch::detail {
 
 namespace {
 
+// A change of more bytes than this is measured from its ends (`TypedText::gainFromBothEnds`).
+constexpr std::size_t kLongChangeBytes = 64;
+
 // `TypedText::gainAbout` once the candidate's own characters are found: the characters before
 // `before` and from `after` on are the measured typed text's, moved by `shift` bytes after the
 // change; `startOf(k)` is where own character `k` starts, for `k` up to `ownCount`.
@@ -168,6 +172,11 @@ double TypedText::gainAbout(std::string_view candidate, const CharacterChange& a
   assert(characterAt_[from] != kNoCharacter && characterAt_[to + shift] != kNoCharacter);
   const std::int64_t before = characterAt_[from];
   const std::int64_t after = characterAt_[to + shift];
+  // Stepping through a long change costs more than finding the characters at its ends.
+  if (to - from > kLongChangeBytes) {
+    if (const std::optional<double> gain = gainFromBothEnds(candidate, around, window, plausibility))
+      return *gain;
+  }
   // The candidate's own characters, from a place where they restart.
   std::array<std::size_t, 64> starts{};
   std::size_t own = 0;
@@ -183,6 +192,88 @@ double TypedText::gainAbout(std::string_view candidate, const CharacterChange& a
   return gainOverOwnCharacters(
       candidate, measured_, before, after, shift, static_cast<std::int64_t>(own),
       [&](std::size_t index) { return starts[index]; }, window, plausibility);
+}
+
+std::optional<double> TypedText::gainFromBothEnds(std::string_view candidate,
+                                                  const CharacterChange& around,
+                                                  std::int64_t window,
+                                                  KeyEditSearch::Plausibility plausibility) const {
+  const std::size_t from = around.from;
+  const std::size_t to = around.to;
+  const std::size_t shift = text_.size() - candidate.size();
+  const std::int64_t before = characterAt_[from];
+  const std::int64_t after = characterAt_[to + shift];
+  const std::int64_t oCount = measured_.count();
+  // The typed text's characters after the change, which the candidate ends with too.
+  const std::int64_t tail = oCount - after;
+  constexpr std::size_t kEndCharacters = 16;
+  // The candidate's own characters from the front: those alike with the typed text's from
+  // `before` on, `alikeBefore` of them, and the first unlike, which ends at `frontEnd`.
+  std::array<std::size_t, kEndCharacters + 1> front{};
+  front[0] = from;
+  CharacterSteps steps(candidate, from);
+  std::int64_t alikeBefore = 0;
+  for (std::size_t at = from;; ++alikeBefore) {
+    if (at >= to || alikeBefore == static_cast<std::int64_t>(kEndCharacters) ||
+        before + alikeBefore >= after) {
+      return std::nullopt;
+    }
+    const std::size_t next = at + steps.next(at);
+    front[static_cast<std::size_t>(alikeBefore) + 1] = next;
+    if (!sameBytes(slice(candidate, at, next - at), measured_.character(before + alikeBefore))) {
+      break;
+    }
+    at = next;
+  }
+  const std::size_t frontEnd = front[static_cast<std::size_t>(alikeBefore) + 1];
+  // From the back: `back[j]` is where the candidate's own character `j` from the end starts, each
+  // a scalar; `alikeAfter` of them are alike with the typed text's before `after`.
+  std::array<std::size_t, kEndCharacters> back{};
+  std::int64_t alikeAfter = 0;
+  for (std::size_t end = to;; ++alikeAfter) {
+    // The typed characters compared from each end stay apart, and so do the candidate's.
+    if (alikeAfter == static_cast<std::int64_t>(kEndCharacters) ||
+        after - 1 - alikeAfter <= before + alikeBefore || end <= frontEnd) {
+      return std::nullopt;
+    }
+    const text::ScalarBefore last = text::scalarBefore(candidate, end);
+    if (!last.wellFormed || last.start < frontEnd || !text::isSimpleScalar(last.scalar)) {
+      return std::nullopt;
+    }
+    if (last.start > frontEnd) {
+      // Characters restart between two simple scalars but CR and LF.
+      const text::ScalarBefore previous = text::scalarBefore(candidate, last.start);
+      if (!previous.wellFormed || !text::isSimpleScalar(previous.scalar) ||
+          (previous.scalar == U'\r' && last.scalar == U'\n')) {
+        return std::nullopt;
+      }
+    }
+    back[static_cast<std::size_t>(alikeAfter)] = last.start;
+    if (!sameBytes(slice(candidate, last.start, end - last.start),
+                   measured_.character(after - 1 - alikeAfter))) {
+      break;
+    }
+    end = last.start;
+  }
+  // As `gainOverOwnCharacters` measures it: the two unlike characters lie apart, so the characters
+  // alike at each end leave at least two between them in both texts, and no clamp applies.
+  const std::int64_t prefix = before + alikeBefore;
+  const std::int64_t suffix = tail + alikeAfter;
+  if (window < 0 || window > prefix + suffix + 2) return std::nullopt;
+  const std::int64_t start = std::max<std::int64_t>(0, prefix - window);
+  const std::size_t cFirst = start <= before ? measured_.offset(start)
+                                             : front[static_cast<std::size_t>(start - before)];
+  // The window ends `suffix - window` characters before the end of each text.
+  const std::int64_t fromEnd = suffix - window;
+  std::size_t cLast = candidate.size();
+  std::int64_t oTo = oCount;
+  if (fromEnd > 0) {
+    oTo = oCount - fromEnd;
+    cLast = fromEnd <= tail ? measured_.offset(oTo) - shift
+                            : back[static_cast<std::size_t>(fromEnd - tail - 1)];
+  }
+  return finitePlausibility(plausibility(slice(candidate, cFirst, cLast - cFirst))) -
+         finitePlausibility(plausibility(measured_.slice(start, oTo)));
 }
 
 double TypedText::gainAboutLongChange(std::string_view candidate, const CharacterChange& around,

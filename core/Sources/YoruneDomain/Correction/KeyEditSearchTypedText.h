@@ -228,6 +228,16 @@ class TypedText {
   // those between are found.
   double gainAbout(std::string_view candidate, const CharacterChange& around, std::int64_t window,
                    KeyEditSearch::Plausibility plausibility) const;
+  // `gainAbout` of a long change from the characters at each end of it: those between matter only
+  // by their number, which decides no window once the characters alike at each end, and the first
+  // unlike at each end, lie apart. Found back from the change's end, a scalar is a character of
+  // its own where it and the scalar before it are simple (CR LF aside). None where a scalar there
+  // is not, or the two ends meet, for the caller to step through the whole change.
+  [[gnu::noinline]] std::optional<double> gainFromBothEnds(std::string_view candidate,
+                                                          const CharacterChange& around,
+                                                          std::int64_t window,
+                                                          KeyEditSearch::Plausibility plausibility)
+      const;
   // `gainAbout` where more characters changed than it keeps starts for; out of line, so that the
   // usual change's stays compact.
   [[gnu::noinline]] double gainAboutLongChange(std::string_view candidate,

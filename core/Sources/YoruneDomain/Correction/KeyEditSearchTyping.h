@@ -483,13 +483,14 @@ class CandidateTyping {
     std::string keys;
     // states[k] is the buffer after the keys in the first k bytes.
     std::vector<Composition> states;
-    // Unless every key is one byte: whether a key starts at byte k (or k is the end).
-    std::vector<bool> starts;
+    // Unless every key is one byte: whether a key starts at byte k (or k is the end). Bytes, not
+    // bits: the typing asks at every key.
+    std::vector<unsigned char> starts;
     // Unless every key is one byte: the bytes of the key that starts at byte k. For keys that do
     // not all stand alone: whether a printable ASCII byte there would start a character of its
     // own.
     std::vector<std::size_t> lengths;
-    std::vector<bool> asciiBreaks;
+    std::vector<unsigned char> asciiBreaks;
     std::vector<std::ptrdiff_t> floors;
     std::string reading;
     // How many keys at the start and at the end are the typed keys' (the first base's).
