@@ -223,11 +223,15 @@ class Composition {
 
   void insertRomajiText(std::string_view key);
   void insertRomajiCharacter(std::string_view key);
+  // True when a simple text appended to the kana starts a character of its own: the kana is
+  // empty, or its last scalar joins no simple scalar after it (`text::joinsSimpleScalar`), as a
+  // simple scalar other than CR does, and so does a mark or a pictograph.
+  bool kanaTakesSimpleText() const;
   // A letter that, after the one pending letter, is no key but resolves that letter to "っ" or
-  // "ん" and waits; false with nothing changed otherwise. The kana ends with a simple scalar.
+  // "ん" and waits; false with nothing changed otherwise. The kana takes simple text.
   bool typeDoubledLetter(std::string* raw, char key, char letter);
   // A key that, with nothing pending, is no key and begins none: its letter stays in the kana as
-  // it is. False with nothing changed for "n". The kana ends with a simple scalar other than CR.
+  // it is. False with nothing changed for "n". The kana takes simple text.
   bool typeUnresolvedLetter(std::string* raw, char key, char letter);
   // Appends an ASCII key after an ASCII key other than CR, or after none, to `raw` (null while
   // key tracking is off).

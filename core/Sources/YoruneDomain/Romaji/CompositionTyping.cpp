@@ -9,6 +9,7 @@
 
 #include "YoruneDomain/Romaji/CompositionText.h"
 #include "YoruneDomain/Support/ASCII.h"
+#include "YoruneDomain/Support/Text.h"
 
 namespace yorune {
 
@@ -34,8 +35,8 @@ void Composition::insertRomaji(std::string_view key) {
   }
   const char letter = ascii::lowercased(key.front());
   if (letter == 'n' && isCharacter(pending_, 'n')) return insertRomajiText(key);
-  // A simple scalar other than CR ends the kana: a boundary lies after it.
-  const bool endsSimply = kanaEnd_ != 0 && kanaEnd_ != '\r';
+  // A boundary lies after the kana: simple text appended starts a character of its own.
+  const bool endsSimply = kanaTakesSimpleText();
   const RomajiTable::Step* const step = table_->step(pending_, letter);
   if (step == nullptr || (!step->isPrefix() && !step->hasKana())) {
     const bool typed =
@@ -75,6 +76,15 @@ void Composition::insertRomaji(std::string_view key) {
     recordBoundary(end);
   }
   checkKeptLengths();
+}
+
+bool Composition::kanaTakesSimpleText() const {
+  if (kanaEnd_ != 0) return kanaEnd_ != '\r';
+  if (kana_.empty()) return true;
+  // The last scalar is no simple one (or U+0000): a mark, a pictograph or a sign, after which a
+  // key's kana mostly starts a character, found without the kana segmented.
+  const text::ScalarBefore last = text::scalarBefore(kana_, kana_.size());
+  return last.wellFormed && !text::joinsSimpleScalar(last.scalar);
 }
 
 bool Composition::typeDoubledLetter(std::string* raw, char key, char letter) {
