@@ -191,19 +191,24 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
     return reading;
   }
   // The bytes about a simple stretch are the typed raw reading's, which NFC changes only from
-  // `rawDiffers_` to `rawDiffersEnd_`: where they keep their length and lie wholly before the
-  // stretch or wholly after it, a reading the caller owns has only them replaced.
-  if (simple && owned && rawDiffersEnd_ == nfcDiffersEnd_ &&
-      (rawDiffersEnd_ <= from || end <= rawDiffers_)) {
+  // `rawDiffers_` to `rawDiffersEnd_`: where they lie wholly before the stretch or wholly after
+  // it, a reading the caller owns has only them replaced, in place when they keep their length
+  // (a sign NFC replaces by a shorter scalar does not).
+  if (simple && owned && (rawDiffersEnd_ <= from || end <= rawDiffers_)) {
     assert(owned->data() == reading.data() && owned->size() == reading.size());
 #ifndef NDEBUG
     const std::string expected = text::nfc(reading);
 #endif
     const std::size_t at =
         rawDiffersEnd_ <= from ? rawDiffers_ : rawDiffers_ + reading.size() - typed.size();
-    std::memcpy(owned->data() + at, nfc_.data() + rawDiffers_, rawDiffersEnd_ - rawDiffers_);
+    if (rawDiffersEnd_ == nfcDiffersEnd_) {
+      std::memcpy(owned->data() + at, nfc_.data() + rawDiffers_, rawDiffersEnd_ - rawDiffers_);
+    } else {
+      owned->replace(at, rawDiffersEnd_ - rawDiffers_, nfc_, rawDiffers_,
+                     nfcDiffersEnd_ - rawDiffers_);
+    }
     assert(*owned == expected);
-    return reading;
+    return *owned;
   }
   into.assign(nfc_, 0, nfcAt_[from]);
   if (simple) {
