@@ -141,6 +141,8 @@ inline bool isSimpleScalarStretch(std::string_view text) {
 // before it: at the start, or at a well-formed simple scalar after a well-formed scalar that joins
 // no simple scalar after it (`text::joinsSimpleScalar`: no CR LF, say). The characters from there
 // on are then those of the text from there on alone.
+[[gnu::always_inline]] inline bool restartsBeforeSimpleScalar(std::string_view text,
+                                                              std::size_t at);
 [[gnu::always_inline]] inline bool restartsAt(std::string_view text, std::size_t at) {
   if (at == 0) return true;
   if (at >= text.size()) return false;
@@ -148,7 +150,15 @@ inline bool isSimpleScalarStretch(std::string_view text) {
   const auto here = static_cast<unsigned char>(text[at]);
   if (before < 0x80 && here < 0x80) return !(before == '\r' && here == '\n');
   if (!simpleScalarAt(text, at)) return false;
-  if (before < 0x80) return true;
+  return restartsBeforeSimpleScalar(text, at);
+}
+
+// `restartsAt` where a simple scalar is known to start at byte `at`.
+[[gnu::always_inline]] inline bool restartsBeforeSimpleScalar(std::string_view text,
+                                                              std::size_t at) {
+  if (at == 0) return true;
+  const auto before = static_cast<unsigned char>(text[at - 1]);
+  if (before < 0x80) return !(before == '\r' && text[at] == '\n');
   if (at >= 3) {
     if (const char32_t scalar = threeByteScalar(text, at - 3);
         scalar && isSimpleThreeByteScalar(scalar)) {

@@ -228,6 +228,19 @@ void CandidateTyping::addBase(std::string keys, std::size_t added) {
         return floor(before, after);
       });
     }
+    if (mixed_) {
+      base.kept.assign(base.states.size(), 0);
+      for (std::size_t at = 0; at < base.states.size(); ++at) {
+        const std::string_view kana = base.states[at].kana();
+        if (!base.starts[at] || base.floors[at] == kWhole ||
+            static_cast<std::size_t>(base.floors[at]) >= kana.size()) {
+          continue;
+        }
+        const auto kept = static_cast<std::size_t>(base.floors[at]);
+        base.kept[at] = static_cast<unsigned char>((simpleScalarAt(kana, kept) ? kKeptIsSimple : 0) |
+                                                   (restartsAt(kana, kept) ? kKeptRestarts : 0));
+      }
+    }
     if (!bases_.empty()) {
       const std::vector<Composition>& first = bases_[0].states;
       base.sameEnds.assign(base.states.size(), 0);
