@@ -161,11 +161,6 @@ class EditEnumeration {
   }
 
  private:
-  // The most keys whose candidates' nasal variants are found from their list form, for keys that
-  // do not all stand alone: on a sentence that costs less than finding them from the typed keys'
-  // sites.
-  static constexpr std::size_t kListedVariantKeys = 96;
-
   // Up to 55 candidates a position: grow the index once, not stepwise.
   static std::size_t expectedEdits(std::size_t count, std::int64_t from) {
     const std::size_t positions =
@@ -238,25 +233,14 @@ class EditEnumeration {
                       typedKeys_.end());
   }
 
-  // For keys that do not all stand alone, what `build` made, of which the list form is made only
-  // for a candidate that may have nasal variants; out of line, so that the usual keys' build stays
-  // as compact as it was.
+  // For keys that do not all stand alone, what `build` made, from which the variants of a
+  // candidate that may have them are found; out of line, so that the usual keys' build stays as
+  // compact as it was.
   [[gnu::noinline]] void noteBuilt(std::size_t i, std::initializer_list<std::string_view> middle,
                                    std::size_t rest) {
     if (variantsFollow_) return;
     built_ = {i, rest, {}, middle.size()};
     std::copy(middle.begin(), middle.end(), built_.middle.begin());
-  }
-
-  // The list form of the candidate `build` made last, for keys that do not all stand alone.
-  void buildList() {
-    candidate_.assign(typedKeys_.begin(),
-                      typedKeys_.begin() + static_cast<std::ptrdiff_t>(built_.i));
-    candidate_.insert(candidate_.end(), built_.middle.begin(),
-                      built_.middle.begin() + static_cast<std::ptrdiff_t>(built_.middleCount));
-    candidate_.insert(candidate_.end(),
-                      typedKeys_.begin() + static_cast<std::ptrdiff_t>(built_.rest),
-                      typedKeys_.end());
   }
 
   // Tries `joined_` (and, for the list form, `candidate_`) with each of its nasal variants.
@@ -276,10 +260,9 @@ class EditEnumeration {
     if (mixedKeys_ && !mayHoldDoubledN()) return;
     if (variantsFollow_) return tryListVariants(cost);
     if (mixedKeys_) {
-      // Rebuilding and scanning a candidate's list form grows with the keys: past a few dozen,
-      // its variants are found from the typed keys' sites instead.
-      if (count_ > kListedVariantKeys) return tryBuiltVariants(cost);
-      buildList();
+      // Rebuilding and scanning a candidate's list form, and typing each variant afresh, grows
+      // with the keys: its variants are found from the typed keys' sites instead.
+      return tryBuiltVariants(cost);
     }
     forEachNasalVariant(candidate_, [&](std::size_t at) {
       variant_.assign(candidate_.begin(), candidate_.end());

@@ -261,8 +261,8 @@ void NormalizedReadings::appendNormalized(std::string_view changed, std::string&
   const std::size_t start = into.size();
   std::size_t copied = 0;
   bool whole = true;
-  for (std::size_t at = nextMarkLead(changed, 0); at != std::string_view::npos;
-       at = nextMarkLead(changed, at)) {
+  for (std::size_t at = nextOddScalar(changed, 0); at != std::string_view::npos;
+       at = nextOddScalar(changed, at)) {
     const text::ScalarBefore before =
         at > 0 ? text::scalarBefore(changed, at) : text::ScalarBefore{};
     if (!before.wellFormed || !text::isSimpleScalar(before.scalar) || before.start < copied) {

@@ -94,13 +94,22 @@ class NormalizedReadings {
   // `text::isSimpleText` of a stretch of a raw reading, whose scalars that are not simple are the
   // keys' own (see `appendNormalized`): only from the first lead byte of one on is it decoded.
   bool isSimpleRaw(std::string_view stretch) const {
-    const std::size_t mark = nextMarkLead(stretch, 0);
-    return mark == std::string_view::npos || isSimpleStretch(stretch.substr(mark));
+    return nextOddScalar(stretch, 0) == std::string_view::npos;
   }
   // Where the first lead byte of one of those scalars stands in `text` from byte `from` on.
   std::size_t nextMarkLead(std::string_view text, std::size_t from) const {
     return markLeads_.size() == 1 ? text.find(markLeads_[0], from)
                                   : text.find_first_of(markLeads_, from);
+  }
+  // Where the first of those scalars starts in `text` from byte `from` on. Simple scalars may
+  // share their lead byte (kana theirs with U+3099, say), and are passed over.
+  std::size_t nextOddScalar(std::string_view text, std::size_t from) const {
+    std::size_t at = nextMarkLead(text, from);
+    for (std::size_t length = 0; at != std::string_view::npos &&
+                                 (length = simpleScalarLengthAt(text, at)) != 0;
+         at = nextMarkLead(text, at + length)) {
+    }
+    return at;
   }
 
   std::string raw_;

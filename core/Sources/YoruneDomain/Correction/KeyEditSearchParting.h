@@ -102,6 +102,18 @@ inline bool isScalarText(std::string_view text) {
   return text::isSimpleScalar(scalar) && (scalar != 0xFFFD || end - at == 3);
 }
 
+// The bytes of the simple scalar that starts at byte `at` of `text`; 0 where none does.
+inline std::size_t simpleScalarLengthAt(std::string_view text, std::size_t at) {
+  if (static_cast<unsigned char>(text[at]) < 0x80) return 1;
+  if (const char32_t scalar = threeByteScalar(text, at)) {
+    return isSimpleThreeByteScalar(scalar) ? 3 : 0;
+  }
+  if (isContinuationByte(text[at])) return 0;
+  std::size_t end = at;
+  const char32_t scalar = text::decodeScalar(text, end);
+  return text::isSimpleScalar(scalar) && (scalar != 0xFFFD || end - at == 3) ? end - at : 0;
+}
+
 // `text::isSimpleText` of a stretch, most of it ASCII and kana, without a call: it stops at the
 // first scalar that is not simple, a pictograph far from its end say.
 inline bool isSimpleStretch(std::string_view text) {
