@@ -1,6 +1,7 @@
 #include "YoruneDomain/Correction/KeyEditSearchNormalizing.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstring>
 #include <utility>
@@ -19,6 +20,24 @@ namespace {
   // Kana, most of a reading, without a call.
   if (const char32_t scalar = threeByteScalar(text, at)) return isSimpleThreeByteScalar(scalar);
   return text::isSimpleScalar(text::decodeScalar(text, at));
+}
+
+// True when some simple scalar's UTF-8 starts with the byte `lead`, as kana start with that of
+// U+3099: such a byte does not tell a scalar that is not simple.
+bool startsSimpleScalars(char lead) {
+  static const std::array<bool, 256> kStarts = [] {
+    std::array<bool, 256> starts{};
+    // Simple scalars lie below U+10000, in one, two or three bytes.
+    for (char32_t scalar = 0; scalar < 0x10000; ++scalar) {
+      if (!text::isSimpleScalar(scalar)) continue;
+      const char32_t lead = scalar < 0x80    ? scalar
+                            : scalar < 0x800 ? 0xC0 | (scalar >> 6)
+                                             : 0xE0 | (scalar >> 12);
+      starts[lead] = true;
+    }
+    return starts;
+  }();
+  return kStarts[static_cast<unsigned char>(lead)];
 }
 
 // True when the key at the end of `keys` before byte `at` ends there: the keys end, or another
@@ -145,14 +164,19 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
   // looked at besides the text.
   const auto addLeads = [&](std::string_view text) {
     for (std::size_t offset = 0; offset < text.size();) {
+      const std::size_t start = offset;
       const char lead = text[offset];
       if (static_cast<unsigned char>(lead) < 0x80) {
         ++offset;
         continue;
       }
-      if (!text::isSimpleScalar(text::decodeScalar(text, offset)) &&
-          markLeads_.find(lead) == std::string::npos) {
-        markLeads_ += lead;
+      if (text::isSimpleScalar(text::decodeScalar(text, offset))) continue;
+      if (!startsSimpleScalars(lead)) {
+        if (markLeads_.find(lead) == std::string::npos) markLeads_ += lead;
+      } else if (const std::string_view mark = slice(text, start, offset - start);
+                 std::find(sharedLeadMarks_.begin(), sharedLeadMarks_.end(), mark) ==
+                 sharedLeadMarks_.end()) {
+        sharedLeadMarks_.emplace_back(mark);
       }
     }
   };

@@ -4,7 +4,9 @@
 // carry marks that compose with them ("e" and U+0301), made from the typed keys' raw reading a
 // stretch at a time. Nothing outside Correction/KeyEditSearch*.cpp includes this header.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -101,15 +103,24 @@ class NormalizedReadings {
     return markLeads_.size() == 1 ? text.find(markLeads_[0], from)
                                   : text.find_first_of(markLeads_, from);
   }
-  // Where the first of those scalars starts in `text` from byte `from` on. Simple scalars may
-  // share their lead byte (kana theirs with U+3099, say), and are passed over.
+  // Where the first of those scalars starts in `text` from byte `from` on: by its lead byte, or,
+  // for one whose lead byte simple scalars share (kana theirs with U+3099, say), by all its bytes.
   std::size_t nextOddScalar(std::string_view text, std::size_t from) const {
-    std::size_t at = nextMarkLead(text, from);
-    for (std::size_t length = 0; at != std::string_view::npos &&
-                                 (length = simpleScalarLengthAt(text, at)) != 0;
-         at = nextMarkLead(text, at + length)) {
-    }
+    std::size_t at = markLeads_.empty() ? std::string_view::npos : nextMarkLead(text, from);
+    for (const std::string& mark : sharedLeadMarks_) at = std::min(at, find(text, from, mark));
     return at;
+  }
+  // Where `mark` first stands in `text` from byte `from` on: found by its last byte, which few
+  // kana share.
+  static std::size_t find(std::string_view text, std::size_t from, std::string_view mark) {
+    const std::size_t before = mark.size() - 1;
+    for (std::size_t at = from + before; at < text.size(); ++at) {
+      const void* const last = std::memchr(text.data() + at, mark.back(), text.size() - at);
+      if (last == nullptr) break;
+      at = static_cast<std::size_t>(static_cast<const char*>(last) - text.data());
+      if (std::memcmp(text.data() + at - before, mark.data(), before) == 0) return at - before;
+    }
+    return std::string_view::npos;
   }
 
   std::string raw_;
@@ -129,8 +140,9 @@ class NormalizedReadings {
   std::vector<std::size_t> knownBefore_;
   std::vector<std::size_t> cutAfter_;
   // The lead bytes of the scalars that are not simple in the text and in the keys, as typed and
-  // lowercased.
+  // lowercased, where no simple scalar starts with them; and those other scalars themselves.
   std::string markLeads_;
+  std::vector<std::string> sharedLeadMarks_;
   // The stretch normalized last.
   NormalizedStretch stretch_;
   NormalizedStretch wholeStretch_;
