@@ -234,6 +234,12 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
     assert(*owned == expected);
     return *owned;
   }
+  // About a raw reading in NFC, so is a reading whose runs of marks NFC leaves as they are.
+  if (!simple && rawIsNFC_ && runsStayNFC(changed)) {
+    assert(text::nfc(reading) == reading);
+    leftAsIs_ = true;
+    return reading;
+  }
   into.assign(nfc_, 0, nfcAt_[from]);
   if (simple) {
     into += changed;
@@ -281,6 +287,31 @@ std::string_view NormalizedReadings::normalizedView(std::string& owned, std::str
 // text, found by their lead bytes: each run of them with the simple scalar before it (a key's
 // letter, whose marks may compose with it) is normalized. A run with no well-formed simple scalar
 // before it is normalized with the whole stretch.
+bool NormalizedReadings::runsStayNFC(std::string_view changed) {
+  std::size_t after = 0;
+  for (std::size_t at = nextOddScalar(changed, 0); at != std::string_view::npos;
+       at = nextOddScalar(changed, at)) {
+    const text::ScalarBefore before =
+        at > 0 ? text::scalarBefore(changed, at) : text::ScalarBefore{};
+    if (!before.wellFormed || !text::isSimpleScalar(before.scalar) || before.start < after) {
+      return false;
+    }
+    std::size_t end = at;
+    for (std::size_t next = end; end < changed.size(); end = next) {
+      if (text::isSimpleScalar(text::decodeScalar(changed, next))) break;
+    }
+    const std::string_view stretch = slice(changed, before.start, end - before.start);
+    if (stretch_.text != stretch) {
+      stretch_.text.assign(stretch);
+      stretch_.nfc = text::nfc(stretch);
+    }
+    if (stretch_.nfc != stretch) return false;
+    after = end;
+    at = end;
+  }
+  return true;
+}
+
 void NormalizedReadings::appendNormalized(std::string_view changed, std::string& into) {
   const std::size_t start = into.size();
   std::size_t copied = 0;

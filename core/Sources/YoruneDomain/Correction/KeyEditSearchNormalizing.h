@@ -93,6 +93,9 @@ class NormalizedReadings {
                                   std::string& into, SharedReading& known, std::string* owned);
   // Appends to `into` the NFC form of `changed`, which starts with a simple scalar.
   void appendNormalized(std::string_view changed, std::string& into);
+  // True when `changed`, which starts with a simple scalar, is its own NFC form: each run of the
+  // scalars that are not simple, with the simple scalar before it, is (`appendNormalized`).
+  bool runsStayNFC(std::string_view changed);
   // `text::isSimpleText` of a stretch of a raw reading, whose scalars that are not simple are the
   // keys' own (see `appendNormalized`): only from the first lead byte of one on is it decoded.
   bool isSimpleRaw(std::string_view stretch) const {
