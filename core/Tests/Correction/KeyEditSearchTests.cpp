@@ -752,9 +752,8 @@ TEST(KeyEditSearchRankedEdits, OrdersByGainLessCostThenKeysAndKeepsTheLimit) {
 // edits replace, which orders the NFC forms unlike the letters ("k" and U+0301 make U+1E31, "z" and
 // U+0301 U+017A).
 TEST(KeyEditSearchRankedEdits, BreaksTiesByTheCanonicalOrderOfTheKeys) {
-  std::vector<std::string> typedKeys{"\u212A\u212Aa", "\u0308\u3099",   "\u0301kaki",
-                                     "\u3099ka",      "\u0308\u0301ta", "\u0301",
-                                     "ak\u0301a"};
+  std::vector<std::string> typedKeys{"\u212A\u212Aa",  "\u0308\u3099", "\u0301kaki", "\u3099ka",
+                                     "\u0308\u0301ta", "\u0301",       "ak\u0301a"};
   for (const std::string_view sign :
        {"\u212A", "\u212B", "\u2126", "\u037E", "\u1FEF", "\u0340", "\u0374", "\uF900"}) {
     for (const std::size_t at : {0, 2, 4}) {

@@ -95,18 +95,18 @@ std::vector<KeyEditSearch::Edit> rank(const KeyEditSearch::detail::FoundEdits& e
     }
     return *made;
   };
-  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
-                    ranked.end(), [&](const Ranked& a, const Ranked& b) {
-                      if (a.local != b.local) return a.local > b.local;
-                      if (ascii) return edits.keysPrecede(a.index, b.index);
-                      if (normalizesStretch) {
-                        if (const std::optional<bool> precedes =
-                                edits.keysPrecedeWherePart(a.index, b.index)) {
-                          return *precedes;
-                        }
-                      }
-                      return normalizedKey(a.index) < normalizedKey(b.index);
-                    });
+  std::partial_sort(
+      ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept), ranked.end(),
+      [&](const Ranked& a, const Ranked& b) {
+        if (a.local != b.local) return a.local > b.local;
+        if (ascii) return edits.keysPrecede(a.index, b.index);
+        if (normalizesStretch) {
+          if (const std::optional<bool> precedes = edits.keysPrecedeWherePart(a.index, b.index)) {
+            return *precedes;
+          }
+        }
+        return normalizedKey(a.index) < normalizedKey(b.index);
+      });
   std::vector<KeyEditSearch::Edit> result;
   result.reserve(kept);
   for (std::size_t position = 0; position < kept; ++position) {

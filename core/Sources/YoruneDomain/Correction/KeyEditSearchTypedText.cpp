@@ -174,8 +174,10 @@ double TypedText::gainAbout(std::string_view candidate, const CharacterChange& a
   const std::int64_t after = characterAt_[to + shift];
   // Stepping through a long change costs more than finding the characters at its ends.
   if (to - from > kLongChangeBytes) {
-    if (const std::optional<double> gain = gainFromBothEnds(candidate, around, window, plausibility))
+    if (const std::optional<double> gain =
+            gainFromBothEnds(candidate, around, window, plausibility)) {
       return *gain;
+    }
   }
   // The candidate's own characters, from a place where they restart.
   std::array<std::size_t, 64> starts{};
@@ -261,8 +263,8 @@ std::optional<double> TypedText::gainFromBothEnds(std::string_view candidate,
   const std::int64_t suffix = tail + alikeAfter;
   if (window < 0 || window > prefix + suffix + 2) return std::nullopt;
   const std::int64_t start = std::max<std::int64_t>(0, prefix - window);
-  const std::size_t cFirst = start <= before ? measured_.offset(start)
-                                             : front[static_cast<std::size_t>(start - before)];
+  const std::size_t cFirst =
+      start <= before ? measured_.offset(start) : front[static_cast<std::size_t>(start - before)];
   // The window ends `suffix - window` characters before the end of each text.
   const std::int64_t fromEnd = suffix - window;
   std::size_t cLast = candidate.size();

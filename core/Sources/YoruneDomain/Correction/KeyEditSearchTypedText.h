@@ -233,11 +233,9 @@ class TypedText {
   // unlike at each end, lie apart. Found back from the change's end, a scalar is a character of
   // its own where it and the scalar before it are simple (CR LF aside). None where a scalar there
   // is not, or the two ends meet, for the caller to step through the whole change.
-  [[gnu::noinline]] std::optional<double> gainFromBothEnds(std::string_view candidate,
-                                                          const CharacterChange& around,
-                                                          std::int64_t window,
-                                                          KeyEditSearch::Plausibility plausibility)
-      const;
+  [[gnu::noinline]] std::optional<double> gainFromBothEnds(
+      std::string_view candidate, const CharacterChange& around, std::int64_t window,
+      KeyEditSearch::Plausibility plausibility) const;
   // `gainAbout` where more characters changed than it keeps starts for; out of line, so that the
   // usual change's stays compact.
   [[gnu::noinline]] double gainAboutLongChange(std::string_view candidate,

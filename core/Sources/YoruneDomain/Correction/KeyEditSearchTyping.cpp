@@ -237,8 +237,9 @@ void CandidateTyping::addBase(std::string keys, std::size_t added) {
           continue;
         }
         const auto kept = static_cast<std::size_t>(base.floors[at]);
-        base.kept[at] = static_cast<unsigned char>((simpleScalarAt(kana, kept) ? kKeptIsSimple : 0) |
-                                                   (restartsAt(kana, kept) ? kKeptRestarts : 0));
+        base.kept[at] =
+            static_cast<unsigned char>((simpleScalarAt(kana, kept) ? kKeptIsSimple : 0) |
+                                       (restartsAt(kana, kept) ? kKeptRestarts : 0));
       }
     }
     if (!bases_.empty()) {
