@@ -374,8 +374,21 @@ class EditEnumeration {
   // The list form's variants of the candidate just typed, as `tryCandidate` tries them, for keys
   // whose readings are normalized a stretch at a time: those that follow from its typing first.
   [[gnu::noinline]] void tryListVariants(double cost) {
+    // A letter of its own that the candidate's reading holds where it is its NFC form, which a
+    // variant that shares the bytes about it holds too.
+    const std::size_t letterAt = normalizing_->leftAsIs() ? letterAt_ : SIZE_MAX;
+    const std::string_view candidate = rawReading_;
     findKeyVariants(typing_, joined_, joinedShares_, keys_.size(), typedSiteOffsets_, keyVariants_,
                     keyVariantCount_);
+    if (letterAt < candidate.size()) {
+      for (std::size_t index = 0; index < keyVariantCount_; ++index) {
+        KeyVariant& variant = keyVariants_[index];
+        if (variant.typing == CandidateTyping::VariantTyping::reading &&
+            keepsLoneLetter(variant.reading, candidate, letterAt)) {
+          variant.typing = CandidateTyping::VariantTyping::noReading;
+        }
+      }
+    }
     for (std::size_t index = 0; index < keyVariantCount_; ++index) {
       KeyVariant& variant = keyVariants_[index];
       // A variant that is no reading needs no keys.
@@ -390,6 +403,20 @@ class EditEnumeration {
         tryKeys(variantText_, cost);
       }
     }
+  }
+
+  // Whether the raw reading `variant` holds, in its NFC form, the ASCII letter of its own at byte
+  // `letterAt` that `candidate`, its own NFC form, holds: where both start with the same bytes up
+  // to a simple scalar after the scalar after the letter, the letter starts a character in both,
+  // the scalar after it tells alike that the character ends there, and NFC cuts both there.
+  static bool keepsLoneLetter(std::string_view variant, std::string_view candidate,
+                              std::size_t letterAt) {
+    for (std::size_t cut = letterAt + 2; cut < candidate.size(); ++cut) {
+      if (isContinuationByte(candidate[cut])) continue;
+      const std::size_t end = cut + simpleScalarLengthAt(candidate, cut);
+      return end > cut && commonPrefix(variant, candidate) >= end;
+    }
+    return false;
   }
 
   // Sets `variantSites_` to where the ASCII candidate `joined_` has its nasal variants.
@@ -535,7 +562,11 @@ class EditEnumeration {
     // the raw reading are simple.
     const bool knownSimple = normalizing_->changedSimply() && start >= known_.prefix &&
                              stop <= reading.size() - known_.suffix;
+    // Or known not to be, holding a scalar that is not simple.
+    const std::size_t odd = normalizing_->oddScalarAt();
+    const bool knownOdd = odd >= start && odd < stop;
     const bool plain =
+        !knownOdd &&
         (rawIsScalarText_ ||
          (plainTyped_ &&
           plainTyped_->plainAround(start, raw_.size() - parting.change.suffixBytes, 1))) &&

@@ -207,7 +207,9 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
       slice(reading, from, reading.size() - (typed.size() - end) - from);
   known = {nfcAt_[from], nfc_.size() - nfcAt_[end]};
   // Simple text is its own NFC form: about a raw reading in NFC, so is the reading.
-  const bool simple = isSimpleRaw(changed);
+  const std::size_t odd = nextOddScalar(changed, 0);
+  const bool simple = odd == std::string_view::npos;
+  oddAt_ = simple ? SIZE_MAX : from + odd;
   changedSimply_ = simple;
   leftAsIs_ = simple && rawIsNFC_;
   if (leftAsIs_) {
@@ -240,6 +242,7 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
     leftAsIs_ = true;
     return reading;
   }
+  oddAt_ = SIZE_MAX;
   into.assign(nfc_, 0, nfcAt_[from]);
   if (simple) {
     into += changed;

@@ -80,6 +80,9 @@ class NormalizedReadings {
   bool changedSimply() const { return changedSimply_; }
   // Whether the form `normalizedView` gave last is the reading it was given, left as it was.
   bool leftAsIs() const { return leftAsIs_; }
+  // Where the form `normalizedView` gave last, left as it was, holds a scalar that is not simple
+  // between the bytes its `known` leaves; SIZE_MAX where it holds none or is not known.
+  std::size_t oddScalarAt() const { return oddAt_; }
   // The bytes the reading `normalizedView` normalized last starts with alike with `raw()`.
   std::size_t rawPrefix() const { return rawPrefix_; }
 
@@ -151,6 +154,7 @@ class NormalizedReadings {
   NormalizedStretch wholeStretch_;
   bool changedSimply_ = false;
   bool leftAsIs_ = false;
+  std::size_t oddAt_ = SIZE_MAX;
   std::size_t rawPrefix_ = 0;
 };
 

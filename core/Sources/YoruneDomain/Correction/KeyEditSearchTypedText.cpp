@@ -114,7 +114,7 @@ namespace yorune::KeyEditSearch::detail {
 namespace {
 
 // A change of more bytes than this is measured from its ends (`TypedText::gainFromBothEnds`).
-constexpr std::size_t kLongChangeBytes = 64;
+constexpr std::size_t kLongChangeBytes = 32;
 
 // `TypedText::gainAbout` once the candidate's own characters are found: the characters before
 // `before` and from `after` on are the measured typed text's, moved by `shift` bytes after the
