@@ -565,6 +565,7 @@ class EditEnumeration {
     // Or known not to be, holding a scalar that is not simple.
     const std::size_t odd = normalizing_->oddScalarAt();
     const bool knownOdd = odd >= start && odd < stop;
+    changeHoldsOdd_ = knownOdd;
     const bool plain =
         !knownOdd &&
         (rawIsScalarText_ ||
@@ -712,12 +713,14 @@ class EditEnumeration {
         FoundEdits::hashOf(reading, parting), results_.size(),
         [&](std::size_t index) { return results_.hasReading(index, reading, parting); });
     if (found == results_.size()) {
-      results_.add(
-          keysTried, reading, parting, cost,
-          gains_ ? gains_->gainOf(reading, parting.change, kRankingWindow, *plausibility_,
-                                  scalarReadings_ || plainChange_, mixedKeys_ ? &around_ : nullptr)
-                 : 0.0,
-          shared);
+      double gain = 0.0;
+      if (gains_ && mixedKeys_ && changeHoldsOdd_) {
+        gain = gains_->gainOfOtherText(reading, kRankingWindow, *plausibility_, around_);
+      } else if (gains_) {
+        gain = gains_->gainOf(reading, parting.change, kRankingWindow, *plausibility_,
+                              scalarReadings_ || plainChange_, mixedKeys_ ? &around_ : nullptr);
+      }
+      results_.add(keysTried, reading, parting, cost, gain, shared);
     } else if (results_.cost(found) > cost) {
       results_.replace(found, keysTried, cost, shared);
     }
@@ -831,8 +834,10 @@ class EditEnumeration {
   // For keys that do not all stand alone: where the characters of the reading last parted may
   // differ from the raw reading's.
   CharacterChange around_;
-  // Whether that change is of scalar text among plain scalars of the raw reading.
+  // Whether that change is of scalar text among plain scalars of the raw reading, and whether it
+  // is known to hold a scalar that is not simple.
   bool plainChange_ = false;
+  bool changeHoldsOdd_ = false;
   std::optional<PlainScalars> plainTyped_;
   bool rawIsScalarText_ = false;
   bool typedHoldsDoubledN_ = false;

@@ -187,6 +187,17 @@ class TypedText {
     return scalarGainOf(candidate, change, window, plausibility, scalars_);
   }
 
+  // `gainOf` of a candidate whose changed stretch is known to hold a scalar that is not simple, so
+  // no scalar text, with its `around`.
+  double gainOfOtherText(std::string_view candidate, std::int64_t window,
+                         KeyEditSearch::Plausibility plausibility,
+                         const CharacterChange& around) const {
+    if (!isScalarText_ && window >= 0 && plain_) {
+      return gainAbout(candidate, around, window, plausibility);
+    }
+    return localGainOver(MeasuredText(candidate), measured_, window, plausibility);
+  }
+
  private:
   static constexpr std::uint32_t kNoCharacter = UINT32_MAX;
 
