@@ -228,7 +228,8 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
     const std::size_t at =
         rawDiffersEnd_ <= from ? rawDiffers_ : rawDiffers_ + reading.size() - typed.size();
     if (rawDiffersEnd_ == nfcDiffersEnd_) {
-      std::memcpy(owned->data() + at, nfc_.data() + rawDiffers_, rawDiffersEnd_ - rawDiffers_);
+      // A few bytes, a sign or a letter and its mark: a loop beats a library call.
+      std::copy(nfc_.data() + rawDiffers_, nfc_.data() + rawDiffersEnd_, owned->data() + at);
     } else {
       owned->replace(at, rawDiffersEnd_ - rawDiffers_, nfc_, rawDiffers_,
                      nfcDiffersEnd_ - rawDiffers_);

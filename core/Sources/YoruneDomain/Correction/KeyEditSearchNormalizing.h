@@ -106,8 +106,15 @@ class NormalizedReadings {
   }
   // Where the first lead byte of one of those scalars stands in `text` from byte `from` on.
   std::size_t nextMarkLead(std::string_view text, std::size_t from) const {
-    return markLeads_.size() == 1 ? text.find(markLeads_[0], from)
-                                  : text.find_first_of(markLeads_, from);
+    if (markLeads_.size() != 1) return text.find_first_of(markLeads_, from);
+    // Most stretches are a few bytes, where a loop beats a library call.
+    if (text.size() - std::min(from, text.size()) <= 16) {
+      for (std::size_t at = from; at < text.size(); ++at) {
+        if (text[at] == markLeads_[0]) return at;
+      }
+      return std::string_view::npos;
+    }
+    return text.find(markLeads_[0], from);
   }
   // Where the first of those scalars starts in `text` from byte `from` on: by its lead byte, or,
   // for one whose lead byte simple scalars share (kana theirs with U+3099, say), by all its bytes.
