@@ -370,6 +370,15 @@ constexpr std::string_view kNasalSentence =
 BENCHMARK_CAPTURE(BM_KeyEditCorrectionsOutsideASCII, nasalSentenceLoneAcuteAfterFirstConsonant,
                   kNasalSentence, "\u0301", kAfterFirstConsonant, 1.5)
     ->Unit(benchmark::kMicrosecond);
+// CR LF, and a ZWJ with a pictograph, in the middle of that sentence: the variant of every edit
+// before them, at the doubled "n" near the end, changes the reading across them.
+constexpr std::size_t kNasalMiddle = kNasalSentence.size() / 2;
+BENCHMARK_CAPTURE(BM_KeyEditCorrectionsOutsideASCII, nasalSentenceCarriageReturnLineFeedMiddle,
+                  kNasalSentence, "\r\n", kNasalMiddle, 1.5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_KeyEditCorrectionsOutsideASCII, nasalSentenceEmojiSequenceMiddle,
+                  kNasalSentence, "\u200d\U0001f600", kNasalMiddle, 1.5)
+    ->Unit(benchmark::kMicrosecond);
 // A lone combining acute before key 0 of that sentence and the 61-key one in turn, cut where a
 // syllable ends at 254 keys: every candidate has the nasal variants of the typed keys' doubled
 // "n"s, far from its edit.
