@@ -406,17 +406,12 @@ class EditEnumeration {
   }
 
   // Whether the raw reading `variant` holds, in its NFC form, the ASCII letter of its own at byte
-  // `letterAt` that `candidate`, its own NFC form, holds: where both start with the same bytes up
-  // to a simple scalar after the scalar after the letter, the letter starts a character in both,
-  // the scalar after it tells alike that the character ends there, and NFC cuts both there.
+  // `letterAt` that `candidate`, its own NFC form, holds: both start with the same bytes as far as
+  // `loneLetterBytesEnd` tells.
   static bool keepsLoneLetter(std::string_view variant, std::string_view candidate,
                               std::size_t letterAt) {
-    for (std::size_t cut = letterAt + 2; cut < candidate.size(); ++cut) {
-      if (isContinuationByte(candidate[cut])) continue;
-      const std::size_t end = cut + simpleScalarLengthAt(candidate, cut);
-      return end > cut && commonPrefix(variant, candidate) >= end;
-    }
-    return false;
+    const std::size_t end = loneLetterBytesEnd(candidate, letterAt, candidate.size());
+    return end != 0 && commonPrefix(variant, candidate) >= end;
   }
 
   // Sets `variantSites_` to where the ASCII candidate `joined_` has its nasal variants.

@@ -48,14 +48,8 @@ bool CandidateTyping::keepsLoneLetter(std::size_t letterAt, std::size_t shared) 
   // each is that of the same bytes, which are the candidate's own NFC form: the letter, where it
   // stands, starts a character, and the scalar after it, which alone tells whether the character
   // goes on, is the same.
-  const std::string_view kana = scratch_.kana();
-  for (std::size_t cut = letterAt + 2; cut < shared; ++cut) {
-    const auto lead = static_cast<unsigned char>(kana[cut]);
-    if (isContinuationByte(kana[cut])) continue;
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return cut + length <= shared && simpleScalarAt(kana, cut);
-  }
-  return false;
+  const std::size_t end = loneLetterBytesEnd(scratch_.kana(), letterAt, shared);
+  return end != 0 && end <= shared;
 }
 
 }  // namespace yorune::KeyEditSearch::detail

@@ -287,60 +287,66 @@ std::string_view NormalizedReadings::normalizedView(std::string& owned, std::str
   return normalizedPart(reading, prefix, suffix, into, known, &owned);
 }
 
-// The table's kana and symbols are simple, so the scalars that are not are those of the keys' own
-// text, found by their lead bytes: each run of them with the simple scalar before it (a key's
-// letter, whose marks may compose with it) is normalized. A run with no well-formed simple scalar
-// before it is normalized with the whole stretch.
+std::optional<std::size_t> NormalizedReadings::runStart(std::string_view changed, std::size_t at,
+                                                        std::size_t after) {
+  const text::ScalarBefore before = at > 0 ? text::scalarBefore(changed, at) : text::ScalarBefore{};
+  if (!before.wellFormed || !text::isSimpleScalar(before.scalar) || before.start < after) {
+    return std::nullopt;
+  }
+  return before.start;
+}
+
+std::size_t NormalizedReadings::runEnd(std::string_view changed, std::size_t at) {
+  std::size_t end = at;
+  for (std::size_t next = end; end < changed.size(); end = next) {
+    if (text::isSimpleScalar(text::decodeScalar(changed, next))) break;
+  }
+  return end;
+}
+
+const std::string& NormalizedReadings::runNFC(std::string_view run) {
+  // NFC combines nothing across the simple scalars about the run, so its form stands whatever it
+  // holds: a pictograph or a prepended mark is normalized as a letter's marks are.
+  if (stretch_.text != run) {
+    stretch_.text.assign(run);
+    stretch_.nfc = text::nfc(run);
+  }
+  return stretch_.nfc;
+}
+
 bool NormalizedReadings::runsStayNFC(std::string_view changed) {
   std::size_t after = 0;
   for (std::size_t at = nextOddScalar(changed, 0); at != std::string_view::npos;
        at = nextOddScalar(changed, at)) {
-    const text::ScalarBefore before =
-        at > 0 ? text::scalarBefore(changed, at) : text::ScalarBefore{};
-    if (!before.wellFormed || !text::isSimpleScalar(before.scalar) || before.start < after) {
-      return false;
-    }
-    std::size_t end = at;
-    for (std::size_t next = end; end < changed.size(); end = next) {
-      if (text::isSimpleScalar(text::decodeScalar(changed, next))) break;
-    }
-    const std::string_view stretch = slice(changed, before.start, end - before.start);
-    if (stretch_.text != stretch) {
-      stretch_.text.assign(stretch);
-      stretch_.nfc = text::nfc(stretch);
-    }
-    if (stretch_.nfc != stretch) return false;
+    const std::optional<std::size_t> start = runStart(changed, at, after);
+    if (!start) return false;
+    const std::size_t end = runEnd(changed, at);
+    const std::string_view run = slice(changed, *start, end - *start);
+    if (runNFC(run) != run) return false;
     after = end;
     at = end;
   }
   return true;
 }
 
+// The table's kana and symbols are simple, so the scalars that are not are those of the keys' own
+// text, found by `nextOddScalar`: each run of them with the simple scalar before it (a key's
+// letter, whose marks may compose with it) is normalized. A run with no well-formed simple scalar
+// before it is normalized with the whole stretch.
 void NormalizedReadings::appendNormalized(std::string_view changed, std::string& into) {
   const std::size_t start = into.size();
   std::size_t copied = 0;
   bool whole = true;
   for (std::size_t at = nextOddScalar(changed, 0); at != std::string_view::npos;
        at = nextOddScalar(changed, at)) {
-    const text::ScalarBefore before =
-        at > 0 ? text::scalarBefore(changed, at) : text::ScalarBefore{};
-    if (!before.wellFormed || !text::isSimpleScalar(before.scalar) || before.start < copied) {
+    const std::optional<std::size_t> start = runStart(changed, at, copied);
+    if (!start) {
       whole = false;
       break;
     }
-    std::size_t end = at;
-    for (std::size_t next = end; end < changed.size(); end = next) {
-      if (text::isSimpleScalar(text::decodeScalar(changed, next))) break;
-    }
-    into.append(changed, copied, before.start - copied);
-    const std::string_view stretch = slice(changed, before.start, end - before.start);
-    // NFC combines nothing across the simple scalars about the stretch, so its form stands
-    // whatever it holds: a pictograph or a prepended mark is normalized as a letter's marks are.
-    if (stretch_.text != stretch) {
-      stretch_.text.assign(stretch);
-      stretch_.nfc = text::nfc(stretch);
-    }
-    into += stretch_.nfc;
+    const std::size_t end = runEnd(changed, at);
+    into.append(changed, copied, *start - copied);
+    into += runNFC(slice(changed, *start, end - *start));
     copied = end;
     at = end;
   }

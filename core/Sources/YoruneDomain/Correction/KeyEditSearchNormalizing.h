@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -99,11 +100,14 @@ class NormalizedReadings {
   // True when `changed`, which starts with a simple scalar, is its own NFC form: each run of the
   // scalars that are not simple, with the simple scalar before it, is (`appendNormalized`).
   bool runsStayNFC(std::string_view changed);
-  // `text::isSimpleText` of a stretch of a raw reading, whose scalars that are not simple are the
-  // keys' own (see `appendNormalized`): only from the first lead byte of one on is it decoded.
-  bool isSimpleRaw(std::string_view stretch) const {
-    return nextOddScalar(stretch, 0) == std::string_view::npos;
-  }
+  // For the first scalar that is not simple at byte `at` of `changed`: where its run starts, at
+  // the simple scalar before it, which must stand at or after `after`; none where no well-formed
+  // one does. And where the run ends, at the next simple scalar or the end.
+  static std::optional<std::size_t> runStart(std::string_view changed, std::size_t at,
+                                             std::size_t after);
+  static std::size_t runEnd(std::string_view changed, std::size_t at);
+  // The NFC form of a run, kept for the next run alike.
+  const std::string& runNFC(std::string_view run);
   // Where the first lead byte of one of those scalars stands in `text` from byte `from` on.
   std::size_t nextMarkLead(std::string_view text, std::size_t from) const {
     if (markLeads_.size() != 1) return text.find_first_of(markLeads_, from);

@@ -90,20 +90,9 @@ inline bool isScalarText(std::string_view text) {
   return text::isSimpleScalar(scalar);
 }
 
-// True when a well-formed simple scalar starts at byte `at` of `text`.
-[[gnu::always_inline]] inline bool simpleScalarAt(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80) return true;
-  if (const char32_t scalar = threeByteScalar(text, at)) return isSimpleThreeByteScalar(scalar);
-  if (isContinuationByte(text[at])) return false;
-  std::size_t end = at;
-  const char32_t scalar = text::decodeScalar(text, end);
-  // U+FFFD stands for an ill-formed byte too, which is no scalar.
-  return text::isSimpleScalar(scalar) && (scalar != 0xFFFD || end - at == 3);
-}
-
-// The bytes of the simple scalar that starts at byte `at` of `text`; 0 where none does.
-inline std::size_t simpleScalarLengthAt(std::string_view text, std::size_t at) {
+// The bytes of the well-formed simple scalar that starts at byte `at` of `text`; 0 where none does.
+[[gnu::always_inline]] inline std::size_t simpleScalarLengthAt(std::string_view text,
+                                                               std::size_t at) {
   if (static_cast<unsigned char>(text[at]) < 0x80) return 1;
   if (const char32_t scalar = threeByteScalar(text, at)) {
     return isSimpleThreeByteScalar(scalar) ? 3 : 0;
@@ -111,7 +100,28 @@ inline std::size_t simpleScalarLengthAt(std::string_view text, std::size_t at) {
   if (isContinuationByte(text[at])) return 0;
   std::size_t end = at;
   const char32_t scalar = text::decodeScalar(text, end);
+  // U+FFFD stands for an ill-formed byte too, which is no scalar.
   return text::isSimpleScalar(scalar) && (scalar != 0xFFFD || end - at == 3) ? end - at : 0;
+}
+
+// True when a well-formed simple scalar starts at byte `at` of `text`.
+[[gnu::always_inline]] inline bool simpleScalarAt(std::string_view text, std::size_t at) {
+  return simpleScalarLengthAt(text, at) != 0;
+}
+
+// Where the simple scalar after the scalar after the ASCII letter at byte `letterAt` of `text`
+// ends, of those that start before `limit`; 0 where the scalar there is no simple one, or none
+// starts there. Up to there, a text that holds the same bytes holds the letter as a character of
+// its own exactly where `text` does: the scalar after the letter alone tells whether its character
+// goes on, and NFC cuts before the simple scalar.
+inline std::size_t loneLetterBytesEnd(std::string_view text, std::size_t letterAt,
+                                      std::size_t limit) {
+  for (std::size_t cut = letterAt + 2; cut < std::min(limit, text.size()); ++cut) {
+    if (isContinuationByte(text[cut])) continue;
+    const std::size_t length = simpleScalarLengthAt(text, cut);
+    return length == 0 ? 0 : cut + length;
+  }
+  return 0;
 }
 
 // `text::isSimpleText` of a stretch, most of it ASCII and kana, without a call: it stops at the
@@ -149,23 +159,7 @@ inline bool isSimpleScalarStretch(std::string_view text) {
          (text::isSimpleScalar(previous.scalar) || !text::joinsSimpleScalar(previous.scalar));
 }
 
-// True when segmentation into characters may restart at byte `at` of `text`, whatever stands
-// before it: at the start, or at a well-formed simple scalar after a well-formed scalar that joins
-// no simple scalar after it (`text::joinsSimpleScalar`: no CR LF, say). The characters from there
-// on are then those of the text from there on alone.
-[[gnu::always_inline]] inline bool restartsBeforeSimpleScalar(std::string_view text,
-                                                              std::size_t at);
-[[gnu::always_inline]] inline bool restartsAt(std::string_view text, std::size_t at) {
-  if (at == 0) return true;
-  if (at >= text.size()) return false;
-  const auto before = static_cast<unsigned char>(text[at - 1]);
-  const auto here = static_cast<unsigned char>(text[at]);
-  if (before < 0x80 && here < 0x80) return !(before == '\r' && here == '\n');
-  if (!simpleScalarAt(text, at)) return false;
-  return restartsBeforeSimpleScalar(text, at);
-}
-
-// `restartsAt` where a simple scalar is known to start at byte `at`.
+// `restartsAt` below, where a simple scalar is known to start at byte `at`.
 [[gnu::always_inline]] inline bool restartsBeforeSimpleScalar(std::string_view text,
                                                               std::size_t at) {
   if (at == 0) return true;
@@ -178,6 +172,20 @@ inline bool isSimpleScalarStretch(std::string_view text) {
     }
   }
   return restartsAfterOddScalar(text, at);
+}
+
+// True when segmentation into characters may restart at byte `at` of `text`, whatever stands
+// before it: at the start, or at a well-formed simple scalar after a well-formed scalar that joins
+// no simple scalar after it (`text::joinsSimpleScalar`: no CR LF, say). The characters from there
+// on are then those of the text from there on alone.
+[[gnu::always_inline]] inline bool restartsAt(std::string_view text, std::size_t at) {
+  if (at == 0) return true;
+  if (at >= text.size()) return false;
+  const auto before = static_cast<unsigned char>(text[at - 1]);
+  const auto here = static_cast<unsigned char>(text[at]);
+  if (before < 0x80 && here < 0x80) return !(before == '\r' && here == '\n');
+  if (!simpleScalarAt(text, at)) return false;
+  return restartsBeforeSimpleScalar(text, at);
 }
 
 // Keys a candidate is known to share with the typed keys: its first `prefix` and its last

@@ -229,7 +229,7 @@ void CandidateTyping::addBase(std::string keys, std::size_t added) {
       });
     }
     if (mixed_) {
-      base.kept.assign(base.states.size(), 0);
+      base.keptRestarts.assign(base.states.size(), 0);
       for (std::size_t at = 0; at < base.states.size(); ++at) {
         const std::string_view kana = base.states[at].kana();
         if (!base.starts[at] || base.floors[at] == kWhole ||
@@ -237,9 +237,7 @@ void CandidateTyping::addBase(std::string keys, std::size_t added) {
           continue;
         }
         const auto kept = static_cast<std::size_t>(base.floors[at]);
-        base.kept[at] =
-            static_cast<unsigned char>((simpleScalarAt(kana, kept) ? kKeptIsSimple : 0) |
-                                       (restartsAt(kana, kept) ? kKeptRestarts : 0));
+        base.keptRestarts[at] = simpleScalarAt(kana, kept) && restartsAt(kana, kept) ? 1 : 0;
       }
     }
     if (!bases_.empty()) {

@@ -493,10 +493,9 @@ class CandidateTyping {
     std::vector<unsigned char> asciiBreaks;
     std::vector<std::ptrdiff_t> floors;
     // For keys that do not all stand alone, at each key start whose later keys may read back less
-    // than the whole kana: whether a simple scalar starts the kana they may read
-    // (`kKeptIsSimple`), and whether characters restart there (`kKeptRestarts`). A buffer that
-    // rejoins there ends with those bytes.
-    std::vector<unsigned char> kept;
+    // than the whole kana: whether the kana they may read starts with a simple scalar where
+    // characters restart. A buffer that rejoins there ends with those bytes.
+    std::vector<unsigned char> keptRestarts;
     std::string reading;
     // How many keys at the start and at the end are the typed keys' (the first base's).
     std::size_t agreesBefore = 0;
@@ -706,16 +705,13 @@ class CandidateTyping {
                                                 std::size_t at, const Rejoining& rejoining) const {
     const std::string_view theirs = base.states[at].kana();
     if (base.floors[at] == kWhole || rejoining.kept >= theirs.size()) return true;
-    // Ours ends with the bytes of theirs from `kept` on, so the same scalar starts `own`.
-    const unsigned char kept = at < base.kept.size() ? base.kept[at] : 0;
-    if ((kept & kKeptRestarts) != 0 && (kept & kKeptIsSimple) != 0 &&
+    // Ours ends with the bytes of theirs from `kept` on, so the same simple scalar starts `own`.
+    if (at < base.keptRestarts.size() && base.keptRestarts[at] != 0 &&
         restartsBeforeSimpleScalar(ours, rejoining.own)) {
       return true;
     }
     return kanaRestartsAlikeFurther(ours, base, at, rejoining);
   }
-  static constexpr unsigned char kKeptIsSimple = 1;
-  static constexpr unsigned char kKeptRestarts = 2;
   [[gnu::noinline]] bool kanaRestartsAlikeFurther(std::string_view ours, const Base& base,
                                                   std::size_t at, const Rejoining& rejoining) const;
   // Where the last `readWindow_` characters of `kana` start, 0 when it has fewer: the lowest byte
