@@ -320,6 +320,12 @@ class EditEnumeration {
       made.typing = typing_.mixedVariantReading(
           joined_, joined_.size() - (keys_.size() - offsets_[typedKeySites_[after] + 1]), after + 1,
           letterAt, rawPrefix, made.reading, made.known);
+      // The typing tells so only while the letter lies in the kana both buffers keep; most such
+      // variants keep it further on, in the bytes the candidate rejoined the typed reading with.
+      if (made.typing == CandidateTyping::VariantTyping::reading && letterAt < rawReading_.size() &&
+          keepsLoneLetter(made.reading, rawReading_, letterAt)) {
+        made.typing = CandidateTyping::VariantTyping::noReading;
+      }
     }
     // So do those of the sites before where its typing began, its keys there being the typed ones.
     std::size_t before = 0;
@@ -462,13 +468,31 @@ class EditEnumeration {
       made.skipped = false;
       if (variantSites_[index].base == 0) continue;
       const auto found =
-          typing_.variantReading(joined_, variantSites_[index].at + 1, variantSites_[index].base,
-                                 letterAt, made.reading, &made.known);
+          typing_.typesMixedKeys()
+              ? mixedVariantReading(variantSites_[index].at, variantSites_[index].base,
+                                    made.reading, made.known)
+              : typing_.variantReading(joined_, variantSites_[index].at + 1,
+                                       variantSites_[index].base, letterAt, made.reading,
+                                       &made.known);
       // A variant that is no reading needs no keys.
       made.skipped = found == CandidateTyping::VariantTyping::noReading;
       made.found = found == CandidateTyping::VariantTyping::reading;
       if (made.found) makeVariant(variantSites_[index].at, made.keys);
     }
+  }
+
+  // `deriveVariants` of a typed keys' site for ASCII keys that do not all stand alone (a CR before
+  // an LF): such a typing rejoins only where characters restart, and its variants follow from it
+  // as those of keys outside ASCII do, before the edit or after it.
+  [[gnu::noinline]] CandidateTyping::VariantTyping mixedVariantReading(std::size_t at,
+                                                                       std::size_t base,
+                                                                       std::string& reading,
+                                                                       SharedReading& known) const {
+    if (at < joinedShares_.prefix) {
+      return typing_.mixedPrefixVariantReading(joined_, at + 1, base, reading, known);
+    }
+    return typing_.mixedVariantReading(joined_, at + 1, base, SIZE_MAX, known_.prefix, reading,
+                                       known);
   }
 
   // Tries each variant of `joined_` at `cost`: from its derived reading when it has one, by typing
