@@ -134,6 +134,14 @@ class EditEnumeration {
           keys.find('\r') != std::string_view::npos || raw_.find('\r') != std::string_view::npos;
       rawIsScalarText_ = isScalarText(raw_);
       if (!rawIsScalarText_ && text::isNFC(raw_)) plainTyped_.emplace(raw_);
+      if (!rawIsScalarText_) {
+        oddScalarsBefore_.assign(raw_.size() + 1, 0);
+        for (std::size_t at = 0; at < raw_.size(); ++at) {
+          const bool odd = !isContinuationByte(raw_[at]) &&
+                           (raw_[at] == '\r' || simpleScalarLengthAt(raw_, at) == 0);
+          oddScalarsBefore_[at + 1] = oddScalarsBefore_[at] + (odd ? 1 : 0);
+        }
+      }
       std::size_t at = 0;
       for (const std::string_view character : text::Characters(raw_)) {
         if (character.size() == 1 && isASCIILetterByte(character[0]))
@@ -315,6 +323,17 @@ class EditEnumeration {
     // of these variants keep.
     const std::size_t letterAt = normalizing_->leftAsIs() ? letterAt_ : SIZE_MAX;
     const std::size_t rawPrefix = normalizing_->rawPrefix();
+    // A reading, its own NFC form, whose variants after it change only the kana of their sites,
+    // which a scalar that is not simple stands before: those variants are tried from it.
+    const bool besideCandidate =
+        keptSuffix_ != SIZE_MAX && normalizing_->leftAsIs() && !oddScalarsBefore_.empty() &&
+        firstAfter < typedKeySites_.size() &&
+        oddScalarsBefore_.back() != oddScalarsBefore_[raw_.size() - keptSuffix_];
+    if (besideCandidate) {
+      candidateReading_.assign(rawReading_);
+      candidatePrefix_ = keptPrefix_;
+      candidateSuffix_ = keptSuffix_;
+    }
     for (std::size_t after = firstAfter; after < typedKeySites_.size(); ++after) {
       SiteReading& made = siteReadings_[after];
       made.typing = typing_.mixedVariantReading(
@@ -373,8 +392,83 @@ class EditEnumeration {
         tryAt(byte);
         continue;
       }
+      if (besideCandidate) {
+        withAddedN(joined_, byte, variantText_);
+        if (tryBesideCandidate(variantText_, siteReadings_[site].reading, siteReadings_[site].known,
+                               cost,
+                               {std::min(joinedShares_.prefix, byte),
+                                std::min(joinedShares_.suffix, joined_.size() - byte)})) {
+          continue;
+        }
+      }
       tryReading(site, byte);
     }
+  }
+
+  // For a variant at a typed keys' site after the edit, whose raw reading `reading` follows from
+  // the candidate's typing and shares `rawKnown` with the raw reading: tries it from the
+  // candidate's reading, `candidateReading_`, and tells whether it did. It does where the two
+  // readings differ only in simple kana (the site's), with characters restarting on each side in
+  // both, and where the candidate's reading was kept as a reading in its own NFC form. NFC then
+  // cuts on each side of the kana, so the variant's reading is its own NFC form too; its characters
+  // are the candidate's but for the kana, so it holds no ASCII letter of its own either; and it
+  // differs from the raw reading from the candidate's change to the site, over a scalar of the raw
+  // reading that is not simple, so that its gain is found about its characters.
+  [[gnu::noinline]] bool tryBesideCandidate(std::string_view keysTried, std::string_view reading,
+                                            SharedReading rawKnown, double cost,
+                                            SharedKeys shared) {
+    const std::string_view candidate = candidateReading_;
+    if (reading.size() != candidate.size() || reading.empty()) return false;
+    // Both start as the raw reading does up to where the candidate's typing parted from it, and
+    // end as it does after their changes.
+    const std::size_t sharedPrefix = std::min(rawKnown.prefix, candidatePrefix_);
+    std::size_t from =
+        sharedPrefix +
+        commonPrefix(slice(reading, sharedPrefix, reading.size() - sharedPrefix),
+                     slice(candidate, sharedPrefix, candidate.size() - sharedPrefix));
+    if (from == reading.size()) return false;
+    const std::size_t sharedSuffix =
+        std::min({rawKnown.suffix, candidateSuffix_, reading.size() - from});
+    std::size_t to = reading.size() - sharedSuffix -
+                     commonSuffix(slice(reading, 0, reading.size() - sharedSuffix),
+                                  slice(candidate, 0, candidate.size() - sharedSuffix),
+                                  reading.size() - from - sharedSuffix);
+    while (from > 0 && isContinuationByte(reading[from])) --from;
+    while (to < reading.size() && isContinuationByte(reading[to])) ++to;
+    // From the candidate's change on, its reading is the raw reading's, moved by `shift` bytes.
+    const std::size_t shift = raw_.size() - reading.size();
+    const std::size_t typedFrom = reading.size() - candidateSuffix_;
+    if (typedFrom >= from ||
+        oddScalarsBefore_[typedFrom + shift] == oddScalarsBefore_[from + shift]) {
+      return false;
+    }
+    for (std::size_t at = from; at < to; ++at) {
+      if (static_cast<unsigned char>(reading[at]) < 0x80 ||
+          static_cast<unsigned char>(candidate[at]) < 0x80) {
+        return false;
+      }
+    }
+    if (!isSimpleStretch(slice(reading, from, to - from)) ||
+        !isSimpleStretch(slice(candidate, from, to - from)) || !restartsAt(reading, from) ||
+        !restartsAt(candidate, from) ||
+        (to < reading.size() && (!restartsAt(reading, to) || !restartsAt(candidate, to)))) {
+      return false;
+    }
+    assert(text::nfc(reading) == reading);
+    letterAt_ = SIZE_MAX;
+    if (isASCIILetterByte(reading.back()) && endsInLoneLetter(reading)) return true;
+    // The raw reading is its own NFC form, as the candidate's being one tells.
+    known_ = {std::max(rawKnown.prefix, std::min(candidatePrefix_, from)), rawKnown.suffix};
+    const Parting parting = partingBetween(reading, raw_, known_.prefix, known_.suffix);
+    const std::size_t start = parting.change.prefixBytes;
+    const std::size_t stop = reading.size() - parting.change.suffixBytes;
+    if (start > typedFrom || stop < from) return false;
+    if (typed_ && parting.prefix == raw_.size() && reading.size() == raw_.size()) return true;
+    around_ = characterChangeBetween(reading, raw_, parting.change);
+    plainChange_ = false;
+    changeHoldsOdd_ = true;
+    keep(keysTried, reading, parting, cost, shared);
+    return true;
   }
 
   // The list form's variants of the candidate just typed, as `tryCandidate` tries them, for keys
@@ -554,6 +648,7 @@ class EditEnumeration {
     const std::string_view reading =
         normalizing_->normalizedView(rawReading_, assembled_, known_, rawKnown_);
     assert(mixedKeys_ || isScalarText(reading));
+    keptSuffix_ = SIZE_MAX;
     tryParted(keysTried, reading, cost, shared, false);
   }
 
@@ -628,11 +723,17 @@ class EditEnumeration {
       // Every letter within starts a character, which only the scalar after the last may join.
       for (std::size_t at = nextLetter(reading, around.from, around.to); at < around.to;
            at = nextLetter(reading, at + 1, around.to)) {
-        if (text::characterLength(reading, at) == 1) return at;
+        if (endsCharacterAfter(reading, at) || text::characterLength(reading, at) == 1) return at;
       }
       return SIZE_MAX;
     }
     return loneLetterWithin(reading, around);
+  }
+
+  // True when a character that starts with the ASCII letter at byte `at` of `text` ends with it:
+  // the text ends there, or a simple scalar follows, which starts a character after a letter.
+  static bool endsCharacterAfter(std::string_view text, std::size_t at) {
+    return at + 1 == text.size() || simpleScalarAt(text, at + 1);
   }
 
   // Where the first ASCII letter of `text` from byte `from` stands, before `to`; `to` for none.
@@ -666,6 +767,7 @@ class EditEnumeration {
         boundary = start;
         continue;
       }
+      if (endsCharacterAfter(reading, at)) return at;
       const std::size_t length = text::characterLength(reading, at);
       if (length == 1) return at;
       boundary = at + length;
@@ -721,6 +823,10 @@ class EditEnumeration {
       cost = costs_.samePronunciation;
     }
     plainChange_ = plainChange;
+    if (mixedKeys_) {
+      keptPrefix_ = parting.prefix;
+      keptSuffix_ = parting.change.suffixBytes;
+    }
     keep(keysTried, reading, parting, cost, shared);
   }
 
@@ -872,6 +978,17 @@ class EditEnumeration {
     SharedReading known;
   };
   std::vector<SiteReading> siteReadings_;
+  // For such keys whose raw reading is not scalar text: how many scalars that are not simple, or
+  // CRs, start before each of its bytes.
+  std::vector<std::uint32_t> oddScalarsBefore_;
+  // The bytes the reading last kept starts and ends with alike with the raw reading as it was
+  // parted, SIZE_MAX at the end when the candidate last typed was not kept; and a candidate's
+  // reading its variants are tried beside (`tryBesideCandidate`), with those bytes.
+  std::size_t keptPrefix_ = 0;
+  std::size_t keptSuffix_ = SIZE_MAX;
+  std::string candidateReading_;
+  std::size_t candidatePrefix_ = 0;
+  std::size_t candidateSuffix_ = 0;
   bool readingsMayHoldCR_ = true;
   static_assert(KeyEditSearch::alphabet.find('\r') == std::string_view::npos);
   // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,
