@@ -323,17 +323,7 @@ class EditEnumeration {
     // of these variants keep.
     const std::size_t letterAt = normalizing_->leftAsIs() ? letterAt_ : SIZE_MAX;
     const std::size_t rawPrefix = normalizing_->rawPrefix();
-    // A reading, its own NFC form, whose variants after it change only the kana of their sites,
-    // which a scalar that is not simple stands before: those variants are tried from it.
-    const bool besideCandidate =
-        keptSuffix_ != SIZE_MAX && normalizing_->leftAsIs() && !oddScalarsBefore_.empty() &&
-        firstAfter < typedKeySites_.size() &&
-        oddScalarsBefore_.back() != oddScalarsBefore_[raw_.size() - keptSuffix_];
-    if (besideCandidate) {
-      candidateReading_.assign(rawReading_);
-      candidatePrefix_ = keptPrefix_;
-      candidateSuffix_ = keptSuffix_;
-    }
+    const bool besideCandidate = firstAfter < typedKeySites_.size() && keepsCandidateReading();
     for (std::size_t after = firstAfter; after < typedKeySites_.size(); ++after) {
       SiteReading& made = siteReadings_[after];
       made.typing = typing_.mixedVariantReading(
@@ -405,6 +395,20 @@ class EditEnumeration {
     }
   }
 
+  // Whether the variants of the candidate just tried are tried beside its reading, which is then
+  // kept (`tryBesideCandidate`): a reading, its own NFC form, after whose change the raw reading
+  // holds a scalar that is not simple, which the variants after it change the reading across.
+  bool keepsCandidateReading() {
+    if (keptSuffix_ == SIZE_MAX || !normalizing_->leftAsIs() || oddScalarsBefore_.empty() ||
+        oddScalarsBefore_.back() == oddScalarsBefore_[raw_.size() - keptSuffix_]) {
+      return false;
+    }
+    candidateReading_.assign(rawReading_);
+    candidatePrefix_ = keptPrefix_;
+    candidateSuffix_ = keptSuffix_;
+    return true;
+  }
+
   // For a variant at a typed keys' site after the edit, whose raw reading `reading` follows from
   // the candidate's typing and shares `rawKnown` with the raw reading: tries it from the
   // candidate's reading, `candidateReading_`, and tells whether it did. It does where the two
@@ -455,19 +459,18 @@ class EditEnumeration {
       return false;
     }
     assert(text::nfc(reading) == reading);
-    letterAt_ = SIZE_MAX;
-    if (isASCIILetterByte(reading.back()) && endsInLoneLetter(reading)) return true;
     // The raw reading is its own NFC form, as the candidate's being one tells.
-    known_ = {std::max(rawKnown.prefix, std::min(candidatePrefix_, from)), rawKnown.suffix};
-    const Parting parting = partingBetween(reading, raw_, known_.prefix, known_.suffix);
-    const std::size_t start = parting.change.prefixBytes;
-    const std::size_t stop = reading.size() - parting.change.suffixBytes;
-    if (start > typedFrom || stop < from) return false;
-    if (typed_ && parting.prefix == raw_.size() && reading.size() == raw_.size()) return true;
-    around_ = characterChangeBetween(reading, raw_, parting.change);
-    plainChange_ = false;
-    changeHoldsOdd_ = true;
-    keep(keysTried, reading, parting, cost, shared);
+    const Parting parting =
+        partingBetween(reading, raw_, std::max(rawKnown.prefix, std::min(candidatePrefix_, from)),
+                       rawKnown.suffix);
+    if (parting.change.prefixBytes > typedFrom ||
+        reading.size() - parting.change.suffixBytes < from) {
+      return false;
+    }
+    known_ = {parting.prefix, parting.change.suffixBytes};
+    besideCandidate_ = true;
+    tryParted(keysTried, reading, cost, shared, true);
+    besideCandidate_ = false;
     return true;
   }
 
@@ -489,11 +492,17 @@ class EditEnumeration {
         }
       }
     }
+    const bool besideCandidate = keepsCandidateReading();
     for (std::size_t index = 0; index < keyVariantCount_; ++index) {
       KeyVariant& variant = keyVariants_[index];
       // A variant that is no reading needs no keys.
       if (variant.typing == CandidateTyping::VariantTyping::noReading) continue;
       withAddedN(joined_, variant.at, variantText_);
+      if (besideCandidate && variant.awayFromEdit &&
+          variant.typing == CandidateTyping::VariantTyping::reading &&
+          tryBesideCandidate(variantText_, variant.reading, variant.known, cost, {})) {
+        continue;
+      }
       if (variant.typing == CandidateTyping::VariantTyping::reading) {
         const std::string_view reading =
             normalizing_->normalizedView(variant.reading, assembled_, known_, variant.known);
@@ -669,6 +678,12 @@ class EditEnumeration {
   // change is of scalar text among plain scalars of the raw reading, so a change of characters of
   // their own.
   [[gnu::noinline]] bool partMixed(std::string_view reading, const Parting& parting) {
+    if (besideCandidate_) {
+      // Its change holds a scalar that is not simple: see `tryBesideCandidate`.
+      around_ = characterChangeBetween(reading, raw_, parting.change);
+      changeHoldsOdd_ = true;
+      return false;
+    }
     const std::size_t start = parting.change.prefixBytes;
     const std::size_t stop = reading.size() - parting.change.suffixBytes;
     const std::string_view changed = slice(reading, start, stop - start);
@@ -705,7 +720,8 @@ class EditEnumeration {
   // such a letter.
   // `plain` tells that the scalars within are simple and no CR, so each is a character.
   bool readsAbout(std::string_view reading, const CharacterChange& around, bool plain) {
-    letterAt_ = loneLetterAbout(reading, around, plain);
+    // Beside its candidate, a reading holds no letter of its own: see `tryBesideCandidate`.
+    letterAt_ = besideCandidate_ ? SIZE_MAX : loneLetterAbout(reading, around, plain);
     return letterAt_ == SIZE_MAX;
   }
   [[gnu::noinline]] std::size_t loneLetterAbout(std::string_view reading,
@@ -989,6 +1005,8 @@ class EditEnumeration {
   std::string candidateReading_;
   std::size_t candidatePrefix_ = 0;
   std::size_t candidateSuffix_ = 0;
+  // While a reading is tried beside its candidate.
+  bool besideCandidate_ = false;
   bool readingsMayHoldCR_ = true;
   static_assert(KeyEditSearch::alphabet.find('\r') == std::string_view::npos);
   // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,

@@ -248,7 +248,7 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
   if (simple) {
     into += changed;
   } else {
-    appendNormalized(changed, into);
+    changedSimply_ = appendNormalized(changed, into);
   }
   into.append(nfc_, nfcAt_[end]);
   assert(into == text::nfc(reading));
@@ -310,6 +310,7 @@ const std::string& NormalizedReadings::runNFC(std::string_view run) {
   if (stretch_.text != run) {
     stretch_.text.assign(run);
     stretch_.nfc = text::nfc(run);
+    runNFCIsSimple_ = isSimpleStretch(stretch_.nfc);
   }
   return stretch_.nfc;
 }
@@ -333,10 +334,11 @@ bool NormalizedReadings::runsStayNFC(std::string_view changed) {
 // text, found by `nextOddScalar`: each run of them with the simple scalar before it (a key's
 // letter, whose marks may compose with it) is normalized. A run with no well-formed simple scalar
 // before it is normalized with the whole stretch.
-void NormalizedReadings::appendNormalized(std::string_view changed, std::string& into) {
+bool NormalizedReadings::appendNormalized(std::string_view changed, std::string& into) {
   const std::size_t start = into.size();
   std::size_t copied = 0;
   bool whole = true;
+  bool simple = true;
   for (std::size_t at = nextOddScalar(changed, 0); at != std::string_view::npos;
        at = nextOddScalar(changed, at)) {
     const std::optional<std::size_t> start = runStart(changed, at, copied);
@@ -347,15 +349,17 @@ void NormalizedReadings::appendNormalized(std::string_view changed, std::string&
     const std::size_t end = runEnd(changed, at);
     into.append(changed, copied, *start - copied);
     into += runNFC(slice(changed, *start, end - *start));
+    simple = simple && runNFCIsSimple_;
     copied = end;
     at = end;
   }
   if (whole) {
     into.append(changed, copied);
-    return;
+    return simple;
   }
   into.resize(start);
   into += normalized(std::string(changed), &wholeStretch_);
+  return false;
 }
 
 }  // namespace yorune::KeyEditSearch::detail

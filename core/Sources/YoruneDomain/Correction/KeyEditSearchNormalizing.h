@@ -95,8 +95,11 @@ class NormalizedReadings {
   // given.
   std::string_view normalizedPart(std::string_view reading, std::size_t prefix, std::size_t suffix,
                                   std::string& into, SharedReading& known, std::string* owned);
-  // Appends to `into` the NFC form of `changed`, which starts with a simple scalar.
-  void appendNormalized(std::string_view changed, std::string& into);
+  // Appends to `into` the NFC form of `changed`, which starts with a simple scalar, and tells
+  // whether that form is known to be simple text: the bytes between the runs of scalars that are
+  // not simple are, and so may be each run's NFC form (a sign NFC replaces, a letter and its mark
+  // that compose).
+  bool appendNormalized(std::string_view changed, std::string& into);
   // True when `changed`, which starts with a simple scalar, is its own NFC form: each run of the
   // scalars that are not simple, with the simple scalar before it, is (`appendNormalized`).
   bool runsStayNFC(std::string_view changed);
@@ -106,7 +109,7 @@ class NormalizedReadings {
   static std::optional<std::size_t> runStart(std::string_view changed, std::size_t at,
                                              std::size_t after);
   static std::size_t runEnd(std::string_view changed, std::size_t at);
-  // The NFC form of a run, kept for the next run alike.
+  // The NFC form of a run, kept for the next run alike, with whether it is simple text.
   const std::string& runNFC(std::string_view run);
   // Where the first lead byte of one of those scalars stands in `text` from byte `from` on.
   std::size_t nextMarkLead(std::string_view text, std::size_t from) const {
@@ -162,6 +165,7 @@ class NormalizedReadings {
   std::vector<std::string> sharedLeadMarks_;
   // The stretch normalized last.
   NormalizedStretch stretch_;
+  bool runNFCIsSimple_ = false;
   NormalizedStretch wholeStretch_;
   bool changedSimply_ = false;
   bool leftAsIs_ = false;
