@@ -134,14 +134,6 @@ class EditEnumeration {
           keys.find('\r') != std::string_view::npos || raw_.find('\r') != std::string_view::npos;
       rawIsScalarText_ = isScalarText(raw_);
       if (!rawIsScalarText_ && text::isNFC(raw_)) plainTyped_.emplace(raw_);
-      if (!rawIsScalarText_) {
-        oddScalarsBefore_.assign(raw_.size() + 1, 0);
-        for (std::size_t at = 0; at < raw_.size(); ++at) {
-          const bool odd = !isContinuationByte(raw_[at]) &&
-                           (raw_[at] == '\r' || simpleScalarLengthAt(raw_, at) == 0);
-          oddScalarsBefore_[at + 1] = oddScalarsBefore_[at] + (odd ? 1 : 0);
-        }
-      }
       std::size_t at = 0;
       for (const std::string_view character : text::Characters(raw_)) {
         if (character.size() == 1 && isASCIILetterByte(character[0]))
@@ -323,7 +315,6 @@ class EditEnumeration {
     // of these variants keep.
     const std::size_t letterAt = normalizing_->leftAsIs() ? letterAt_ : SIZE_MAX;
     const std::size_t rawPrefix = normalizing_->rawPrefix();
-    const bool besideCandidate = firstAfter < typedKeySites_.size() && keepsCandidateReading();
     for (std::size_t after = firstAfter; after < typedKeySites_.size(); ++after) {
       SiteReading& made = siteReadings_[after];
       made.typing = typing_.mixedVariantReading(
@@ -382,96 +373,8 @@ class EditEnumeration {
         tryAt(byte);
         continue;
       }
-      if (besideCandidate) {
-        withAddedN(joined_, byte, variantText_);
-        if (tryBesideCandidate(variantText_, siteReadings_[site].reading, siteReadings_[site].known,
-                               cost,
-                               {std::min(joinedShares_.prefix, byte),
-                                std::min(joinedShares_.suffix, joined_.size() - byte)})) {
-          continue;
-        }
-      }
       tryReading(site, byte);
     }
-  }
-
-  // Whether the variants of the candidate just tried are tried beside its reading, which is then
-  // kept (`tryBesideCandidate`): a reading, its own NFC form, after whose change the raw reading
-  // holds a scalar that is not simple, which the variants after it change the reading across.
-  bool keepsCandidateReading() {
-    if (keptSuffix_ == SIZE_MAX || !normalizing_->leftAsIs() || oddScalarsBefore_.empty() ||
-        oddScalarsBefore_.back() == oddScalarsBefore_[raw_.size() - keptSuffix_]) {
-      return false;
-    }
-    candidateReading_.assign(rawReading_);
-    candidatePrefix_ = keptPrefix_;
-    candidateSuffix_ = keptSuffix_;
-    return true;
-  }
-
-  // For a variant at a typed keys' site after the edit, whose raw reading `reading` follows from
-  // the candidate's typing and shares `rawKnown` with the raw reading: tries it from the
-  // candidate's reading, `candidateReading_`, and tells whether it did. It does where the two
-  // readings differ only in simple kana (the site's), with characters restarting on each side in
-  // both, and where the candidate's reading was kept as a reading in its own NFC form. NFC then
-  // cuts on each side of the kana, so the variant's reading is its own NFC form too; its characters
-  // are the candidate's but for the kana, so it holds no ASCII letter of its own either; and it
-  // differs from the raw reading from the candidate's change to the site, over a scalar of the raw
-  // reading that is not simple, so that its gain is found about its characters.
-  [[gnu::noinline]] bool tryBesideCandidate(std::string_view keysTried, std::string_view reading,
-                                            SharedReading rawKnown, double cost,
-                                            SharedKeys shared) {
-    const std::string_view candidate = candidateReading_;
-    if (reading.size() != candidate.size() || reading.empty()) return false;
-    // Both start as the raw reading does up to where the candidate's typing parted from it, and
-    // end as it does after their changes.
-    const std::size_t sharedPrefix = std::min(rawKnown.prefix, candidatePrefix_);
-    std::size_t from =
-        sharedPrefix +
-        commonPrefix(slice(reading, sharedPrefix, reading.size() - sharedPrefix),
-                     slice(candidate, sharedPrefix, candidate.size() - sharedPrefix));
-    if (from == reading.size()) return false;
-    const std::size_t sharedSuffix =
-        std::min({rawKnown.suffix, candidateSuffix_, reading.size() - from});
-    std::size_t to = reading.size() - sharedSuffix -
-                     commonSuffix(slice(reading, 0, reading.size() - sharedSuffix),
-                                  slice(candidate, 0, candidate.size() - sharedSuffix),
-                                  reading.size() - from - sharedSuffix);
-    while (from > 0 && isContinuationByte(reading[from])) --from;
-    while (to < reading.size() && isContinuationByte(reading[to])) ++to;
-    // From the candidate's change on, its reading is the raw reading's, moved by `shift` bytes.
-    const std::size_t shift = raw_.size() - reading.size();
-    const std::size_t typedFrom = reading.size() - candidateSuffix_;
-    if (typedFrom >= from ||
-        oddScalarsBefore_[typedFrom + shift] == oddScalarsBefore_[from + shift]) {
-      return false;
-    }
-    for (std::size_t at = from; at < to; ++at) {
-      if (static_cast<unsigned char>(reading[at]) < 0x80 ||
-          static_cast<unsigned char>(candidate[at]) < 0x80) {
-        return false;
-      }
-    }
-    if (!isSimpleStretch(slice(reading, from, to - from)) ||
-        !isSimpleStretch(slice(candidate, from, to - from)) || !restartsAt(reading, from) ||
-        !restartsAt(candidate, from) ||
-        (to < reading.size() && (!restartsAt(reading, to) || !restartsAt(candidate, to)))) {
-      return false;
-    }
-    assert(text::nfc(reading) == reading);
-    // The raw reading is its own NFC form, as the candidate's being one tells.
-    const Parting parting =
-        partingBetween(reading, raw_, std::max(rawKnown.prefix, std::min(candidatePrefix_, from)),
-                       rawKnown.suffix);
-    if (parting.change.prefixBytes > typedFrom ||
-        reading.size() - parting.change.suffixBytes < from) {
-      return false;
-    }
-    known_ = {parting.prefix, parting.change.suffixBytes};
-    besideCandidate_ = true;
-    tryParted(keysTried, reading, cost, shared, true);
-    besideCandidate_ = false;
-    return true;
   }
 
   // The list form's variants of the candidate just typed, as `tryCandidate` tries them, for keys
@@ -492,17 +395,11 @@ class EditEnumeration {
         }
       }
     }
-    const bool besideCandidate = keepsCandidateReading();
     for (std::size_t index = 0; index < keyVariantCount_; ++index) {
       KeyVariant& variant = keyVariants_[index];
       // A variant that is no reading needs no keys.
       if (variant.typing == CandidateTyping::VariantTyping::noReading) continue;
       withAddedN(joined_, variant.at, variantText_);
-      if (besideCandidate && variant.awayFromEdit &&
-          variant.typing == CandidateTyping::VariantTyping::reading &&
-          tryBesideCandidate(variantText_, variant.reading, variant.known, cost, {})) {
-        continue;
-      }
       if (variant.typing == CandidateTyping::VariantTyping::reading) {
         const std::string_view reading =
             normalizing_->normalizedView(variant.reading, assembled_, known_, variant.known);
@@ -657,7 +554,6 @@ class EditEnumeration {
     const std::string_view reading =
         normalizing_->normalizedView(rawReading_, assembled_, known_, rawKnown_);
     assert(mixedKeys_ || isScalarText(reading));
-    keptSuffix_ = SIZE_MAX;
     tryParted(keysTried, reading, cost, shared, false);
   }
 
@@ -678,12 +574,6 @@ class EditEnumeration {
   // change is of scalar text among plain scalars of the raw reading, so a change of characters of
   // their own.
   [[gnu::noinline]] bool partMixed(std::string_view reading, const Parting& parting) {
-    if (besideCandidate_) {
-      // Its change holds a scalar that is not simple: see `tryBesideCandidate`.
-      around_ = characterChangeBetween(reading, raw_, parting.change);
-      changeHoldsOdd_ = true;
-      return false;
-    }
     const std::size_t start = parting.change.prefixBytes;
     const std::size_t stop = reading.size() - parting.change.suffixBytes;
     const std::string_view changed = slice(reading, start, stop - start);
@@ -720,8 +610,7 @@ class EditEnumeration {
   // such a letter.
   // `plain` tells that the scalars within are simple and no CR, so each is a character.
   bool readsAbout(std::string_view reading, const CharacterChange& around, bool plain) {
-    // Beside its candidate, a reading holds no letter of its own: see `tryBesideCandidate`.
-    letterAt_ = besideCandidate_ ? SIZE_MAX : loneLetterAbout(reading, around, plain);
+    letterAt_ = loneLetterAbout(reading, around, plain);
     return letterAt_ == SIZE_MAX;
   }
   [[gnu::noinline]] std::size_t loneLetterAbout(std::string_view reading,
@@ -839,10 +728,6 @@ class EditEnumeration {
       cost = costs_.samePronunciation;
     }
     plainChange_ = plainChange;
-    if (mixedKeys_) {
-      keptPrefix_ = parting.prefix;
-      keptSuffix_ = parting.change.suffixBytes;
-    }
     keep(keysTried, reading, parting, cost, shared);
   }
 
@@ -994,19 +879,6 @@ class EditEnumeration {
     SharedReading known;
   };
   std::vector<SiteReading> siteReadings_;
-  // For such keys whose raw reading is not scalar text: how many scalars that are not simple, or
-  // CRs, start before each of its bytes.
-  std::vector<std::uint32_t> oddScalarsBefore_;
-  // The bytes the reading last kept starts and ends with alike with the raw reading as it was
-  // parted, SIZE_MAX at the end when the candidate last typed was not kept; and a candidate's
-  // reading its variants are tried beside (`tryBesideCandidate`), with those bytes.
-  std::size_t keptPrefix_ = 0;
-  std::size_t keptSuffix_ = SIZE_MAX;
-  std::string candidateReading_;
-  std::size_t candidatePrefix_ = 0;
-  std::size_t candidateSuffix_ = 0;
-  // While a reading is tried beside its candidate.
-  bool besideCandidate_ = false;
   bool readingsMayHoldCR_ = true;
   static_assert(KeyEditSearch::alphabet.find('\r') == std::string_view::npos);
   // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,

@@ -46,10 +46,8 @@ inline std::size_t commonPrefix(std::string_view a, std::string_view b) {
   return at;
 }
 
-// The bytes `a` and `b` end with alike, at most `limit`. Inline wherever it stands: the parting of
-// every candidate runs it.
-[[gnu::always_inline]] inline std::size_t commonSuffix(std::string_view a, std::string_view b,
-                                                       std::size_t limit) {
+// The bytes `a` and `b` end with alike, at most `limit`.
+inline std::size_t commonSuffix(std::string_view a, std::string_view b, std::size_t limit) {
   limit = std::min({limit, a.size(), b.size()});
   std::size_t length = 0;
   if constexpr (std::endian::native == std::endian::little) {

@@ -24,6 +24,21 @@ bool sameBytes(std::string_view a, std::string_view b) {
   return scalar != 0 && isSimpleThreeByteScalar(scalar);
 }
 
+// `text::scalarBefore`, without a call where the scalar before `end` (> 0) is ASCII or a simple
+// scalar of three bytes, most of a reading.
+[[gnu::always_inline]] inline text::ScalarBefore scalarBeforeEnd(std::string_view text,
+                                                                 std::size_t end) {
+  const auto last = static_cast<unsigned char>(text[end - 1]);
+  if (last < 0x80) return {last, end - 1, true};
+  if (end >= 3) {
+    if (const char32_t scalar = threeByteScalar(text, end - 3);
+        scalar && isSimpleThreeByteScalar(scalar)) {
+      return {scalar, end - 3, true};
+    }
+  }
+  return text::scalarBefore(text, end);
+}
+
 // The characters of a text from byte `at`, where one starts, a character at a time: a simple
 // scalar of one or three bytes before another, other than CR LF, or before the end, is a
 // character of its own. Whether the scalar after a character is such is kept for the next.
@@ -238,13 +253,13 @@ std::optional<double> TypedText::gainFromBothEnds(std::string_view candidate,
         after - 1 - alikeAfter <= before + alikeBefore || end <= frontEnd) {
       return std::nullopt;
     }
-    const text::ScalarBefore last = text::scalarBefore(candidate, end);
+    const text::ScalarBefore last = scalarBeforeEnd(candidate, end);
     if (!last.wellFormed || last.start < frontEnd || !text::isSimpleScalar(last.scalar)) {
       return std::nullopt;
     }
     if (last.start > frontEnd) {
       // Characters restart between two simple scalars but CR and LF.
-      const text::ScalarBefore previous = text::scalarBefore(candidate, last.start);
+      const text::ScalarBefore previous = scalarBeforeEnd(candidate, last.start);
       if (!previous.wellFormed || !text::isSimpleScalar(previous.scalar) ||
           (previous.scalar == U'\r' && last.scalar == U'\n')) {
         return std::nullopt;
