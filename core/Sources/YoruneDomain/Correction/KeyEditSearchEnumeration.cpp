@@ -322,8 +322,8 @@ class EditEnumeration {
           letterAt, rawPrefix, made.reading, made.known);
       // The typing tells so only while the letter lies in the kana both buffers keep; most such
       // variants keep it further on, in the bytes the candidate rejoined the typed reading with.
-      if (made.typing == CandidateTyping::VariantTyping::reading && letterAt < rawReading_.size() &&
-          keepsLoneLetter(made.reading, rawReading_, letterAt)) {
+      if (made.typing == CandidateTyping::VariantTyping::reading &&
+          keepsCandidateLetter(made.reading, letterAt)) {
         made.typing = CandidateTyping::VariantTyping::noReading;
       }
     }
@@ -383,16 +383,13 @@ class EditEnumeration {
     // A letter of its own that the candidate's reading holds where it is its NFC form, which a
     // variant that shares the bytes about it holds too.
     const std::size_t letterAt = normalizing_->leftAsIs() ? letterAt_ : SIZE_MAX;
-    const std::string_view candidate = rawReading_;
     findKeyVariants(typing_, joined_, joinedShares_, keys_.size(), typedSiteOffsets_, keyVariants_,
                     keyVariantCount_);
-    if (letterAt < candidate.size()) {
-      for (std::size_t index = 0; index < keyVariantCount_; ++index) {
-        KeyVariant& variant = keyVariants_[index];
-        if (variant.typing == CandidateTyping::VariantTyping::reading &&
-            keepsLoneLetter(variant.reading, candidate, letterAt)) {
-          variant.typing = CandidateTyping::VariantTyping::noReading;
-        }
+    for (std::size_t index = 0; index < keyVariantCount_; ++index) {
+      KeyVariant& variant = keyVariants_[index];
+      if (variant.typing == CandidateTyping::VariantTyping::reading &&
+          keepsCandidateLetter(variant.reading, letterAt)) {
+        variant.typing = CandidateTyping::VariantTyping::noReading;
       }
     }
     for (std::size_t index = 0; index < keyVariantCount_; ++index) {
@@ -412,10 +409,11 @@ class EditEnumeration {
   }
 
   // Whether the raw reading `variant` holds, in its NFC form, the ASCII letter of its own at byte
-  // `letterAt` that `candidate`, its own NFC form, holds: both start with the same bytes as far as
-  // `loneLetterBytesEnd` tells.
-  static bool keepsLoneLetter(std::string_view variant, std::string_view candidate,
-                              std::size_t letterAt) {
+  // `letterAt` (SIZE_MAX for none) that the candidate just typed holds in its raw reading, its own
+  // NFC form: both start with the same bytes as far as `loneLetterBytesEnd` tells.
+  bool keepsCandidateLetter(std::string_view variant, std::size_t letterAt) const {
+    const std::string_view candidate = rawReading_;
+    if (letterAt >= candidate.size()) return false;
     const std::size_t end = loneLetterBytesEnd(candidate, letterAt, candidate.size());
     return end != 0 && commonPrefix(variant, candidate) >= end;
   }
@@ -469,8 +467,8 @@ class EditEnumeration {
       if (variantSites_[index].base == 0) continue;
       const auto found =
           typing_.typesMixedKeys()
-              ? mixedVariantReading(variantSites_[index].at, variantSites_[index].base,
-                                    made.reading, made.known)
+              ? mixedSiteVariantReading(variantSites_[index].at, variantSites_[index].base,
+                                        made.reading, made.known)
               : typing_.variantReading(joined_, variantSites_[index].at + 1,
                                        variantSites_[index].base, letterAt, made.reading,
                                        &made.known);
@@ -484,10 +482,8 @@ class EditEnumeration {
   // `deriveVariants` of a typed keys' site for ASCII keys that do not all stand alone (a CR before
   // an LF): such a typing rejoins only where characters restart, and its variants follow from it
   // as those of keys outside ASCII do, before the edit or after it.
-  [[gnu::noinline]] CandidateTyping::VariantTyping mixedVariantReading(std::size_t at,
-                                                                       std::size_t base,
-                                                                       std::string& reading,
-                                                                       SharedReading& known) const {
+  [[gnu::noinline]] CandidateTyping::VariantTyping mixedSiteVariantReading(
+      std::size_t at, std::size_t base, std::string& reading, SharedReading& known) const {
     if (at < joinedShares_.prefix) {
       return typing_.mixedPrefixVariantReading(joined_, at + 1, base, reading, known);
     }
