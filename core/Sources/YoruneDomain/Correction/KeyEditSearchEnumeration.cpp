@@ -581,13 +581,12 @@ class EditEnumeration {
     const std::size_t odd = normalizing_->oddScalarAt();
     const bool knownOdd = odd >= start && odd < stop;
     changeHoldsOdd_ = knownOdd;
-    const bool plain =
-        !knownOdd &&
-        (rawIsScalarText_ ||
-         (plainTyped_ &&
-          plainTyped_->plainAround(start, raw_.size() - parting.change.suffixBytes, 1))) &&
-        (knownSimple ? !readingsMayHoldCR_ || changed.find('\r') == std::string_view::npos
-                     : isSimpleScalarStretch(changed));
+    const bool plain = !knownOdd &&
+                       (rawIsScalarText_ ||
+                        (plainTyped_ && plainTyped_->plainAround(
+                                            start, raw_.size() - parting.change.suffixBytes, 1))) &&
+                       (!readingsMayHoldCR_ || changed.find('\r') == std::string_view::npos) &&
+                       (knownSimple || isSimpleStretch(changed));
     around_ = plain ? CharacterChange{start, stop}
                     : characterChangeBetween(reading, raw_, parting.change);
     return plain;

@@ -162,6 +162,7 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
   // themselves, ranked) or as its lowercase (a reading), and lowercasing can turn a sign that NFC
   // replaces into a simple letter (U+212A KELVIN SIGN into "k"), so both forms of each key are
   // looked at besides the text.
+  readingsStayNFC_ = rawIsNFC_;
   const auto addLeads = [&](std::string_view text) {
     for (std::size_t offset = 0; offset < text.size();) {
       const std::size_t start = offset;
@@ -171,6 +172,7 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
         continue;
       }
       if (text::isSimpleScalar(text::decodeScalar(text, offset))) continue;
+      if (!text::isAllInert(slice(text, start, offset - start))) readingsStayNFC_ = false;
       if (!startsSimpleScalars(lead)) {
         if (markLeads_.find(lead) == std::string::npos) markLeads_ += lead;
       } else if (const std::string_view mark = slice(text, start, offset - start);
@@ -268,6 +270,16 @@ std::string_view NormalizedReadings::normalizedView(std::string_view reading, st
 std::string_view NormalizedReadings::normalizedView(std::string& owned, std::string& into,
                                                     SharedReading& known, SharedReading rawKnown) {
   const std::string_view reading = owned;
+  if (readingsStayNFC_) {
+    // The typed raw reading is its own NFC form too.
+    assert(text::nfc(reading) == reading);
+    known = rawKnown;
+    rawPrefix_ = rawKnown.prefix;
+    changedSimply_ = false;
+    leftAsIs_ = true;
+    oddAt_ = SIZE_MAX;
+    return reading;
+  }
   const std::string_view typed = raw_;
   assert(rawKnown.prefix <= std::min(reading.size(), typed.size()) &&
          reading.substr(0, rawKnown.prefix) == typed.substr(0, rawKnown.prefix));

@@ -84,7 +84,8 @@ class NormalizedReadings {
   // Where the form `normalizedView` gave last, left as it was, holds a scalar that is not simple
   // between the bytes its `known` leaves; SIZE_MAX where it holds none or is not known.
   std::size_t oddScalarAt() const { return oddAt_; }
-  // The bytes the reading `normalizedView` normalized last starts with alike with `raw()`.
+  // Bytes the reading `normalizedView` normalized last starts with alike with `raw()`: all of
+  // them, but for a reading known to be its own NFC form, whose caller told what it knew.
   std::size_t rawPrefix() const { return rawPrefix_; }
 
  private:
@@ -146,6 +147,10 @@ class NormalizedReadings {
   std::string raw_;
   std::string nfc_;
   bool rawIsNFC_ = false;
+  // Whether every scalar of the text and the keys that is not simple is inert under NFC (a
+  // pictograph, a joiner, a variation selector, a prepended mark): NFC then combines nothing with
+  // them, and every reading, of such scalars and of simple ones, is its own NFC form.
+  bool readingsStayNFC_ = false;
   // The typed raw reading and its NFC form are alike but for the raw bytes from `rawDiffers_` up
   // to `rawDiffersEnd_`, which NFC makes those of `nfc_` from `rawDiffers_` up to `nfcDiffersEnd_`.
   std::size_t rawDiffers_ = 0;

@@ -267,6 +267,10 @@ std::string nfc(std::string_view text);
 /// UTF-8, which `nfc` changes.
 bool isNFC(std::string_view text);
 
+/// True when `text` is well-formed UTF-8 of scalars each inert under NFC: unchanged by it and
+/// combining with nothing before or after, so that the text is in NFC.
+bool isAllInert(std::string_view text);
+
 /// True when the texts are canonically equivalent.
 bool canonicallyEqual(std::string_view a, std::string_view b);
 

@@ -124,8 +124,6 @@ std::string nfc(std::string_view text) {
   return result;
 }
 
-// Whether `text` is valid UTF-8 of scalars each inert under NFC: unchanged by it and combining
-// with nothing before or after, so that the text is in NFC.
 bool isAllInert(std::string_view text) {
   const icu::Normalizer2& normalizer = nfcNormalizer();
   const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
