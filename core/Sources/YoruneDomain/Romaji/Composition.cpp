@@ -484,6 +484,16 @@ void Composition::mergeSymbolSequence() {
   if (!pending_.empty() || kana_.empty()) return;
   // Most keys end the kana with a scalar no form ends with; then the window is not looked at.
   if (kanaEnd_ != 0 && !symbolSequences_->mayEndWith(kanaEnd_)) return;
+  if (kanaEnd_ == 0) {
+    // Nor where they end with a scalar that is not simple but that NFC leaves as it is and
+    // combines with nothing (a pictograph, a joiner): it ends the NFC form of the kana too, and so
+    // that of any form they end with.
+    const text::ScalarBefore last = text::scalarBefore(kana_, kana_.size());
+    if (last.wellFormed && !symbolSequences_->mayEndWith(last.scalar) &&
+        text::isAllInert(std::string_view(kana_).substr(last.start))) {
+      return;
+    }
+  }
   const std::int64_t longest = symbolSequences_->longestFormLength();
   if (longest == 0) return;
   // Only the last characters can end with a form.

@@ -708,10 +708,12 @@ void appendCounted(std::string& text, std::int64_t& count, std::string_view adde
   }
   const ScalarBefore last = scalarBefore(text, text.size());
   const std::size_t firstLength = detail::simpleLength(added, 0);
-  if (last.wellFormed && isSimpleScalar(last.scalar) && firstLength != 0 &&
-      !(last.scalar == '\r' && added.front() == '\n')) {
-    // A boundary lies between them, so the added characters stand on their own; most additions
-    // are one key or one kana, and a lone simple scalar is one character.
+  if (last.wellFormed && firstLength != 0 &&
+      (isSimpleScalar(last.scalar) ? !(last.scalar == '\r' && added.front() == '\n')
+                                   : !joinsSimpleScalar(last.scalar))) {
+    // A boundary lies between them (a simple scalar starts a character after any scalar but one
+    // that joins it), so the added characters stand on their own; most additions are one key or
+    // one kana, and a lone simple scalar is one character.
     text.append(added);
     count += firstLength == added.size() ? 1 : text::count(added);
     return;
