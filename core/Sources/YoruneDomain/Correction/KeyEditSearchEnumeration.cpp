@@ -315,16 +315,26 @@ class EditEnumeration {
     // of these variants keep.
     const std::size_t letterAt = normalizing_->leftAsIs() ? letterAt_ : SIZE_MAX;
     const std::size_t rawPrefix = normalizing_->rawPrefix();
+    // Where every reading is its own NFC form, a candidate that holds no letter of its own is what
+    // each such variant is up to where characters restart before its site: only the variant's
+    // characters from there to where it rejoins the typed reading's are looked at again.
+    const bool candidateReads = holdsNoLoneLetter_ && normalizing_->readingsStayNFC();
+    const std::size_t candidatePrefix = partedPrefix_;
     for (std::size_t after = firstAfter; after < typedKeySites_.size(); ++after) {
       SiteReading& made = siteReadings_[after];
       made.typing = typing_.mixedVariantReading(
           joined_, joined_.size() - (keys_.size() - offsets_[typedKeySites_[after] + 1]), after + 1,
-          letterAt, rawPrefix, made.reading, made.known);
+          letterAt, rawPrefix, made.reading, made.known, made.sharedWithCandidate);
       // The typing tells so only while the letter lies in the kana both buffers keep; most such
       // variants keep it further on, in the bytes the candidate rejoined the typed reading with.
       if (made.typing == CandidateTyping::VariantTyping::reading &&
           keepsCandidateLetter(made.reading, letterAt)) {
         made.typing = CandidateTyping::VariantTyping::noReading;
+      }
+      made.restart = kNoRestart;
+      if (candidateReads && made.typing == CandidateTyping::VariantTyping::reading) {
+        made.restart = restartBefore(made.reading, rawReading_, made.sharedWithCandidate);
+        made.prefix = std::min(candidatePrefix, made.restart);
       }
     }
     // So do those of the sites before where its typing began, its keys there being the typed ones.
@@ -334,6 +344,7 @@ class EditEnumeration {
       SiteReading& made = siteReadings_[site];
       made.typing = typing_.mixedPrefixVariantReading(joined_, offsets_[typedKeySites_[site] + 1],
                                                       site + 1, made.reading, made.known);
+      made.restart = kNoRestart;
     }
     const auto tryReading = [&](std::size_t site, std::size_t byte) {
       assert(normalizing_);
@@ -341,9 +352,14 @@ class EditEnumeration {
       const SharedKeys shared{std::min(joinedShares_.prefix, byte),
                               std::min(joinedShares_.suffix, joined_.size() - byte)};
       letterAt_ = SIZE_MAX;
-      const std::string_view reading = normalizing_->normalizedView(
-          siteReadings_[site].reading, assembled_, known_, siteReadings_[site].known);
+      SiteReading& made = siteReadings_[site];
+      const std::string_view reading =
+          normalizing_->normalizedView(made.reading, assembled_, known_, made.known);
       // The site is the typed keys' and away from the edit: see `tryVariants`.
+      if (made.restart != kNoRestart) {
+        known_.prefix = std::max(known_.prefix, made.prefix);
+        return tryVariantFrom(variantText_, reading, cost, shared, made.restart);
+      }
       tryParted(variantText_, reading, cost, shared, true);
     };
     std::size_t site = 0;
@@ -406,6 +422,49 @@ class EditEnumeration {
         tryKeys(variantText_, cost);
       }
     }
+  }
+
+  static constexpr std::size_t kNoRestart = SIZE_MAX;
+
+  // The last place where characters restart in both `variant` and `candidate` among the bytes
+  // both start with, of which they are known to share `shared`; kNoRestart for none but the start.
+  static std::size_t restartBefore(std::string_view variant, std::string_view candidate,
+                                   std::size_t shared) {
+    assert(shared <= std::min(variant.size(), candidate.size()) &&
+           variant.substr(0, shared) == candidate.substr(0, shared));
+    std::size_t at = shared + commonPrefix(slice(variant, shared, variant.size() - shared),
+                                           slice(candidate, shared, candidate.size() - shared));
+    for (; at > 0; --at) {
+      if (restartsAt(variant, at) && restartsAt(candidate, at)) return at;
+    }
+    return kNoRestart;
+  }
+
+  // `tryParted` of a variant after the edit, its own NFC form, whose characters are the candidate
+  // just tried before byte `restart`, where they restart in both: the candidate held no ASCII
+  // letter of its own, so the variant holds one only from there on, where its characters are
+  // the raw reading's, moved, from the first place where they restart in both after its change.
+  // It never sounds like the typed reading (see `tryVariants`).
+  [[gnu::noinline]] void tryVariantFrom(std::string_view keysTried, std::string_view reading,
+                                        double cost, SharedKeys shared, std::size_t restart) {
+    letterAt_ = SIZE_MAX;
+    if (reading.empty() || (isASCIILetterByte(reading.back()) && endsInLoneLetter(reading))) return;
+    const Parting parting = partingBetween(reading, raw_, known_.prefix, known_.suffix);
+    const std::size_t shift = raw_.size() - reading.size();
+    std::size_t to = std::max(reading.size() - parting.change.suffixBytes, restart);
+    while (to < reading.size() && !(restartsAt(reading, to) && restartsAt(raw_, to + shift))) ++to;
+    const bool loneLetter = std::lower_bound(typedLoneLetters_.begin(), typedLoneLetters_.end(),
+                                             to + shift) != typedLoneLetters_.end() ||
+                            loneLetterWithin(reading, {restart, to}) != SIZE_MAX;
+    assert(loneLetter ==
+           (letterIn(reading, parting).has_value() &&
+            loneLetterAbout(reading, characterChangeBetween(reading, raw_, parting.change),
+                            false) != SIZE_MAX));
+    if (loneLetter) return;
+    if (typed_ && parting.prefix == raw_.size() && reading.size() == raw_.size()) return;
+    changeHoldsOdd_ = false;
+    plainChange_ = false;
+    keep(keysTried, reading, parting, cost, shared, nullptr);
   }
 
   // Whether the raw reading `variant` holds, in its NFC form, the ASCII letter of its own at byte
@@ -487,8 +546,9 @@ class EditEnumeration {
     if (at < joinedShares_.prefix) {
       return typing_.mixedPrefixVariantReading(joined_, at + 1, base, reading, known);
     }
+    std::size_t sharedWithCandidate = 0;
     return typing_.mixedVariantReading(joined_, at + 1, base, SIZE_MAX, known_.prefix, reading,
-                                       known);
+                                       known, sharedWithCandidate);
   }
 
   // Tries each variant of `joined_` at `cost`: from its derived reading when it has one, by typing
@@ -682,6 +742,7 @@ class EditEnumeration {
   [[gnu::noinline]] void tryParted(std::string_view keysTried, std::string_view reading,
                                    double cost, SharedKeys shared, bool soundsApart) {
     letterAt_ = SIZE_MAX;
+    holdsNoLoneLetter_ = false;
     // A letter at the end is a character of its own, unless keys that do not stand alone put a
     // prepended mark before it.
     if (reading.empty() ||
@@ -704,6 +765,7 @@ class EditEnumeration {
       return;
     }
     const Parting parting = partingBetween(reading, raw_, known_.prefix, known_.suffix);
+    partedPrefix_ = parting.prefix;
     const bool plainChange = mixedKeys_ && partMixed(reading, parting);
     if (!lettersSought) {
       if (const std::optional<std::size_t> letter = letterIn(reading, parting);
@@ -713,6 +775,7 @@ class EditEnumeration {
         return;
       }
     }
+    holdsNoLoneLetter_ = true;
     if (typed_ && parting.prefix == raw_.size() && reading.size() == raw_.size()) return;
     if (!soundsApart && typedPronunciation_ && cost > costs_.samePronunciation &&
         reading.size() == typed_->size() &&
@@ -723,23 +786,24 @@ class EditEnumeration {
       cost = costs_.samePronunciation;
     }
     plainChange_ = plainChange;
-    keep(keysTried, reading, parting, cost, shared);
+    keep(keysTried, reading, parting, cost, shared, mixedKeys_ ? &around_ : nullptr);
   }
 
   // Storing a candidate: keeps `keysTried` at `cost` for `reading`, which parts from the raw
-  // reading at `parting`, unless an edit kept for it costs no more.
+  // reading at `parting`, unless an edit kept for it costs no more. `around`, when given, is where
+  // the characters of the two may differ.
   void keep(std::string_view keysTried, std::string_view reading, const Parting& parting,
-            double cost, SharedKeys shared) {
+            double cost, SharedKeys shared, const CharacterChange* around) {
     const std::size_t found = byReading_.findOrAddHashed(
         FoundEdits::hashOf(reading, parting), results_.size(),
         [&](std::size_t index) { return results_.hasReading(index, reading, parting); });
     if (found == results_.size()) {
       double gain = 0.0;
-      if (gains_ && mixedKeys_ && changeHoldsOdd_) {
-        gain = gains_->gainOfOtherText(reading, kRankingWindow, *plausibility_, around_);
+      if (gains_ && around && changeHoldsOdd_) {
+        gain = gains_->gainOfOtherText(reading, kRankingWindow, *plausibility_, *around);
       } else if (gains_) {
         gain = gains_->gainOf(reading, parting.change, kRankingWindow, *plausibility_,
-                              scalarReadings_ || plainChange_, mixedKeys_ ? &around_ : nullptr);
+                              scalarReadings_ || plainChange_, around);
       }
       results_.add(keysTried, reading, parting, cost, gain, shared);
     } else if (results_.cost(found) > cost) {
@@ -872,6 +936,12 @@ class EditEnumeration {
     std::string reading;
     // What the reading is known to share with the typed keys' raw reading.
     SharedReading known;
+    // Bytes it starts with alike with the candidate's reading; and, where that held no letter of
+    // its own, the last place before them where characters restart in both (kNoRestart where
+    // that is not known), and bytes it starts with alike with the raw reading.
+    std::size_t sharedWithCandidate = 0;
+    std::size_t restart = kNoRestart;
+    std::size_t prefix = 0;
   };
   std::vector<SiteReading> siteReadings_;
   bool readingsMayHoldCR_ = true;
@@ -879,6 +949,10 @@ class EditEnumeration {
   // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,
   // holds one (SIZE_MAX when unknown or when it is a reading).
   std::size_t letterAt_ = SIZE_MAX;
+  // Whether the reading `tryParted` checked last holds no ASCII letter that is a character of its
+  // own, and the bytes it starts with alike with the raw reading.
+  bool holdsNoLoneLetter_ = false;
+  std::size_t partedPrefix_ = 0;
 };
 
 }  // namespace

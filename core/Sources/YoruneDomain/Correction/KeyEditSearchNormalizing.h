@@ -79,6 +79,8 @@ class NormalizedReadings {
   // Whether the form `normalizedView` gave last is simple text between the bytes its `known`
   // leaves, where it differs from `typed()`.
   bool changedSimply() const { return changedSimply_; }
+  // Whether every reading is its own NFC form.
+  bool readingsStayNFC() const { return readingsStayNFC_; }
   // Whether the form `normalizedView` gave last is the reading it was given, left as it was.
   bool leftAsIs() const { return leftAsIs_; }
   // Where the form `normalizedView` gave last, left as it was, holds a scalar that is not simple

@@ -211,6 +211,21 @@ double TypedText::gainAbout(std::string_view candidate, const CharacterChange& a
       [&](std::size_t index) { return starts[index]; }, window, plausibility);
 }
 
+bool TypedText::endsAmongPlainScalars(std::string_view candidate, const Change& change,
+                                      std::size_t reach) const {
+  const std::size_t from = change.prefixBytes;
+  const std::size_t changedEnd = candidate.size() - change.suffixBytes;
+  const std::size_t typedEnd = text_.size() - change.suffixBytes;
+  if (!plain_->plainAround(from, from, reach) || !plain_->plainAround(typedEnd, typedEnd, reach)) {
+    return false;
+  }
+  // A plain scalar is neither CR nor LF, so a simple one beside it never joins it.
+  if (from == changedEnd) return true;
+  const text::ScalarBefore last = scalarBeforeEnd(candidate, changedEnd);
+  return simpleScalarAt(candidate, from) && last.wellFormed && last.start >= from &&
+         text::isSimpleScalar(last.scalar);
+}
+
 std::optional<double> TypedText::gainFromBothEnds(std::string_view candidate,
                                                   const CharacterChange& around,
                                                   std::int64_t window,

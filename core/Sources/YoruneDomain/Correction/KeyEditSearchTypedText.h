@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -166,15 +167,23 @@ class TypedText {
     const std::size_t typedEnd = text_.size() - change.suffixBytes;
     if (!isScalarText_ && window >= 0 && plain_) {
       // About a change among plain scalars, each scalar of the window is a character, as in
-      // scalar text; elsewhere the characters are found.
-      if (!plain_->plainAround(change.prefixBytes, typedEnd,
-                               static_cast<std::size_t>(window) + 1) ||
-          (!changesScalarText &&
-           !isScalarText(candidate.substr(change.prefixBytes, changedEnd - change.prefixBytes)))) {
+      // scalar text; so is each about a change that holds others, a mark or a pictograph say,
+      // when it starts and ends among plain ones (see `endsAmongPlainScalars`). Elsewhere the
+      // characters are found.
+      const auto reach = static_cast<std::size_t>(window) + 1;
+      const bool plainChange = plain_->plainAround(change.prefixBytes, typedEnd, reach);
+      if (plainChange
+              ? !changesScalarText && !isScalarText(candidate.substr(
+                                          change.prefixBytes, changedEnd - change.prefixBytes))
+              : !endsAmongPlainScalars(candidate, change, reach)) {
         return gainAbout(candidate,
                          around ? *around : characterChangeBetween(candidate, text_, change),
                          window, plausibility);
       }
+      assert(plainChange ||
+             scalarGainOf(candidate, change, window, plausibility, *plain_) ==
+                 gainAbout(candidate, characterChangeBetween(candidate, text_, change), window,
+                           plausibility));
       return scalarGainOf(candidate, change, window, plausibility, *plain_);
     }
     // A negative window ends inside the changed part of each text, whose character starts this
@@ -239,6 +248,12 @@ class TypedText {
   // those between are found.
   double gainAbout(std::string_view candidate, const CharacterChange& around, std::int64_t window,
                    KeyEditSearch::Plausibility plausibility) const;
+  // True when the scalars `reach` each side of both ends of `change` in the typed text are plain,
+  // and the candidate's changed scalars start and end with simple ones: characters restart at
+  // both ends in both texts, and the scalars about them are characters, which is all the window
+  // of a local gain depends on, whatever the change holds between.
+  [[gnu::noinline]] bool endsAmongPlainScalars(std::string_view candidate, const Change& change,
+                                               std::size_t reach) const;
   // `gainAbout` of a long change from the characters at each end of it: those between matter only
   // by their number, which decides no window once the characters alike at each end, and the first
   // unlike at each end, lie apart. Found back from the change's end, a scalar is a character of
