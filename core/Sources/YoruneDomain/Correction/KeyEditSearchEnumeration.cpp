@@ -358,7 +358,7 @@ class EditEnumeration {
       // The site is the typed keys' and away from the edit: see `tryVariants`.
       if (made.restart != kNoRestart) {
         known_.prefix = std::max(known_.prefix, made.prefix);
-        return tryVariantFrom(variantText_, reading, cost, shared, made.restart);
+        return tryParted(variantText_, reading, cost, shared, true, made.restart);
       }
       tryParted(variantText_, reading, cost, shared, true);
     };
@@ -440,16 +440,14 @@ class EditEnumeration {
     return kNoRestart;
   }
 
-  // `tryParted` of a variant after the edit, its own NFC form, whose characters are the candidate
-  // just tried before byte `restart`, where they restart in both: the candidate held no ASCII
-  // letter of its own, so the variant holds one only from there on, where its characters are
+  // For `tryParted` of a variant after the edit, its own NFC form, whose characters are the
+  // candidate just tried before byte `restart`, where they restart in both: whether it holds no
+  // ASCII letter of its own, with `parting` set to where it parts from the raw reading. The
+  // candidate held none, so the variant holds one only from there on, where its characters are
   // the raw reading's, moved, from the first place where they restart in both after its change.
-  // It never sounds like the typed reading (see `tryVariants`).
-  [[gnu::noinline]] void tryVariantFrom(std::string_view keysTried, std::string_view reading,
-                                        double cost, SharedKeys shared, std::size_t restart) {
-    letterAt_ = SIZE_MAX;
-    if (reading.empty() || (isASCIILetterByte(reading.back()) && endsInLoneLetter(reading))) return;
-    const Parting parting = partingBetween(reading, raw_, known_.prefix, known_.suffix);
+  [[gnu::noinline]] bool variantReadsFrom(std::string_view reading, std::size_t restart,
+                                          Parting& parting) const {
+    parting = partingBetween(reading, raw_, known_.prefix, known_.suffix);
     const std::size_t shift = raw_.size() - reading.size();
     std::size_t to = std::max(reading.size() - parting.change.suffixBytes, restart);
     while (to < reading.size() && !(restartsAt(reading, to) && restartsAt(raw_, to + shift))) ++to;
@@ -460,11 +458,7 @@ class EditEnumeration {
            (letterIn(reading, parting).has_value() &&
             loneLetterAbout(reading, characterChangeBetween(reading, raw_, parting.change),
                             false) != SIZE_MAX));
-    if (loneLetter) return;
-    if (typed_ && parting.prefix == raw_.size() && reading.size() == raw_.size()) return;
-    changeHoldsOdd_ = false;
-    plainChange_ = false;
-    keep(keysTried, reading, parting, cost, shared, nullptr);
+    return !loneLetter;
   }
 
   // Whether the raw reading `variant` holds, in its NFC form, the ASCII letter of its own at byte
@@ -738,9 +732,11 @@ class EditEnumeration {
   // The checks on a candidate's reading, which `known_` says what it shares with the raw reading
   // of: drops it when it is no reading or the typed reading itself, lowers its cost when it sounds
   // like the typed reading, and keeps it. `soundsApart` tells, when true, that the reading is
-  // known not to sound like the typed one.
+  // known not to sound like the typed one; `restart`, when given, that it is a variant after the
+  // edit told from its candidate (see `variantReadsFrom`).
   [[gnu::noinline]] void tryParted(std::string_view keysTried, std::string_view reading,
-                                   double cost, SharedKeys shared, bool soundsApart) {
+                                   double cost, SharedKeys shared, bool soundsApart,
+                                   std::size_t restart = kNoRestart) {
     letterAt_ = SIZE_MAX;
     holdsNoLoneLetter_ = false;
     // A letter at the end is a character of its own, unless keys that do not stand alone put a
@@ -749,30 +745,38 @@ class EditEnumeration {
         (isASCIILetterByte(reading.back()) && (!mixedKeys_ || endsInLoneLetter(reading)))) {
       return;
     }
-    // Where every scalar is a character, a letter is one of its own. When the typed reading holds
-    // none, any letter lies among the bytes the typing may have changed, and is the first letter
-    // of the changed stretch: most readings that hold one are dropped before they are parted.
-    const bool lettersSought = scalarReadings_ && firstLetter_ == raw_.size();
-    if (lettersSought) {
-      if (const std::optional<std::size_t> letter =
-              letterBetween(reading, known_.prefix, known_.suffix)) {
-        letterAt_ = *letter;
+    Parting parting;
+    bool plainChange = false;
+    if (restart != kNoRestart) {
+      if (!variantReadsFrom(reading, restart, parting)) return;
+      changeHoldsOdd_ = false;
+    } else {
+      // Where every scalar is a character, a letter is one of its own. When the typed reading
+      // holds none, any letter lies among the bytes the typing may have changed, and is the first
+      // letter of the changed stretch: most readings that hold one are dropped before they are
+      // parted.
+      const bool lettersSought = scalarReadings_ && firstLetter_ == raw_.size();
+      if (lettersSought) {
+        if (const std::optional<std::size_t> letter =
+                letterBetween(reading, known_.prefix, known_.suffix)) {
+          letterAt_ = *letter;
+          return;
+        }
+      } else if (scalarReadings_ && keepsTypedLetter(known_.prefix, known_.suffix)) {
+        // It keeps a letter of the typed reading.
+        letterAt_ = reading.size();
         return;
       }
-    } else if (scalarReadings_ && keepsTypedLetter(known_.prefix, known_.suffix)) {
-      // It keeps a letter of the typed reading.
-      letterAt_ = reading.size();
-      return;
-    }
-    const Parting parting = partingBetween(reading, raw_, known_.prefix, known_.suffix);
-    partedPrefix_ = parting.prefix;
-    const bool plainChange = mixedKeys_ && partMixed(reading, parting);
-    if (!lettersSought) {
-      if (const std::optional<std::size_t> letter = letterIn(reading, parting);
-          letter && (scalarReadings_ || !(mixedKeys_ ? readsAbout(reading, around_, plainChange)
-                                                     : isReading(reading)))) {
-        if (scalarReadings_) letterAt_ = *letter;
-        return;
+      parting = partingBetween(reading, raw_, known_.prefix, known_.suffix);
+      partedPrefix_ = parting.prefix;
+      plainChange = mixedKeys_ && partMixed(reading, parting);
+      if (!lettersSought) {
+        if (const std::optional<std::size_t> letter = letterIn(reading, parting);
+            letter && (scalarReadings_ || !(mixedKeys_ ? readsAbout(reading, around_, plainChange)
+                                                       : isReading(reading)))) {
+          if (scalarReadings_) letterAt_ = *letter;
+          return;
+        }
       }
     }
     holdsNoLoneLetter_ = true;
@@ -786,7 +790,8 @@ class EditEnumeration {
       cost = costs_.samePronunciation;
     }
     plainChange_ = plainChange;
-    keep(keysTried, reading, parting, cost, shared, mixedKeys_ ? &around_ : nullptr);
+    keep(keysTried, reading, parting, cost, shared,
+         mixedKeys_ && restart == kNoRestart ? &around_ : nullptr);
   }
 
   // Storing a candidate: keeps `keysTried` at `cost` for `reading`, which parts from the raw
