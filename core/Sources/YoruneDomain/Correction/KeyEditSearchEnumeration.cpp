@@ -317,9 +317,13 @@ class EditEnumeration {
     const std::size_t rawPrefix = normalizing_->rawPrefix();
     // Where every reading is its own NFC form, a candidate that holds no letter of its own is what
     // each such variant is up to where characters restart before its site: only the variant's
-    // characters from there to where it rejoins the typed reading's are looked at again.
-    const bool candidateReads = holdsNoLoneLetter_ && normalizing_->readingsStayNFC();
+    // characters from there to where it rejoins the typed reading's are looked at again. That pays
+    // where the typed reading holds scalars that are no characters of their own between the
+    // candidate's change and the site, which the variant's change then spans.
+    const bool candidateReads =
+        holdsNoLoneLetter_ && normalizing_->readingsStayNFC() && plainTyped_;
     const std::size_t candidatePrefix = partedPrefix_;
+    const std::size_t candidateChange = partedChange_;
     for (std::size_t after = firstAfter; after < typedKeySites_.size(); ++after) {
       SiteReading& made = siteReadings_[after];
       made.typing = typing_.mixedVariantReading(
@@ -333,8 +337,13 @@ class EditEnumeration {
       }
       made.restart = kNoRestart;
       if (candidateReads && made.typing == CandidateTyping::VariantTyping::reading) {
-        made.restart = restartBefore(made.reading, rawReading_, made.sharedWithCandidate);
-        made.prefix = std::min(candidatePrefix, made.restart);
+        std::size_t rejoined = raw_.size() - std::min(made.known.suffix, raw_.size());
+        while (rejoined > candidateChange && isContinuationByte(raw_[rejoined])) --rejoined;
+        if (rejoined >= candidateChange &&
+            !plainTyped_->plainAround(candidateChange, rejoined, 1)) {
+          made.restart = restartBefore(made.reading, rawReading_, made.sharedWithCandidate);
+          made.prefix = std::min(candidatePrefix, made.restart);
+        }
       }
     }
     // So do those of the sites before where its typing began, its keys there being the typed ones.
@@ -635,12 +644,14 @@ class EditEnumeration {
     const std::size_t odd = normalizing_->oddScalarAt();
     const bool knownOdd = odd >= start && odd < stop;
     changeHoldsOdd_ = knownOdd;
-    const bool plain = !knownOdd &&
-                       (rawIsScalarText_ ||
-                        (plainTyped_ && plainTyped_->plainAround(
-                                            start, raw_.size() - parting.change.suffixBytes, 1))) &&
-                       (!readingsMayHoldCR_ || changed.find('\r') == std::string_view::npos) &&
-                       (knownSimple || isSimpleStretch(changed));
+    const bool plain =
+        !knownOdd &&
+        (rawIsScalarText_ ||
+         (plainTyped_ &&
+          plainTyped_->plainAround(start, raw_.size() - parting.change.suffixBytes, 1))) &&
+        (!readingsMayHoldCR_ || changed.find('\r') == std::string_view::npos) &&
+        (knownSimple || (normalizing_->readingsStayNFC() ? !normalizing_->holdsOddScalar(changed)
+                                                         : isSimpleStretch(changed)));
     around_ = plain ? CharacterChange{start, stop}
                     : characterChangeBetween(reading, raw_, parting.change);
     return plain;
@@ -769,6 +780,7 @@ class EditEnumeration {
       }
       parting = partingBetween(reading, raw_, known_.prefix, known_.suffix);
       partedPrefix_ = parting.prefix;
+      partedChange_ = parting.change.prefixBytes;
       plainChange = mixedKeys_ && partMixed(reading, parting);
       if (!lettersSought) {
         if (const std::optional<std::size_t> letter = letterIn(reading, parting);
@@ -955,9 +967,10 @@ class EditEnumeration {
   // holds one (SIZE_MAX when unknown or when it is a reading).
   std::size_t letterAt_ = SIZE_MAX;
   // Whether the reading `tryParted` checked last holds no ASCII letter that is a character of its
-  // own, and the bytes it starts with alike with the raw reading.
+  // own, and the bytes it starts with alike with the raw reading, all and up to its change.
   bool holdsNoLoneLetter_ = false;
   std::size_t partedPrefix_ = 0;
+  std::size_t partedChange_ = 0;
 };
 
 }  // namespace

@@ -81,6 +81,10 @@ class NormalizedReadings {
   bool changedSimply() const { return changedSimply_; }
   // Whether every reading is its own NFC form.
   bool readingsStayNFC() const { return readingsStayNFC_; }
+  // Whether a stretch of a reading holds a scalar that is not simple, found by its lead bytes.
+  bool holdsOddScalar(std::string_view stretch) const {
+    return nextOddScalar(stretch, 0) != std::string_view::npos;
+  }
   // Whether the form `normalizedView` gave last is the reading it was given, left as it was.
   bool leftAsIs() const { return leftAsIs_; }
   // Where the form `normalizedView` gave last, left as it was, holds a scalar that is not simple
