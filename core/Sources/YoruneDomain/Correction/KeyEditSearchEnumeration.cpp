@@ -338,7 +338,10 @@ class EditEnumeration {
       made.restart = kNoRestart;
       if (candidateReads && made.typing == CandidateTyping::VariantTyping::reading) {
         std::size_t rejoined = raw_.size() - std::min(made.known.suffix, raw_.size());
-        while (rejoined > candidateChange && isContinuationByte(raw_[rejoined])) --rejoined;
+        while (rejoined > candidateChange && rejoined < raw_.size() &&
+               isContinuationByte(raw_[rejoined])) {
+          --rejoined;
+        }
         if (rejoined >= candidateChange &&
             !plainTyped_->plainAround(candidateChange, rejoined, 1)) {
           made.restart = restartBefore(made.reading, rawReading_, made.sharedWithCandidate);
