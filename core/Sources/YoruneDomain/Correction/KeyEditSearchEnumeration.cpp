@@ -320,10 +320,8 @@ class EditEnumeration {
     // characters from there to where it rejoins the typed reading's are looked at again. That pays
     // where the typed reading holds scalars that are no characters of their own between the
     // candidate's change and the site, which the variant's change then spans.
-    const bool candidateReads =
-        holdsNoLoneLetter_ && normalizing_->readingsStayNFC() && plainTyped_;
+    const bool candidateReads = readsFromCandidate();
     const std::size_t candidatePrefix = partedPrefix_;
-    const std::size_t candidateChange = partedChange_;
     for (std::size_t after = firstAfter; after < typedKeySites_.size(); ++after) {
       SiteReading& made = siteReadings_[after];
       made.typing = typing_.mixedVariantReading(
@@ -337,16 +335,8 @@ class EditEnumeration {
       }
       made.restart = kNoRestart;
       if (candidateReads && made.typing == CandidateTyping::VariantTyping::reading) {
-        std::size_t rejoined = raw_.size() - std::min(made.known.suffix, raw_.size());
-        while (rejoined > candidateChange && rejoined < raw_.size() &&
-               isContinuationByte(raw_[rejoined])) {
-          --rejoined;
-        }
-        if (rejoined >= candidateChange &&
-            !plainTyped_->plainAround(candidateChange, rejoined, 1)) {
-          made.restart = restartBefore(made.reading, rawReading_, made.sharedWithCandidate);
-          made.prefix = std::min(candidatePrefix, made.restart);
-        }
+        made.restart = restartFromCandidate(made.reading, made.known, made.sharedWithCandidate);
+        made.prefix = std::min(candidatePrefix, made.restart);
       }
     }
     // So do those of the sites before where its typing began, its keys there being the typed ones.
@@ -368,7 +358,7 @@ class EditEnumeration {
       const std::string_view reading =
           normalizing_->normalizedView(made.reading, assembled_, known_, made.known);
       // The site is the typed keys' and away from the edit: see `tryVariants`.
-      if (made.restart != kNoRestart) {
+      if (made.restart != kNoRestart && normalizing_->leftAsIs()) {
         known_.prefix = std::max(known_.prefix, made.prefix);
         return tryParted(variantText_, reading, cost, shared, true, made.restart);
       }
@@ -413,13 +403,26 @@ class EditEnumeration {
     const std::size_t letterAt = normalizing_->leftAsIs() ? letterAt_ : SIZE_MAX;
     findKeyVariants(typing_, joined_, joinedShares_, keys_.size(), typedSiteOffsets_, keyVariants_,
                     keyVariantCount_);
+    if (listRestarts_.size() < keyVariantCount_) listRestarts_.resize(keyVariantCount_);
+    const bool candidateReads = readsFromCandidate();
     for (std::size_t index = 0; index < keyVariantCount_; ++index) {
       KeyVariant& variant = keyVariants_[index];
       if (variant.typing == CandidateTyping::VariantTyping::reading &&
           keepsCandidateLetter(variant.reading, letterAt)) {
         variant.typing = CandidateTyping::VariantTyping::noReading;
       }
+      // Found before any variant is typed, which replaces the candidate's reading. The checks of
+      // a variant at the edit look at what the candidate's told nothing of.
+      std::size_t& restart = listRestarts_[index];
+      restart = kNoRestart;
+      if (candidateReads && variant.awayFromEdit &&
+          variant.typing == CandidateTyping::VariantTyping::reading) {
+        restart = restartFromCandidate(
+            variant.reading, variant.known,
+            std::max(variant.sharedWithCandidate, std::min(partedPrefix_, variant.known.prefix)));
+      }
     }
+    const std::size_t candidatePrefix = partedPrefix_;
     for (std::size_t index = 0; index < keyVariantCount_; ++index) {
       KeyVariant& variant = keyVariants_[index];
       // A variant that is no reading needs no keys.
@@ -429,6 +432,12 @@ class EditEnumeration {
         const std::string_view reading =
             normalizing_->normalizedView(variant.reading, assembled_, known_, variant.known);
         assert(mixedKeys_ || isScalarText(reading));
+        if (const std::size_t restart = listRestarts_[index];
+            restart != kNoRestart && normalizing_->leftAsIs()) {
+          known_.prefix = std::max(known_.prefix, std::min(candidatePrefix, restart));
+          tryParted(variantText_, reading, cost, {}, true, restart);
+          continue;
+        }
         tryParted(variantText_, reading, cost, {}, variant.awayFromEdit);
       } else {
         tryKeys(variantText_, cost);
@@ -450,6 +459,33 @@ class EditEnumeration {
       if (restartsAt(variant, at) && restartsAt(candidate, at)) return at;
     }
     return kNoRestart;
+  }
+
+  // Whether the variants of the candidate just tried after the edit may be told from it (see
+  // `variantReadsFrom`): it held no letter of its own, and its raw reading, like theirs where
+  // they are left as they are, is its own NFC form, the typed reading's being its own too.
+  bool readsFromCandidate() const {
+    return holdsNoLoneLetter_ && plainTyped_ &&
+           (normalizing_->readingsStayNFC() ||
+            (normalizing_->rawIsNFC() && normalizing_->leftAsIs()));
+  }
+
+  // For such a variant, whose raw reading `variant` shares `known` with the typed one and its
+  // first `shared` bytes with the candidate's: where it is told from the candidate, kNoRestart
+  // for where it is not. That pays where the typed reading holds scalars that are no characters
+  // of their own between the candidate's change and where the variant rejoins it, which the
+  // variant's change then spans.
+  std::size_t restartFromCandidate(std::string_view variant, SharedReading known,
+                                   std::size_t shared) const {
+    std::size_t rejoined = raw_.size() - std::min(known.suffix, raw_.size());
+    while (rejoined > partedChange_ && rejoined < raw_.size() &&
+           isContinuationByte(raw_[rejoined])) {
+      --rejoined;
+    }
+    if (rejoined < partedChange_ || plainTyped_->plainAround(partedChange_, rejoined, 1)) {
+      return kNoRestart;
+    }
+    return restartBefore(variant, rawReading_, shared);
   }
 
   // For `tryParted` of a variant after the edit, its own NFC form, whose characters are the
@@ -964,6 +1000,8 @@ class EditEnumeration {
     std::size_t prefix = 0;
   };
   std::vector<SiteReading> siteReadings_;
+  // For each of `keyVariants_`, where it is told from its candidate (kNoRestart for not).
+  std::vector<std::size_t> listRestarts_;
   bool readingsMayHoldCR_ = true;
   static_assert(KeyEditSearch::alphabet.find('\r') == std::string_view::npos);
   // Where the reading last tried, when it is no reading for holding an ASCII letter of its own,

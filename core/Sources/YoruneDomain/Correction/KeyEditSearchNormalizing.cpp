@@ -77,6 +77,7 @@ void findKeyVariants(const CandidateTyping& typing, std::string_view joined, Sha
     variant.base = base;
     variant.awayFromEdit = away;
     variant.typing = CandidateTyping::VariantTyping::unknown;
+    variant.sharedWithCandidate = 0;
   };
   // A variant's "n" goes after the first "n" of a doubled one before a vowel, found from the bytes:
   // an ASCII byte (never a CR here) starts a key, and is one when the byte after it starts a
@@ -107,8 +108,9 @@ void findKeyVariants(const CandidateTyping& typing, std::string_view joined, Sha
   for (std::size_t index = 0; index < count; ++index) {
     KeyVariant& variant = variants[index];
     if (variant.base == 0) continue;
-    variant.typing = typing.variantReading(joined, variant.at, variant.base, SIZE_MAX,
-                                           variant.reading, &variant.known);
+    variant.typing =
+        typing.variantReading(joined, variant.at, variant.base, SIZE_MAX, variant.reading,
+                              &variant.known, &variant.sharedWithCandidate);
   }
 }
 
@@ -188,6 +190,41 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
     addLeads(key);
     addLeads(text::lowercased(key));
   }
+  if (const std::size_t first = nextOddScalar(raw, 0); first != std::string_view::npos) {
+    std::size_t lastEnd = first;
+    for (std::size_t at = first; at != std::string_view::npos; at = nextOddScalar(raw, lastEnd)) {
+      lastEnd = at;
+      text::decodeScalar(raw, lastEnd);
+    }
+    std::size_t start = knownBefore_[first];
+    while (start > 0 && !cutsNormalization(raw, start)) start = knownBefore_[start - 1];
+    hasOddWindow_ = true;
+    windowStart_ = start;
+    windowEnd_ = cutAfter_[lastEnd];
+    windowFirstOdd_ = first;
+    windowNFCStart_ = nfcAt_[windowStart_];
+    windowNFCEnd_ = nfcAt_[windowEnd_];
+    windowNFCIsSimple_ =
+        isSimpleStretch(slice(nfc_, windowNFCStart_, windowNFCEnd_ - windowNFCStart_));
+    // NFC changes only what such scalars stand in.
+    assert(rawIsNFC_ || (windowStart_ <= rawDiffers_ && rawDiffersEnd_ <= windowEnd_));
+  }
+}
+
+std::size_t NormalizedReadings::movedWindowAt(std::string_view reading, std::size_t from,
+                                              std::string_view changed, std::size_t odd) const {
+  const std::size_t before = windowFirstOdd_ - windowStart_;
+  const std::size_t size = windowEnd_ - windowStart_;
+  if (odd < before || odd - before + size > changed.size()) return SIZE_MAX;
+  const std::size_t at = from + odd - before;
+  // The window starts at a simple scalar, or at the raw reading's start, where a reading that
+  // holds it after other bytes must cut too.
+  if (std::memcmp(reading.data() + at, raw_.data() + windowStart_, size) != 0 ||
+      (at > 0 && !cutsNormalization(reading, at)) || !cutsNormalization(reading, at + size) ||
+      nextOddScalar(changed, odd - before + size) != std::string_view::npos) {
+    return SIZE_MAX;
+  }
+  return at;
 }
 
 // The reading is the typed one but for a stretch: cut where NFC combines nothing across, the
@@ -217,6 +254,30 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
   if (leftAsIs_) {
     assert(text::nfc(reading) == reading);
     return reading;
+  }
+  // Most readings whose stretch holds such scalars hold the typed raw reading's, moved by the
+  // edit, as a variant after it does: NFC makes of them what it makes of the typed reading's.
+  if (!simple && hasOddWindow_ && from <= windowStart_ && windowEnd_ <= end &&
+      (rawIsNFC_ || owned)) {
+    if (const std::size_t at = movedWindowAt(reading, from, changed, odd); at != SIZE_MAX) {
+      if (rawIsNFC_) {
+        assert(text::nfc(reading) == reading);
+        leftAsIs_ = true;
+        return reading;
+      }
+      if (owned) {
+        assert(owned->data() == reading.data() && owned->size() == reading.size());
+#ifndef NDEBUG
+        const std::string expected = text::nfc(reading);
+#endif
+        owned->replace(at, windowEnd_ - windowStart_, nfc_, windowNFCStart_,
+                       windowNFCEnd_ - windowNFCStart_);
+        oddAt_ = SIZE_MAX;
+        changedSimply_ = windowNFCIsSimple_;
+        assert(*owned == expected);
+        return *owned;
+      }
+    }
   }
   // The bytes about a simple stretch are the typed raw reading's, which NFC changes only from
   // `rawDiffers_` to `rawDiffersEnd_`: where they lie wholly before the stretch or wholly after

@@ -31,8 +31,10 @@ struct KeyVariant {
   bool awayFromEdit = false;
   CandidateTyping::VariantTyping typing = CandidateTyping::VariantTyping::unknown;
   std::string reading;
-  // What the reading is known to share with the raw reading the typing measures against.
+  // What the reading is known to share with the raw reading the typing measures against, and
+  // bytes it is known to start with alike with the candidate's.
   SharedReading known;
+  std::size_t sharedWithCandidate = 0;
 };
 
 // Sets the first `count` of `variants` to the nasal variants of `joined`, keys that stand alone
@@ -79,8 +81,9 @@ class NormalizedReadings {
   // Whether the form `normalizedView` gave last is simple text between the bytes its `known`
   // leaves, where it differs from `typed()`.
   bool changedSimply() const { return changedSimply_; }
-  // Whether every reading is its own NFC form.
+  // Whether every reading is its own NFC form; whether the typed raw reading is.
   bool readingsStayNFC() const { return readingsStayNFC_; }
+  bool rawIsNFC() const { return rawIsNFC_; }
   // Whether a stretch of a reading holds a scalar that is not simple, found by its lead bytes.
   bool holdsOddScalar(std::string_view stretch) const {
     return nextOddScalar(stretch, 0) != std::string_view::npos;
@@ -116,6 +119,11 @@ class NormalizedReadings {
   static std::optional<std::size_t> runStart(std::string_view changed, std::size_t at,
                                              std::size_t after);
   static std::size_t runEnd(std::string_view changed, std::size_t at);
+  // Where the reading's stretch `changed`, from byte `from`, whose first scalar that is not simple
+  // stands at its byte `odd`, holds the raw reading's window of such scalars, moved, and none
+  // outside it; SIZE_MAX where it does not.
+  std::size_t movedWindowAt(std::string_view reading, std::size_t from, std::string_view changed,
+                            std::size_t odd) const;
   // The NFC form of a run, kept for the next run alike, with whether it is simple text.
   const std::string& runNFC(std::string_view run);
   // Where the first lead byte of one of those scalars stands in `text` from byte `from` on.
@@ -170,6 +178,17 @@ class NormalizedReadings {
   // stepping through the bytes about it.
   std::vector<std::size_t> knownBefore_;
   std::vector<std::size_t> cutAfter_;
+  // The bytes of the raw reading that hold all its scalars that are not simple, from the cut
+  // before the first to the cut after the last, where its first one starts, and the bytes NFC
+  // makes of them in `nfc_`, with whether those are simple text. A reading that holds the same
+  // bytes, between cuts of its own, and no such scalar elsewhere, is normalized by them alone.
+  bool hasOddWindow_ = false;
+  std::size_t windowStart_ = 0;
+  std::size_t windowEnd_ = 0;
+  std::size_t windowFirstOdd_ = 0;
+  std::size_t windowNFCStart_ = 0;
+  std::size_t windowNFCEnd_ = 0;
+  bool windowNFCIsSimple_ = false;
   // The lead bytes of the scalars that are not simple in the text and in the keys, as typed and
   // lowercased, where no simple scalar starts with them; and those other scalars themselves.
   std::string markLeads_;

@@ -197,10 +197,11 @@ class CandidateTyping {
   // the candidate's typing began starts from the variant base's buffer instead of the first's;
   // where the two buffers have the same pending letters and end with the same kana, and the
   // candidate's keys read or changed none of the kana before that, the variant's buffer is the
-  // candidate's with the variant base's kana before that end.
+  // candidate's with the variant base's kana before that end. `sharedWithCandidate`, when
+  // given, is set to bytes the reading is known to start with alike with the candidate's.
   VariantTyping variantReading(std::string_view joined, std::size_t added, std::size_t baseIndex,
-                               std::size_t letterAt, std::string& reading,
-                               SharedReading* known) const {
+                               std::size_t letterAt, std::string& reading, SharedReading* known,
+                               std::size_t* sharedWithCandidate = nullptr) const {
     if (known) *known = {};
     if (baseIndex >= bases_.size() || !splices_ || mixed_) return VariantTyping::unknown;
     if (!last_.rejoined) {
@@ -232,6 +233,8 @@ class CandidateTyping {
         return VariantTyping::noReading;
       }
       assemble(base, *rejoining, {}, tail, reading);
+      // Both start with the bytes of the buffer's kana that each keeps.
+      if (sharedWithCandidate) *sharedWithCandidate = std::min(last_.own, rejoining->own);
       if (known && measures_) {
         const std::size_t readingTail = base.reading.size() - rejoining->kept;
         *known = {std::min({bases_[last_.prefixBase].sharedPrefixes[last_.prefixLength],
