@@ -856,7 +856,8 @@ class EditEnumeration {
     if (found == results_.size()) {
       double gain = 0.0;
       if (gains_ && around && changeHoldsOdd_) {
-        gain = gains_->gainOfOtherText(reading, kRankingWindow, *plausibility_, *around);
+        gain = gains_->gainOfOtherText(reading, parting.change, kRankingWindow, *plausibility_,
+                                       *around);
       } else if (gains_) {
         gain = gains_->gainOf(reading, parting.change, kRankingWindow, *plausibility_,
                               scalarReadings_ || plainChange_, around);

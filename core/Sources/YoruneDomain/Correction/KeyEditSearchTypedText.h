@@ -176,9 +176,9 @@ class TypedText {
               ? !changesScalarText && !isScalarText(candidate.substr(
                                           change.prefixBytes, changedEnd - change.prefixBytes))
               : !endsAmongPlainScalars(candidate, change, reach)) {
-        return gainAbout(candidate,
-                         around ? *around : characterChangeBetween(candidate, text_, change),
-                         window, plausibility);
+        return gainAboutCharacters(
+            candidate, change, around ? *around : characterChangeBetween(candidate, text_, change),
+            window, plausibility);
       }
       assert(plainChange ||
              scalarGainOf(candidate, change, window, plausibility, *plain_) ==
@@ -198,11 +198,11 @@ class TypedText {
 
   // `gainOf` of a candidate whose changed stretch is known to hold a scalar that is not simple, so
   // no scalar text, with its `around`.
-  double gainOfOtherText(std::string_view candidate, std::int64_t window,
+  double gainOfOtherText(std::string_view candidate, const Change& change, std::int64_t window,
                          KeyEditSearch::Plausibility plausibility,
                          const CharacterChange& around) const {
     if (!isScalarText_ && window >= 0 && plain_) {
-      return gainAbout(candidate, around, window, plausibility);
+      return gainAboutCharacters(candidate, change, around, window, plausibility);
     }
     return localGainOver(MeasuredText(candidate), measured_, window, plausibility);
   }
@@ -242,6 +242,29 @@ class TypedText {
            finitePlausibility(plausibility(windowOf(text_)));
   }
 
+  // `gainAbout` of `change`, whose characters differ from the typed text's within `around`. Where
+  // characters restart at both ends of the change in both texts, the characters there differ, as
+  // their first and last scalars do: the window is then `window` of the typed text's characters
+  // each side of the change, whatever the change holds, and none of the candidate's own is found.
+  double gainAboutCharacters(std::string_view candidate, const Change& change,
+                             const CharacterChange& around, std::int64_t window,
+                             KeyEditSearch::Plausibility plausibility) const {
+    const std::size_t changedEnd = candidate.size() - change.suffixBytes;
+    if (around.from != change.prefixBytes || around.to != changedEnd ||
+        window > measured_.count()) {
+      return gainAbout(candidate, around, window, plausibility);
+    }
+    const std::size_t typedEnd = text_.size() - change.suffixBytes;
+    const std::int64_t before = characterAt_[change.prefixBytes];
+    const std::int64_t after = characterAt_[typedEnd];
+    const std::size_t from = measured_.offset(std::max<std::int64_t>(0, before - window));
+    const std::size_t to = measured_.offset(std::min(measured_.count(), after + window));
+    const double gain = finitePlausibility(plausibility(
+                            slice(candidate, from, to - typedEnd + changedEnd - from))) -
+                        finitePlausibility(plausibility(slice(text_, from, to - from)));
+    assert(gain == gainAbout(candidate, around, window, plausibility));
+    return gain;
+  }
   // `gainOf` of a candidate in NFC for a typed text in NFC that is not scalar text: the
   // candidate's characters are the typed text's before the last place at or before the change
   // where characters restart in both, and after the first such place at or after it, so only
