@@ -411,8 +411,8 @@ class EditEnumeration {
           keepsCandidateLetter(variant.reading, letterAt)) {
         variant.typing = CandidateTyping::VariantTyping::noReading;
       }
-      // Found before any variant is typed, which replaces the candidate's reading. The checks of
-      // a variant at the edit look at what the candidate's told nothing of.
+      // Where a variant away from the edit is told from the candidate: found before any variant
+      // is typed, which replaces the candidate's reading.
       std::size_t& restart = listRestarts_[index];
       restart = kNoRestart;
       if (candidateReads && variant.awayFromEdit &&
