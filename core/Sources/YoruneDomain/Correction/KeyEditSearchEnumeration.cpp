@@ -482,7 +482,7 @@ class EditEnumeration {
            isContinuationByte(raw_[rejoined])) {
       --rejoined;
     }
-    if (rejoined < partedChange_ || plainTyped_->plainAround(partedChange_, rejoined, 1)) {
+    if (rejoined < partedChange_ || plainTyped_->plainAround(partedChange_, rejoined, 0)) {
       return kNoRestart;
     }
     return restartBefore(variant, rawReading_, shared);
