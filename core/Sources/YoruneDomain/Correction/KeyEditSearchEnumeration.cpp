@@ -315,18 +315,15 @@ class EditEnumeration {
     // of these variants keep.
     const std::size_t letterAt = normalizing_->leftAsIs() ? letterAt_ : SIZE_MAX;
     const std::size_t rawPrefix = normalizing_->rawPrefix();
-    // Where every reading is its own NFC form, a candidate that holds no letter of its own is what
-    // each such variant is up to where characters restart before its site: only the variant's
-    // characters from there to where it rejoins the typed reading's are looked at again. That pays
-    // where the typed reading holds scalars that are no characters of their own between the
-    // candidate's change and the site, which the variant's change then spans.
+    // Such a variant may be told from the candidate, up to where characters restart before its
+    // site (see `readsFromCandidate`).
     const bool candidateReads = readsFromCandidate();
     const std::size_t candidatePrefix = partedPrefix_;
     for (std::size_t after = firstAfter; after < typedKeySites_.size(); ++after) {
       SiteReading& made = siteReadings_[after];
       made.typing = typing_.mixedVariantReading(
           joined_, joined_.size() - (keys_.size() - offsets_[typedKeySites_[after] + 1]), after + 1,
-          letterAt, rawPrefix, made.reading, made.known, made.sharedWithCandidate);
+          letterAt, rawPrefix, made.reading, made.known, &made.sharedWithCandidate);
       // The typing tells so only while the letter lies in the kana both buffers keep; most such
       // variants keep it further on, in the bytes the candidate rejoined the typed reading with.
       if (made.typing == CandidateTyping::VariantTyping::reading &&
@@ -336,7 +333,6 @@ class EditEnumeration {
       made.restart = kNoRestart;
       if (candidateReads && made.typing == CandidateTyping::VariantTyping::reading) {
         made.restart = restartFromCandidate(made.reading, made.known, made.sharedWithCandidate);
-        made.prefix = std::min(candidatePrefix, made.restart);
       }
     }
     // So do those of the sites before where its typing began, its keys there being the typed ones.
@@ -358,9 +354,8 @@ class EditEnumeration {
       const std::string_view reading =
           normalizing_->normalizedView(made.reading, assembled_, known_, made.known);
       // The site is the typed keys' and away from the edit: see `tryVariants`.
-      if (made.restart != kNoRestart && normalizing_->leftAsIs()) {
-        known_.prefix = std::max(known_.prefix, made.prefix);
-        return tryParted(variantText_, reading, cost, shared, true, made.restart);
+      if (triedFromCandidate(variantText_, reading, cost, shared, made.restart, candidatePrefix)) {
+        return;
       }
       tryParted(variantText_, reading, cost, shared, true);
     };
@@ -403,8 +398,10 @@ class EditEnumeration {
     const std::size_t letterAt = normalizing_->leftAsIs() ? letterAt_ : SIZE_MAX;
     findKeyVariants(typing_, joined_, joinedShares_, keys_.size(), typedSiteOffsets_, keyVariants_,
                     keyVariantCount_);
-    if (listRestarts_.size() < keyVariantCount_) listRestarts_.resize(keyVariantCount_);
     const bool candidateReads = readsFromCandidate();
+    if (candidateReads && listRestarts_.size() < keyVariantCount_) {
+      listRestarts_.resize(keyVariantCount_);
+    }
     for (std::size_t index = 0; index < keyVariantCount_; ++index) {
       KeyVariant& variant = keyVariants_[index];
       if (variant.typing == CandidateTyping::VariantTyping::reading &&
@@ -413,10 +410,10 @@ class EditEnumeration {
       }
       // Where a variant away from the edit is told from the candidate: found before any variant
       // is typed, which replaces the candidate's reading.
+      if (!candidateReads) continue;
       std::size_t& restart = listRestarts_[index];
       restart = kNoRestart;
-      if (candidateReads && variant.awayFromEdit &&
-          variant.typing == CandidateTyping::VariantTyping::reading) {
+      if (variant.awayFromEdit && variant.typing == CandidateTyping::VariantTyping::reading) {
         restart = restartFromCandidate(
             variant.reading, variant.known,
             std::max(variant.sharedWithCandidate, std::min(partedPrefix_, variant.known.prefix)));
@@ -432,10 +429,8 @@ class EditEnumeration {
         const std::string_view reading =
             normalizing_->normalizedView(variant.reading, assembled_, known_, variant.known);
         assert(mixedKeys_ || isScalarText(reading));
-        if (const std::size_t restart = listRestarts_[index];
-            restart != kNoRestart && normalizing_->leftAsIs()) {
-          known_.prefix = std::max(known_.prefix, std::min(candidatePrefix, restart));
-          tryParted(variantText_, reading, cost, {}, true, restart);
+        if (candidateReads && triedFromCandidate(variantText_, reading, cost, {},
+                                                 listRestarts_[index], candidatePrefix)) {
           continue;
         }
         tryParted(variantText_, reading, cost, {}, variant.awayFromEdit);
@@ -486,6 +481,19 @@ class EditEnumeration {
       return kNoRestart;
     }
     return restartBefore(variant, rawReading_, shared);
+  }
+
+  // `tryParted` of such a variant, told from the candidate, whose reading started with its first
+  // `candidatePrefix` bytes alike with the raw reading: where `restart` is known and the variant's
+  // reading was left as it is, its own NFC form as the candidate's was. False where it was not
+  // tried so.
+  bool triedFromCandidate(std::string_view keysTried, std::string_view reading, double cost,
+                          SharedKeys shared, std::size_t restart, std::size_t candidatePrefix) {
+    if (restart == kNoRestart || !normalizing_->leftAsIs()) return false;
+    // Before `restart` the variant is the candidate.
+    known_.prefix = std::max(known_.prefix, std::min(candidatePrefix, restart));
+    tryParted(keysTried, reading, cost, shared, true, restart);
+    return true;
   }
 
   // For `tryParted` of a variant after the edit, its own NFC form, whose characters are the
@@ -588,9 +596,8 @@ class EditEnumeration {
     if (at < joinedShares_.prefix) {
       return typing_.mixedPrefixVariantReading(joined_, at + 1, base, reading, known);
     }
-    std::size_t sharedWithCandidate = 0;
     return typing_.mixedVariantReading(joined_, at + 1, base, SIZE_MAX, known_.prefix, reading,
-                                       known, sharedWithCandidate);
+                                       known);
   }
 
   // Tries each variant of `joined_` at `cost`: from its derived reading when it has one, by typing
@@ -995,10 +1002,9 @@ class EditEnumeration {
     SharedReading known;
     // Bytes it starts with alike with the candidate's reading; and, where that held no letter of
     // its own, the last place before them where characters restart in both (kNoRestart where
-    // that is not known), and bytes it starts with alike with the raw reading.
+    // that is not known).
     std::size_t sharedWithCandidate = 0;
     std::size_t restart = kNoRestart;
-    std::size_t prefix = 0;
   };
   std::vector<SiteReading> siteReadings_;
   // For each of `keyVariants_`, where it is told from its candidate (kNoRestart for not).

@@ -10,9 +10,9 @@ namespace yorune::KeyEditSearch::detail {
 CandidateTyping::VariantTyping CandidateTyping::mixedVariantReading(
     std::string_view joined, std::size_t added, std::size_t baseIndex, std::size_t letterAt,
     std::size_t prefix, std::string& reading, SharedReading& known,
-    std::size_t& sharedWithCandidate) const {
+    std::size_t* sharedWithCandidate) const {
   known = {};
-  sharedWithCandidate = 0;
+  if (sharedWithCandidate) *sharedWithCandidate = 0;
   // The "n" after where the candidate rejoined leaves the character starting there, the scalar
   // after each boundary before it, and so those boundaries, as the candidate's.
   if (!mixed_ || !last_.rejoined || baseIndex >= bases_.size() || added <= last_.typed) {
@@ -38,7 +38,7 @@ CandidateTyping::VariantTyping CandidateTyping::mixedVariantReading(
   const std::size_t own = std::min(last_.own, rejoining->own);
   if (letterAt != SIZE_MAX && keepsLoneLetter(letterAt, own)) return VariantTyping::noReading;
   assemble(base, *rejoining, {}, scratch_.kana(), reading);
-  sharedWithCandidate = own;
+  if (sharedWithCandidate) *sharedWithCandidate = own;
   if (measures_) {
     known = {std::min(prefix, own),
              std::min(base.reading.size() - rejoining->kept, base.sharedSuffix)};

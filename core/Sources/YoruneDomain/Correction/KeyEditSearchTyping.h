@@ -291,11 +291,11 @@ class CandidateTyping {
   // ASCII letter that is a character of its own (SIZE_MAX for none): where the variant's NFC form
   // has it too, it is told `noReading` without being made. `known` is set to what the reading
   // shares with the measured raw reading, of which the candidate's starts with `prefix` bytes,
-  // and `sharedWithCandidate` to bytes it starts with alike with the candidate's.
+  // and `sharedWithCandidate`, when given, to bytes it starts with alike with the candidate's.
   VariantTyping mixedVariantReading(std::string_view joined, std::size_t added,
                                     std::size_t baseIndex, std::size_t letterAt, std::size_t prefix,
                                     std::string& reading, SharedReading& known,
-                                    std::size_t& sharedWithCandidate) const;
+                                    std::size_t* sharedWithCandidate = nullptr) const;
   // For keys that do not all stand alone: sets `reading` to the raw reading of the variant of the
   // last candidate `rawReading` typed, `joined`, with an "n" put before its byte `added`, and
   // tells `reading`, when that "n" comes before where the candidate's typing began and the variant
