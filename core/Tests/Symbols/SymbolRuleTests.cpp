@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,47 @@ TEST(SymbolSequenceSet, MayEndWithTheLastScalarsOfItsFormsOnly) {
   }
   EXPECT_TRUE(SymbolSequenceSet::standard()->mayEndWith(U'＞'));
   EXPECT_FALSE(SymbolSequenceSet::standard()->mayEndWith(U'〞'));
+}
+
+// The buffer skips the match where this says no, so it must say yes wherever a text with that end
+// matches: texts of letters, marks that compose with them or not, signs that NFC replaces, kana
+// with voicing marks and pictographs, against sets whose forms end with such scalars.
+TEST(SymbolSequenceSet, MayMatchEndingWithHoldsForEveryTextThatMatches) {
+  const std::vector<SymbolSequenceSet> sets{
+      *SymbolSequenceSet::standard(),
+      SymbolSequenceSet(std::vector<SymbolRule>{sequence("\u00e9>", "X"), sequence(">e\u0301", "Y"),
+                                                sequence("\u304C>", "Z"), sequence("e;", "W")}),
+      SymbolSequenceSet(
+          std::vector<SymbolRule>{sequence("et\u0301", "V"), sequence(">\u212B", "U")}),
+  };
+  const std::vector<std::string> pieces{
+      "e",      "t",      "\u0301", "\u3099",     "\u304B", "\u037E", ";",  ">", "\uFF1E",
+      "\u30FC", "\u212B", "\u00C5", "\U0001F600", "\u200D", "\u0600", "\r", "\n"};
+  std::mt19937 random(2101);
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    SCOPED_TRACE(i);
+    const SymbolSequenceSet& set = sets[i];
+    int matched = 0;
+    for (int round = 0; round < 20000; ++round) {
+      std::string text;
+      const std::size_t length = 1 + random() % 6;
+      for (std::size_t k = 0; k < length; ++k) text += pieces[random() % pieces.size()];
+      const std::size_t window = text::suffixStart(text, set.longestFormLength());
+      const std::string_view tail =
+          std::string_view(text).substr(text::restartPoint(text, text.size()));
+      if (!set.match(std::string_view(text).substr(window))) continue;
+      ++matched;
+      ASSERT_TRUE(set.mayMatchEndingWith(tail)) << ::testing::PrintToString(text);
+    }
+    EXPECT_GT(matched, 0);
+  }
+  // Each set keeps its own answers for the same end.
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_FALSE(sets[0].mayMatchEndingWith("e\u0301"));
+    EXPECT_TRUE(sets[1].mayMatchEndingWith("e\u0301"));
+    EXPECT_FALSE(sets[1].mayMatchEndingWith("t\u0301"));
+    EXPECT_TRUE(sets[2].mayMatchEndingWith("t\u0301"));
+  }
 }
 
 TEST(SymbolRuleValidity, ChecksInputOutputAndKind) {

@@ -493,6 +493,11 @@ void Composition::mergeSymbolSequence() {
         text::isAllInert(std::string_view(kana_).substr(last.start))) {
       return;
     }
+    // Nor, mostly, where they end with another: the end from the last restart point on decides.
+    if (!symbolSequences_->mayMatchEndingWith(
+            std::string_view(kana_).substr(text::restartPoint(kana_, kana_.size())))) {
+      return;
+    }
   }
   const std::int64_t longest = symbolSequences_->longestFormLength();
   if (longest == 0) return;

@@ -1,6 +1,8 @@
 #include "YoruneDomain/Symbols/SymbolRule.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <sstream>
 #include <utility>
 
@@ -122,6 +124,8 @@ std::string SymbolSequenceSet::readingForm(std::string_view character) {
 }
 
 SymbolSequenceSet::SymbolSequenceSet(std::span<const SymbolRule> rules) {
+  static std::atomic<std::uint64_t> sets{0};
+  id_ = sets.fetch_add(1, std::memory_order_relaxed) + 1;
   struct Pair {
     std::string input;
     std::string symbol;
@@ -253,6 +257,37 @@ std::optional<SymbolSequenceSet::Match> SymbolSequenceSet::match(std::string_vie
     if (text::hasSuffix(suffixOf, forms_[i].form)) return Match{formLengths_[i], forms_[i].symbol};
   }
   return std::nullopt;
+}
+
+bool SymbolSequenceSet::mayMatchEndingWith(std::string_view tail) const {
+  if (forms_.empty() || tail.empty()) return false;
+  // Per thread, so that sets shared between threads need no lock; a buffer asks about few ends.
+  struct Answer {
+    std::uint64_t set = 0;
+    std::string tail;
+    bool mayMatch = false;
+  };
+  constexpr std::size_t kLongestKeptTail = 32;
+  thread_local std::array<Answer, 4> answers;
+  thread_local std::size_t nextAnswer = 0;
+  for (const Answer& answer : answers) {
+    if (answer.set == id_ && answer.tail == tail) return answer.mayMatch;
+  }
+  bool mayMatch = true;
+  if (text::characterCount(tail) >= static_cast<std::size_t>(longestFormLength_)) {
+    // The characters that decide a match lie within the tail.
+    mayMatch = match(tail.substr(text::suffixStart(tail, longestFormLength_))).has_value();
+  } else {
+    // NFC has a boundary between two simple scalars, as at the start of the tail: the NFC form of
+    // a text with this end ends with the tail's own, and so with its last scalar.
+    const std::string normalized = text::nfc(tail);
+    mayMatch = endsSomeForm(text::scalarBefore(normalized, normalized.size()).scalar);
+  }
+  if (tail.size() <= kLongestKeptTail) {
+    answers[nextAnswer] = {id_, std::string(tail), mayMatch};
+    nextAnswer = (nextAnswer + 1) % answers.size();
+  }
+  return mayMatch;
 }
 
 bool SymbolSequenceSet::endsSomeForm(char32_t last) const {

@@ -116,6 +116,11 @@ class SymbolSequenceSet {
     return endsSomeForm(last);
   }
 
+  /// False when no form ends a text whose characters from a point where segmentation restarts
+  /// (`text::restartPoint`) on are `tail`. Keys outside the simple scalars leave the kana with one
+  /// such end key after key (a letter and its mark), so each answer is kept for the next asks.
+  bool mayMatchEndingWith(std::string_view tail) const;
+
   /// The forms, pair by pair.
   bool operator==(const SymbolSequenceSet& other) const { return forms_ == other.forms_; }
 
@@ -135,6 +140,9 @@ class SymbolSequenceSet {
   std::vector<char32_t> lastScalars_;
   // The low bytes of `lastScalars_`, a bit each.
   std::array<std::uint64_t, 4> lastScalarBytes_{};
+  // Tells sets apart among the answers `mayMatchEndingWith` keeps; a copy has the same forms, and
+  // so the same answers.
+  std::uint64_t id_ = 0;
 };
 
 /// "SymbolSequenceSet(forms: N)".
