@@ -465,7 +465,8 @@ INSTANTIATE_TEST_SUITE_P(KeyEditSearchEdits, KeyEditSearchSentences,
 // be those of typing every candidate afresh. Among them keys that join the key before them (a
 // lone combining mark, a voicing mark, a variation selector, a zero-width joiner, LF after CR),
 // that join the key after them (a prepended mark), pictographs and an emoji sequence, a format
-// character, and signs that NFC replaces.
+// character, and signs that NFC replaces; and keys of a letter or a kana with a mark that NFC
+// leaves apart (typed in upper case too) or composes with it.
 class KeyEditSearchKeysThatJoin : public testing::TestWithParam<std::string_view> {};
 
 TEST_P(KeyEditSearchKeysThatJoin, GiveWhatTypingAfreshGives) {
@@ -512,7 +513,8 @@ TEST_P(KeyEditSearchKeysThatJoin, GiveWhatTypingAfreshGives) {
 INSTANTIATE_TEST_SUITE_P(KeyEditSearchEdits, KeyEditSearchKeysThatJoin,
                          testing::Values("\u0301", "\u3099", "\ufe0f", "\u200d", "\r\n", "\u200b",
                                          "\U0001f600", "\u200d\U0001f600", "\u0600", "\u037e",
-                                         "t\u0301", "\u212a"),
+                                         "t\u0301", "\u212a", "T\u0301", "\u3042\u3099",
+                                         "\u304b\u3099"),
                          [](const auto& info) {
                            // The key's scalars in hexadecimal, as "U0301" or "U200D_U1F600".
                            std::string name;

@@ -164,8 +164,19 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
   // themselves, ranked) or as its lowercase (a reading), and lowercasing can turn a sign that NFC
   // replaces into a simple letter (U+212A KELVIN SIGN into "k"), so both forms of each key are
   // looked at besides the text.
+  //
+  // Every reading is its own NFC form where the typed one is and each key stands in readings as a
+  // text that is its own NFC form wherever it stands: its scalars that are not simple are inert,
+  // or it starts with a simple scalar, which NFC cuts before, and is its own NFC form (a letter
+  // and a mark that makes no letter with it). The table's kana and the keys the edits add are
+  // simple, and a key the table has no kana for goes into the reading whole.
   readingsStayNFC_ = rawIsNFC_;
-  const auto addLeads = [&](std::string_view text) {
+  const auto staysNFC = [](std::string_view text) {
+    std::size_t offset = 0;
+    return text::isSimpleScalar(text::decodeScalar(text, offset)) && text::isNFC(text);
+  };
+  const auto addLeads = [&](std::string_view text, bool isKey) {
+    bool inert = true;
     for (std::size_t offset = 0; offset < text.size();) {
       const std::size_t start = offset;
       const char lead = text[offset];
@@ -174,7 +185,7 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
         continue;
       }
       if (text::isSimpleScalar(text::decodeScalar(text, offset))) continue;
-      if (!text::isAllInert(slice(text, start, offset - start))) readingsStayNFC_ = false;
+      if (inert && !text::isAllInert(slice(text, start, offset - start))) inert = false;
       if (!startsSimpleScalars(lead)) {
         if (markLeads_.find(lead) == std::string::npos) markLeads_ += lead;
       } else if (const std::string_view mark = slice(text, start, offset - start);
@@ -183,12 +194,14 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
         sharedLeadMarks_.emplace_back(mark);
       }
     }
+    if (isKey && !inert && !staysNFC(text)) readingsStayNFC_ = false;
   };
-  addLeads(raw);
+  // The typed raw reading's scalars are its keys', which tell whether readings stay NFC.
+  addLeads(raw, false);
   for (const std::string_view key : keys) {
     if (key.size() == 1) continue;
-    addLeads(key);
-    addLeads(text::lowercased(key));
+    addLeads(key, true);
+    addLeads(text::lowercased(key), true);
   }
   if (const std::size_t first = nextOddScalar(raw, 0); first != std::string_view::npos) {
     std::size_t lastEnd = first;
