@@ -185,7 +185,7 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
         continue;
       }
       if (text::isSimpleScalar(text::decodeScalar(text, offset))) continue;
-      if (inert && !text::isAllInert(slice(text, start, offset - start))) inert = false;
+      if (isKey) inert = inert && text::isAllInert(slice(text, start, offset - start));
       if (!startsSimpleScalars(lead)) {
         if (markLeads_.find(lead) == std::string::npos) markLeads_ += lead;
       } else if (const std::string_view mark = slice(text, start, offset - start);
