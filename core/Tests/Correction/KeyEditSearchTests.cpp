@@ -551,6 +551,26 @@ TEST(KeyEditSearchEdits, RanksEditsBesideCharactersThatStandApartAsTypingAfresh)
   }
 }
 
+// A sign that NFC replaces by another simple scalar is a key of its own, so a vowel an edit puts
+// between a doubled "n" and the sign gives the candidate a nasal variant there, as it does before
+// any other key: keys whose NFC forms are each one scalar (U+0374, U+212B, U+F900, U+2126) and
+// keys that are not (U+037E, whose form is ";", and U+212A, lowercased "k").
+TEST(KeyEditSearchEdits, FindsNasalVariantsBeforeASignAsTypingAfresh) {
+  const auto plausibility = bytePlausibility;
+  const auto model = sizeAndByteModel;
+  for (const std::string_view sign : {"\u0374", "\u212B", "\uF900", "\u2126", "\u037E", "\u212A"}) {
+    for (const std::string& typed : {"kinn" + std::string(sign), "kinnn" + std::string(sign) + "o",
+                                     "tonna" + std::string(sign) + "ninna"}) {
+      SCOPED_TRACE(testing::PrintToString(typed));
+      EXPECT_EQ(KeyEditSearch::edits(typed, 0, {}, kStandard()),
+                KeyEditSearch::detail::editsTypingAfresh(typed, 0, {}, kStandard()));
+      EXPECT_EQ(
+          KeyEditSearch::corrections(typed, 0, 5000, 2.0, plausibility, model),
+          KeyEditSearch::detail::correctionsTypingAfresh(typed, 0, 5000, 2.0, plausibility, model));
+    }
+  }
+}
+
 // A lone combining acute before key 0 keeps the typed reading from being scalar text, and the
 // keys are long enough that a candidate's nasal variants are found from the typed keys' sites.
 // A doubled "n" near the end gives every edit a variant far from it, whose changed stretch runs

@@ -396,8 +396,8 @@ class EditEnumeration {
     // A letter of its own that the candidate's reading holds where it is its NFC form, which a
     // variant that shares the bytes about it holds too.
     const std::size_t letterAt = normalizing_->leftAsIs() ? letterAt_ : SIZE_MAX;
-    findKeyVariants(typing_, joined_, joinedShares_, keys_.size(), typedSiteOffsets_, keyVariants_,
-                    keyVariantCount_);
+    findKeyVariants(typing_, joined_, joinedShares_, keys_.size(), typedSiteOffsets_, assemblesNFC_,
+                    keyVariants_, keyVariantCount_);
     const bool candidateReads = readsFromCandidate();
     if (candidateReads && listRestarts_.size() < keyVariantCount_) {
       listRestarts_.resize(keyVariantCount_);

@@ -41,10 +41,16 @@ bool startsSimpleScalars(char lead) {
 }
 
 // True when the key at the end of `keys` before byte `at` ends there: the keys end, or another
-// starts with an ASCII byte or a simple scalar (the keys stand alone, each starting with one).
-bool endsKey(std::string_view keys, std::size_t at) {
+// starts with an ASCII byte or a simple scalar (keys that stand alone each start with one). Where
+// `signsStartKeys`, each key's NFC form is one simple scalar: a sign whose NFC form is simple
+// text (U+0374 GREEK NUMERAL SIGN, whose form is U+02B9) composes with no letter before it, and
+// so starts a key of its own too.
+bool endsKey(std::string_view keys, std::size_t at, bool signsStartKeys) {
   if (at == keys.size() || static_cast<unsigned char>(keys[at]) < 0x80) return true;
-  return !isContinuationByte(keys[at]) && text::isSimpleScalar(text::decodeScalar(keys, at));
+  if (isContinuationByte(keys[at])) return false;
+  std::size_t end = at;
+  if (text::isSimpleScalar(text::decodeScalar(keys, end))) return true;
+  return signsStartKeys && text::isSimpleText(text::nfc(slice(keys, at, end - at)));
 }
 
 // The variant base of the typed keys' site whose "n" a variant of `joined` puts at its byte
@@ -68,7 +74,7 @@ std::size_t typedSiteBase(std::size_t at, std::size_t joinedSize, SharedKeys sha
 
 void findKeyVariants(const CandidateTyping& typing, std::string_view joined, SharedKeys shared,
                      std::size_t typedSize, std::span<const std::size_t> typedSites,
-                     std::vector<KeyVariant>& variants, std::size_t& count) {
+                     bool signsStartKeys, std::vector<KeyVariant>& variants, std::size_t& count) {
   count = 0;
   const auto add = [&](std::size_t at, std::size_t base, bool away) {
     if (variants.size() <= count) variants.resize(count + 1);
@@ -94,7 +100,7 @@ void findKeyVariants(const CandidateTyping& typing, std::string_view joined, Sha
        ++b) {
     if (joined[b] == 'n' && joined[b + 1] == 'n' &&
         KeyEditSearch::vowels.find(joined[b + 2]) != std::string_view::npos &&
-        (b == 0 || joined[b - 1] != 'n') && endsKey(joined, b + 3)) {
+        (b == 0 || joined[b - 1] != 'n') && endsKey(joined, b + 3, signsStartKeys)) {
       add(b + 1, typedSiteBase(b + 1, joined.size(), shared, typedSize, typedSites), false);
     }
   }

@@ -41,10 +41,11 @@ struct KeyVariant {
 // that `typing` typed last, in order, and what that typing tells of each; `typedSites` are the
 // bytes where the typed keys' variants put their "n" (`typedSize` bytes of keys), of which
 // `joined` shares `shared`. Which base a variant may follow is only a hint: the typing checks the
-// keys.
+// keys. `signsStartKeys` tells that each key's NFC form is one simple scalar (and that a key may
+// start with a sign NFC replaces) rather than that each key stands alone.
 void findKeyVariants(const CandidateTyping& typing, std::string_view joined, SharedKeys shared,
                      std::size_t typedSize, std::span<const std::size_t> typedSites,
-                     std::vector<KeyVariant>& variants, std::size_t& count);
+                     bool signsStartKeys, std::vector<KeyVariant>& variants, std::size_t& count);
 
 // Sets `into` to `keys` with an "n" put before byte `at`.
 void withAddedN(std::string_view keys, std::size_t at, std::string& into);
