@@ -35,24 +35,6 @@ std::optional<std::string> normalizedReading(std::string_view keys,
   return typed;
 }
 
-// Where the reading holds an ASCII letter among its bytes after its first `prefix` and before
-// its last `suffix`; none when it holds none there.
-std::optional<std::size_t> letterBetween(std::string_view reading, std::size_t prefix,
-                                         std::size_t suffix) {
-  const std::size_t end = reading.size() - std::min(suffix, reading.size());
-  std::size_t at = prefix;
-  // Kana are bytes from 0x80 up: eight such bytes at a time hold no letter.
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  for (std::uint64_t word = 0; at + sizeof word <= end; at += sizeof word) {
-    std::memcpy(&word, reading.data() + at, sizeof word);
-    if ((word & kHighBits) != kHighBits) break;
-  }
-  for (; at < end; ++at) {
-    if (isASCIILetterByte(reading[at])) return at;
-  }
-  return std::nullopt;
-}
-
 // One enumeration: the typed keys and reading, what is known of them, the edits found so far and
 // the buffers each candidate is built and typed in. `run` tries every candidate; each step below
 // works on the candidate the one before it left in `joined_` (and `candidate_`).

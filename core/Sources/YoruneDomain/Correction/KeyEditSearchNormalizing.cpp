@@ -181,6 +181,13 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
     std::size_t offset = 0;
     return text::isSimpleScalar(text::decodeScalar(text, offset)) && text::isNFC(text);
   };
+  // A sign (U+037E GREEK QUESTION MARK, U+212B ANGSTROM SIGN) is canonically equivalent to its NFC
+  // form: where that is simple text, a reading of such signs and simple scalars is equivalent to
+  // simple text, which is in NFC, with the same letters.
+  bool signsOnly = !rawIsNFC_ && text::isValidUTF8(raw_);
+  const auto noteSign = [&](std::string_view scalar) {
+    signsOnly = signsOnly && text::isSimpleText(text::nfc(scalar));
+  };
   const auto addLeads = [&](std::string_view text, bool isKey) {
     bool inert = true;
     for (std::size_t offset = 0; offset < text.size();) {
@@ -191,6 +198,7 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
         continue;
       }
       if (text::isSimpleScalar(text::decodeScalar(text, offset))) continue;
+      noteSign(slice(text, start, offset - start));
       if (isKey) inert = inert && text::isAllInert(slice(text, start, offset - start));
       if (!startsSimpleScalars(lead)) {
         if (markLeads_.find(lead) == std::string::npos) markLeads_ += lead;
@@ -206,9 +214,15 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
   addLeads(raw, false);
   for (const std::string_view key : keys) {
     if (key.size() == 1) continue;
+    signsOnly = signsOnly && text::isValidUTF8(key);
     addLeads(key, true);
     addLeads(text::lowercased(key), true);
   }
+  signsOnly_ = signsOnly;
+  rawFirstLetter_ = static_cast<std::size_t>(
+      std::find_if(raw_.begin(), raw_.end(), isASCIILetterByte) - raw_.begin());
+  rawLettersEnd_ = static_cast<std::size_t>(
+      raw_.rend() - std::find_if(raw_.rbegin(), raw_.rend(), isASCIILetterByte));
   if (const std::size_t first = nextOddScalar(raw, 0); first != std::string_view::npos) {
     std::size_t lastEnd = first;
     for (std::size_t at = first; at != std::string_view::npos; at = nextOddScalar(raw, lastEnd)) {
@@ -372,6 +386,21 @@ std::string_view NormalizedReadings::normalizedView(std::string& owned, std::str
                    slice(typed, rawKnown.prefix, typed.size() - rawKnown.prefix));
   const std::size_t limit = std::min(reading.size(), typed.size()) - prefix;
   const std::size_t alike = std::min(rawKnown.suffix, limit);
+  // Such a reading holds the typed raw reading's letters in the bytes it shares with it.
+  if (signsOnly_ && (rawFirstLetter_ < prefix || rawLettersEnd_ > typed.size() - alike ||
+                     letterBetween(reading, prefix, alike))) {
+#ifndef NDEBUG
+    const std::string form = text::nfc(reading);
+    assert(text::isSimpleText(form) &&
+           std::find_if(form.begin(), form.end(), isASCIILetterByte) != form.end());
+#endif
+    rawPrefix_ = prefix;
+    known = {};
+    changedSimply_ = false;
+    leftAsIs_ = false;
+    oddAt_ = SIZE_MAX;
+    return {};
+  }
   const std::size_t suffix =
       alike + commonSuffix(slice(reading, 0, reading.size() - alike),
                            slice(typed, 0, typed.size() - alike), limit - alike);

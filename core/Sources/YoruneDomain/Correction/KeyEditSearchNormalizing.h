@@ -76,7 +76,12 @@ class NormalizedReadings {
   std::string_view normalizedView(std::string_view reading, std::string& into,
                                   SharedReading& known);
   // The same for a reading the caller owns, known to start and end with the bytes `rawKnown`
-  // tells alike with the typed raw reading, which may be made its NFC form in place.
+  // tells alike with the typed raw reading, which may be made its NFC form in place. Empty, as no
+  // reading is, for one known to hold an ASCII letter that is a character of its own, found
+  // without normalizing it: where the typed raw reading is not its own NFC form and each of its
+  // scalars and the keys' that is not simple is a sign whose NFC form is simple text (U+037E
+  // GREEK QUESTION MARK, whose form is ";"), the NFC form of a reading is simple text, in which
+  // each letter is a character of its own, and it holds the letters the reading holds.
   std::string_view normalizedView(std::string& reading, std::string& into, SharedReading& known,
                                   SharedReading rawKnown);
   // Whether the form `normalizedView` gave last is simple text between the bytes its `known`
@@ -166,6 +171,11 @@ class NormalizedReadings {
   // pictograph, a joiner, a variation selector, a prepended mark): NFC then combines nothing with
   // them, and every reading, of such scalars and of simple ones, is its own NFC form.
   bool readingsStayNFC_ = false;
+  // Whether `normalizedView` may tell a reading that is none from its letters, and where the typed
+  // raw reading's first ASCII letter stands and where its last ends (its size and 0 for none).
+  bool signsOnly_ = false;
+  std::size_t rawFirstLetter_ = 0;
+  std::size_t rawLettersEnd_ = 0;
   // The typed raw reading and its NFC form are alike but for the raw bytes from `rawDiffers_` up
   // to `rawDiffersEnd_`, which NFC makes those of `nfc_` from `rawDiffers_` up to `nfcDiffersEnd_`.
   std::size_t rawDiffers_ = 0;

@@ -31,6 +31,24 @@ inline bool isASCIILetterByte(char byte) {
   return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
 }
 
+// Where the reading holds an ASCII letter among its bytes after its first `prefix` and before
+// its last `suffix`; none when it holds none there.
+inline std::optional<std::size_t> letterBetween(std::string_view reading, std::size_t prefix,
+                                                std::size_t suffix) {
+  const std::size_t end = reading.size() - std::min(suffix, reading.size());
+  std::size_t at = prefix;
+  // Kana are bytes from 0x80 up: eight such bytes at a time hold no letter.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  for (std::uint64_t word = 0; at + sizeof word <= end; at += sizeof word) {
+    std::memcpy(&word, reading.data() + at, sizeof word);
+    if ((word & kHighBits) != kHighBits) break;
+  }
+  for (; at < end; ++at) {
+    if (isASCIILetterByte(reading[at])) return at;
+  }
+  return std::nullopt;
+}
+
 // The bytes of the character that the ASCII letter at byte `at` of `text` starts; 0 when the
 // letter may belong to a character that starts before it (after a prepended mark, say).
 std::size_t letterCharacterLength(std::string_view text, std::size_t at);
