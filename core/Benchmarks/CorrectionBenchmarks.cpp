@@ -367,18 +367,25 @@ YORUNE_KEY_EDIT_JOINING_KEY(sentenceGreekQuestionMarkMiddle, "\u037e", kMiddle);
 // consonant and the end, so its candidates have nasal variants.
 constexpr std::string_view kNasalSentence =
     "kyouhatotemoatsuikaraaisukuriimuwotabetaitoomoimasenkaminnade";
-BENCHMARK_CAPTURE(BM_KeyEditCorrectionsOutsideASCII, nasalSentenceLoneAcuteAfterFirstConsonant,
-                  kNasalSentence, "\u0301", kAfterFirstConsonant, 1.5)
-    ->Unit(benchmark::kMicrosecond);
-// CR LF, and a ZWJ with a pictograph, in the middle of that sentence: the variant of every edit
-// before them, at the doubled "n" near the end, changes the reading across them.
+#define YORUNE_KEY_EDIT_NASAL_SENTENCE_KEY(name, key, at)                                  \
+  BENCHMARK_CAPTURE(BM_KeyEditCorrectionsOutsideASCII, name, kNasalSentence, key, at, 1.5) \
+      ->Unit(benchmark::kMicrosecond)
+YORUNE_KEY_EDIT_NASAL_SENTENCE_KEY(nasalSentenceLoneAcuteAfterFirstConsonant, "\u0301",
+                                   kAfterFirstConsonant);
+// CR LF, a ZWJ with a pictograph and U+037E in the middle of that sentence: the variant of every
+// edit before them, at the doubled "n" near the end, changes the reading across them.
 constexpr std::size_t kNasalMiddle = kNasalSentence.size() / 2;
-BENCHMARK_CAPTURE(BM_KeyEditCorrectionsOutsideASCII, nasalSentenceCarriageReturnLineFeedMiddle,
-                  kNasalSentence, "\r\n", kNasalMiddle, 1.5)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_KeyEditCorrectionsOutsideASCII, nasalSentenceEmojiSequenceMiddle,
-                  kNasalSentence, "\u200d\U0001f600", kNasalMiddle, 1.5)
-    ->Unit(benchmark::kMicrosecond);
+YORUNE_KEY_EDIT_NASAL_SENTENCE_KEY(nasalSentenceCarriageReturnLineFeedMiddle, "\r\n", kNasalMiddle);
+YORUNE_KEY_EDIT_NASAL_SENTENCE_KEY(nasalSentenceEmojiSequenceMiddle, "\u200d\U0001f600",
+                                   kNasalMiddle);
+YORUNE_KEY_EDIT_NASAL_SENTENCE_KEY(nasalSentenceGreekQuestionMarkMiddle, "\u037e", kNasalMiddle);
+// U+037E, U+200B and a ZWJ with a pictograph after the "i" of "omoi", where most edits come
+// before the doubled "n" and have its variant.
+constexpr std::size_t kNasalLate = 47;
+static_assert(kNasalSentence.substr(kNasalLate - 4, 4) == "omoi");
+YORUNE_KEY_EDIT_NASAL_SENTENCE_KEY(nasalSentenceGreekQuestionMarkLate, "\u037e", kNasalLate);
+YORUNE_KEY_EDIT_NASAL_SENTENCE_KEY(nasalSentenceZeroWidthSpaceLate, "\u200b", kNasalLate);
+YORUNE_KEY_EDIT_NASAL_SENTENCE_KEY(nasalSentenceEmojiSequenceLate, "\u200d\U0001f600", kNasalLate);
 // A lone combining acute before key 0 of that sentence and the 61-key one in turn, cut where a
 // syllable ends at 254 keys: every candidate has the nasal variants of the typed keys' doubled
 // "n"s, far from its edit.
