@@ -185,9 +185,6 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
   // form: where that is simple text, a reading of such signs and simple scalars is equivalent to
   // simple text, which is in NFC, with the same letters.
   bool signsOnly = !rawIsNFC_ && text::isValidUTF8(raw_);
-  const auto noteSign = [&](std::string_view scalar) {
-    signsOnly = signsOnly && text::isSimpleText(text::nfc(scalar));
-  };
   const auto addLeads = [&](std::string_view text, bool isKey) {
     bool inert = true;
     for (std::size_t offset = 0; offset < text.size();) {
@@ -198,14 +195,14 @@ NormalizedReadings::NormalizedReadings(std::string typedRaw, std::span<const std
         continue;
       }
       if (text::isSimpleScalar(text::decodeScalar(text, offset))) continue;
-      noteSign(slice(text, start, offset - start));
-      if (isKey) inert = inert && text::isAllInert(slice(text, start, offset - start));
+      const std::string_view scalar = slice(text, start, offset - start);
+      signsOnly = signsOnly && text::isSimpleText(text::nfc(scalar));
+      if (isKey) inert = inert && text::isAllInert(scalar);
       if (!startsSimpleScalars(lead)) {
         if (markLeads_.find(lead) == std::string::npos) markLeads_ += lead;
-      } else if (const std::string_view mark = slice(text, start, offset - start);
-                 std::find(sharedLeadMarks_.begin(), sharedLeadMarks_.end(), mark) ==
+      } else if (std::find(sharedLeadMarks_.begin(), sharedLeadMarks_.end(), scalar) ==
                  sharedLeadMarks_.end()) {
-        sharedLeadMarks_.emplace_back(mark);
+        sharedLeadMarks_.emplace_back(scalar);
       }
     }
     if (isKey && !inert && !staysNFC(text)) readingsStayNFC_ = false;
