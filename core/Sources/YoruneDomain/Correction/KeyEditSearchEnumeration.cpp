@@ -809,9 +809,24 @@ class EditEnumeration {
       parting = partingBetween(reading, raw_, known_.prefix, known_.suffix);
       partedPrefix_ = parting.prefix;
       partedChange_ = parting.change.prefixBytes;
+      std::optional<std::size_t> changedLetter;
+      if (mixedKeys_) {
+        // A letter among the changed bytes that the scalars about it tell is a character of its
+        // own makes most readings that hold one none, before the characters about their change
+        // are found.
+        changedLetter = letterBetween(reading, parting.prefix, parting.suffix);
+        if (changedLetter && restartsAt(reading, *changedLetter) &&
+            endsCharacterAfter(reading, *changedLetter)) {
+          letterAt_ = *changedLetter;
+          return;
+        }
+      }
       plainChange = mixedKeys_ && partMixed(reading, parting);
       if (!lettersSought) {
-        if (const std::optional<std::size_t> letter = letterIn(reading, parting);
+        if (const std::optional<std::size_t> letter =
+                !mixedKeys_ || keepsTypedLetter(parting.prefix, parting.suffix)
+                    ? letterIn(reading, parting)
+                    : changedLetter;
             letter && (scalarReadings_ || !(mixedKeys_ ? readsAbout(reading, around_, plainChange)
                                                        : isReading(reading)))) {
           if (scalarReadings_) letterAt_ = *letter;

@@ -30,7 +30,7 @@ inline bool isContinuationByte(char byte) {
 
 // The bytes `a` and `b` start with alike, compared a word at a time: candidates share most of
 // their bytes with the typed ones, so these loops are most of what comparing them costs.
-inline std::size_t commonPrefix(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline std::size_t commonPrefix(std::string_view a, std::string_view b) {
   const std::size_t limit = std::min(a.size(), b.size());
   std::size_t at = 0;
   if constexpr (std::endian::native == std::endian::little) {
