@@ -822,7 +822,11 @@ class EditEnumeration {
         }
       }
       plainChange = mixedKeys_ && partMixed(reading, parting);
-      if (!lettersSought) {
+      // A plain change without a letter leaves the characters about it simple scalars, none a
+      // letter, and the rest the raw reading's: so it holds a letter of its own only where the raw
+      // reading does.
+      const bool leavesNoLoneLetter = plainChange && !changedLetter && typedLoneLetters_.empty();
+      if (!lettersSought && !leavesNoLoneLetter) {
         if (const std::optional<std::size_t> letter =
                 !mixedKeys_ || keepsTypedLetter(parting.prefix, parting.suffix)
                     ? letterIn(reading, parting)
