@@ -723,6 +723,12 @@ class EditEnumeration {
     return loneLetterWithin(reading, around);
   }
 
+  // True when the ASCII letter at byte `at` of `text` is a character of its own, as the scalars
+  // about it tell; out of line, as most readings hold no such letter.
+  [[gnu::noinline]] static bool isLoneLetter(std::string_view text, std::size_t at) {
+    return restartsAt(text, at) && endsCharacterAfter(text, at);
+  }
+
   // True when a character that starts with the ASCII letter at byte `at` of `text` ends with it:
   // the text ends there, or a simple scalar follows, which starts a character after a letter.
   static bool endsCharacterAfter(std::string_view text, std::size_t at) {
@@ -815,8 +821,7 @@ class EditEnumeration {
         // own makes most readings that hold one none, before the characters about their change
         // are found.
         changedLetter = letterBetween(reading, parting.prefix, parting.suffix);
-        if (changedLetter && restartsAt(reading, *changedLetter) &&
-            endsCharacterAfter(reading, *changedLetter)) {
+        if (changedLetter && isLoneLetter(reading, *changedLetter)) {
           letterAt_ = *changedLetter;
           return;
         }
