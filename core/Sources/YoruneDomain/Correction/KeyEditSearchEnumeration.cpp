@@ -309,7 +309,7 @@ class EditEnumeration {
       // The typing tells so only while the letter lies in the kana both buffers keep; most such
       // variants keep it further on, in the bytes the candidate rejoined the typed reading with.
       if (made.typing == CandidateTyping::VariantTyping::reading &&
-          keepsCandidateLetter(made.reading, letterAt)) {
+          keepsCandidateLetter(made.reading, letterAt, made.sharedWithCandidate)) {
         made.typing = CandidateTyping::VariantTyping::noReading;
       }
       made.restart = kNoRestart;
@@ -375,9 +375,11 @@ class EditEnumeration {
   // The list form's variants of the candidate just typed, as `tryCandidate` tries them, for keys
   // whose readings are normalized a stretch at a time: those that follow from its typing first.
   [[gnu::noinline]] void tryListVariants(double cost) {
-    // A letter of its own that the candidate's reading holds where it is its NFC form, which a
-    // variant that shares the bytes about it holds too.
-    const std::size_t letterAt = normalizing_->leftAsIs() ? letterAt_ : SIZE_MAX;
+    // A letter of its own that the candidate's reading holds where it is its NFC form, or that
+    // form but for bytes made so in place, which a variant that shares the bytes about it holds
+    // too.
+    const std::size_t letterAt =
+        normalizing_->leftAsIs() || normalizing_->patch().at != SIZE_MAX ? letterAt_ : SIZE_MAX;
     findKeyVariants(typing_, joined_, joinedShares_, keys_.size(), typedSiteOffsets_, assemblesNFC_,
                     keyVariants_, keyVariantCount_);
     const bool candidateReads = readsFromCandidate();
@@ -387,7 +389,7 @@ class EditEnumeration {
     for (std::size_t index = 0; index < keyVariantCount_; ++index) {
       KeyVariant& variant = keyVariants_[index];
       if (variant.typing == CandidateTyping::VariantTyping::reading &&
-          keepsCandidateLetter(variant.reading, letterAt)) {
+          keepsCandidateLetter(variant.reading, letterAt, variant.sharedWithCandidate)) {
         variant.typing = CandidateTyping::VariantTyping::noReading;
       }
       // Where a variant away from the edit is told from the candidate: found before any variant
@@ -499,14 +501,39 @@ class EditEnumeration {
     return !loneLetter;
   }
 
-  // Whether the raw reading `variant` holds, in its NFC form, the ASCII letter of its own at byte
-  // `letterAt` (SIZE_MAX for none) that the candidate just typed holds in its raw reading, its own
-  // NFC form: both start with the same bytes as far as `loneLetterBytesEnd` tells.
-  bool keepsCandidateLetter(std::string_view variant, std::size_t letterAt) const {
+  // Whether the raw reading `variant`, which starts with `shared` bytes alike with the candidate
+  // just typed, holds in its NFC form the ASCII letter of its own at byte `letterAt` (SIZE_MAX for
+  // none) that the candidate holds in its reading, its NFC form: both raw readings start with the
+  // same bytes as far as `loneLetterBytesEnd` tells. The candidate's reading is its raw one, or
+  // that but for bytes made NFC in place.
+  bool keepsCandidateLetter(std::string_view variant, std::size_t letterAt,
+                            std::size_t shared) const {
     const std::string_view candidate = rawReading_;
     if (letterAt >= candidate.size()) return false;
     const std::size_t end = loneLetterBytesEnd(candidate, letterAt, candidate.size());
-    return end != 0 && commonPrefix(variant, candidate) >= end;
+    if (end == 0 || variant.size() < end) return false;
+    const auto alike = [&](std::size_t from, std::size_t to) {
+      return from >= to || commonPrefix(slice(variant, from, to - from),
+                                        slice(candidate, from, to - from)) == to - from;
+    };
+    std::size_t from = std::min(shared, end);
+    const NormalizedReadings::Patch& patch = normalizing_->patch();
+    if (patch.at < end) {
+      // Bytes made NFC about the letter may have told otherwise of it in the raw form.
+      const std::size_t patchEnd = patch.at + patch.raw.size();
+      if (patchEnd > letterAt) return false;
+      // Before the letter the candidate's raw reading held the typed raw bytes made NFC.
+      if (from < patchEnd) {
+        if (!alike(from, patch.at)) return false;
+        const std::size_t start = std::max(from, patch.at);
+        if (commonPrefix(slice(variant, start, patchEnd - start),
+                         patch.raw.substr(start - patch.at)) != patchEnd - start) {
+          return false;
+        }
+        from = patchEnd;
+      }
+    }
+    return alike(from, end);
   }
 
   // Sets `variantSites_` to where the ASCII candidate `joined_` has its nasal variants.

@@ -265,6 +265,7 @@ std::size_t NormalizedReadings::movedWindowAt(std::string_view reading, std::siz
     std::string_view reading, std::size_t prefix, std::size_t suffix, std::string& into,
     SharedReading& known, std::string* owned) {
   const std::string_view typed = raw_;
+  patch_ = {};
   // Before `prefix` the bytes are the typed reading's, but a scalar that starts there may end past
   // it: whether the reading is cut is told from its own bytes.
   std::size_t from = knownBefore_[prefix];
@@ -302,6 +303,9 @@ std::size_t NormalizedReadings::movedWindowAt(std::string_view reading, std::siz
 #endif
         owned->replace(at, windowEnd_ - windowStart_, nfc_, windowNFCStart_,
                        windowNFCEnd_ - windowNFCStart_);
+        if (windowNFCEnd_ - windowNFCStart_ == windowEnd_ - windowStart_) {
+          patch_ = {at, slice(typed, windowStart_, windowEnd_ - windowStart_)};
+        }
         oddAt_ = SIZE_MAX;
         changedSimply_ = windowNFCIsSimple_;
         assert(*owned == expected);
@@ -323,6 +327,7 @@ std::size_t NormalizedReadings::movedWindowAt(std::string_view reading, std::siz
     if (rawDiffersEnd_ == nfcDiffersEnd_) {
       // A few bytes, a sign or a letter and its mark: a loop beats a library call.
       std::copy(nfc_.data() + rawDiffers_, nfc_.data() + rawDiffersEnd_, owned->data() + at);
+      patch_ = {at, slice(typed, rawDiffers_, rawDiffersEnd_ - rawDiffers_)};
     } else {
       owned->replace(at, rawDiffersEnd_ - rawDiffers_, nfc_, rawDiffers_,
                      nfcDiffersEnd_ - rawDiffers_);
@@ -361,6 +366,7 @@ std::string_view NormalizedReadings::normalizedView(std::string_view reading, st
 std::string_view NormalizedReadings::normalizedView(std::string& owned, std::string& into,
                                                     SharedReading& known, SharedReading rawKnown) {
   const std::string_view reading = owned;
+  patch_ = {};
   if (readingsStayNFC_) {
     // The typed raw reading is its own NFC form too.
     assert(text::nfc(reading) == reading);

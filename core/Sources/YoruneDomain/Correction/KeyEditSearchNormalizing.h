@@ -96,6 +96,15 @@ class NormalizedReadings {
   }
   // Whether the form `normalizedView` gave last is the reading it was given, left as it was.
   bool leftAsIs() const { return leftAsIs_; }
+  // Where the form `normalizedView` gave last is the reading it was given with the typed raw
+  // reading's bytes `raw`, which stood at its byte `at`, made NFC bytes of the same length in
+  // place: positions in the two are the same, and so are their bytes elsewhere. `at` is SIZE_MAX
+  // for any other form.
+  struct Patch {
+    std::size_t at = SIZE_MAX;
+    std::string_view raw;
+  };
+  const Patch& patch() const { return patch_; }
   // Where the form `normalizedView` gave last, left as it was, holds a scalar that is not simple
   // between the bytes its `known` leaves; SIZE_MAX where it holds none or is not known.
   std::size_t oddScalarAt() const { return oddAt_; }
@@ -210,6 +219,7 @@ class NormalizedReadings {
   NormalizedStretch wholeStretch_;
   bool changedSimply_ = false;
   bool leftAsIs_ = false;
+  Patch patch_;
   std::size_t oddAt_ = SIZE_MAX;
   std::size_t rawPrefix_ = 0;
 };
