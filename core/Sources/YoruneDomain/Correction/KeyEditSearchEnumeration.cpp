@@ -294,8 +294,12 @@ class EditEnumeration {
     }
     if (siteReadings_.size() < typedKeySites_.size()) siteReadings_.resize(typedKeySites_.size());
     // A letter of its own that the candidate's reading holds where it is its NFC form, which most
-    // of these variants keep.
+    // of these variants keep, and where the bytes that tell so end.
     const std::size_t letterAt = normalizing_->leftAsIs() ? letterAt_ : SIZE_MAX;
+    const std::size_t letterEnd =
+        letterAt < rawReading_.size()
+            ? loneLetterBytesEnd(rawReading_, letterAt, rawReading_.size())
+            : 0;
     const std::size_t rawPrefix = normalizing_->rawPrefix();
     // Such a variant may be told from the candidate, up to where characters restart before its
     // site (see `readsFromCandidate`).
@@ -305,13 +309,7 @@ class EditEnumeration {
       SiteReading& made = siteReadings_[after];
       made.typing = typing_.mixedVariantReading(
           joined_, joined_.size() - (keys_.size() - offsets_[typedKeySites_[after] + 1]), after + 1,
-          letterAt, rawPrefix, made.reading, made.known, &made.sharedWithCandidate);
-      // The typing tells so only while the letter lies in the kana both buffers keep; most such
-      // variants keep it further on, in the bytes the candidate rejoined the typed reading with.
-      if (made.typing == CandidateTyping::VariantTyping::reading &&
-          keepsCandidateLetter(made.reading, letterAt, made.sharedWithCandidate)) {
-        made.typing = CandidateTyping::VariantTyping::noReading;
-      }
+          rawReading_, letterEnd, rawPrefix, made.reading, made.known, &made.sharedWithCandidate);
       made.restart = kNoRestart;
       if (candidateReads && made.typing == CandidateTyping::VariantTyping::reading) {
         made.restart = restartFromCandidate(made.reading, made.known, made.sharedWithCandidate);
@@ -435,6 +433,8 @@ class EditEnumeration {
     std::size_t at = shared + commonPrefix(slice(variant, shared, variant.size() - shared),
                                            slice(candidate, shared, candidate.size() - shared));
     for (; at > 0; --at) {
+      // No character restarts within a scalar.
+      if (at < variant.size() && isContinuationByte(variant[at])) continue;
       if (restartsAt(variant, at) && restartsAt(candidate, at)) return at;
     }
     return kNoRestart;
@@ -605,8 +605,7 @@ class EditEnumeration {
     if (at < joinedShares_.prefix) {
       return typing_.mixedPrefixVariantReading(joined_, at + 1, base, reading, known);
     }
-    return typing_.mixedVariantReading(joined_, at + 1, base, SIZE_MAX, known_.prefix, reading,
-                                       known);
+    return typing_.mixedVariantReading(joined_, at + 1, base, {}, 0, known_.prefix, reading, known);
   }
 
   // Tries each variant of `joined_` at `cost`: from its derived reading when it has one, by typing

@@ -8,8 +8,8 @@
 namespace yorune::KeyEditSearch::detail {
 
 CandidateTyping::VariantTyping CandidateTyping::mixedVariantReading(
-    std::string_view joined, std::size_t added, std::size_t baseIndex, std::size_t letterAt,
-    std::size_t prefix, std::string& reading, SharedReading& known,
+    std::string_view joined, std::size_t added, std::size_t baseIndex, std::string_view candidate,
+    std::size_t letterEnd, std::size_t prefix, std::string& reading, SharedReading& known,
     std::size_t* sharedWithCandidate) const {
   known = {};
   if (sharedWithCandidate) *sharedWithCandidate = 0;
@@ -36,7 +36,9 @@ CandidateTyping::VariantTyping CandidateTyping::mixedVariantReading(
   if (!rejoining || !kanaRestartsAlike(base, at, *rejoining)) return VariantTyping::unknown;
   // Both readings start with the bytes of the buffer's kana that each keeps.
   const std::size_t own = std::min(last_.own, rejoining->own);
-  if (letterAt != SIZE_MAX && keepsLoneLetter(letterAt, own)) return VariantTyping::noReading;
+  if (letterEnd != 0 && startsAsCandidate(base, *rejoining, own, candidate, letterEnd)) {
+    return VariantTyping::noReading;
+  }
   assemble(base, *rejoining, {}, scratch_.kana(), reading);
   if (sharedWithCandidate) *sharedWithCandidate = own;
   if (measures_) {
@@ -46,13 +48,25 @@ CandidateTyping::VariantTyping CandidateTyping::mixedVariantReading(
   return VariantTyping::reading;
 }
 
-bool CandidateTyping::keepsLoneLetter(std::size_t letterAt, std::size_t shared) const {
-  // Up to a place where NFC cuts both readings after the scalar after the letter, the NFC form of
-  // each is that of the same bytes, which are the candidate's own NFC form: the letter, where it
-  // stands, starts a character, and the scalar after it, which alone tells whether the character
-  // goes on, is the same.
-  const std::size_t end = loneLetterBytesEnd(scratch_.kana(), letterAt, shared);
-  return end != 0 && end <= shared;
+bool CandidateTyping::startsAsCandidate(const Base& base, const Rejoining& rejoining,
+                                        std::size_t shared, std::string_view candidate,
+                                        std::size_t end) const {
+  // The reading is the first `own` bytes of the kana, then the base's reading from `kept` on: told
+  // without making it, as most such variants keep the letter and are no readings.
+  if (rejoining.own + base.reading.size() - rejoining.kept < end) return false;
+  const std::string_view kana = scratch_.kana();
+  std::size_t at = std::min(shared, end);
+  if (at < rejoining.own) {
+    const std::size_t to = std::min(rejoining.own, end);
+    if (commonPrefix(slice(kana, at, to - at), slice(candidate, at, to - at)) != to - at) {
+      return false;
+    }
+    at = to;
+  }
+  if (at == end) return true;
+  const std::size_t from = rejoining.kept + (at - rejoining.own);
+  return commonPrefix(slice(base.reading, from, end - at), slice(candidate, at, end - at)) ==
+         end - at;
 }
 
 }  // namespace yorune::KeyEditSearch::detail

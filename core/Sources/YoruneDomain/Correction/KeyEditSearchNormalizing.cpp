@@ -363,20 +363,11 @@ std::string_view NormalizedReadings::normalizedView(std::string_view reading, st
   return normalizedPart(reading, prefix, suffix, into, known, nullptr);
 }
 
-std::string_view NormalizedReadings::normalizedView(std::string& owned, std::string& into,
-                                                    SharedReading& known, SharedReading rawKnown) {
+std::string_view NormalizedReadings::normalizedChange(std::string& owned, std::string& into,
+                                                      SharedReading& known,
+                                                      SharedReading rawKnown) {
   const std::string_view reading = owned;
   patch_ = {};
-  if (readingsStayNFC_) {
-    // The typed raw reading is its own NFC form too.
-    assert(text::nfc(reading) == reading);
-    known = rawKnown;
-    rawPrefix_ = rawKnown.prefix;
-    changedSimply_ = false;
-    leftAsIs_ = true;
-    oddAt_ = SIZE_MAX;
-    return reading;
-  }
   const std::string_view typed = raw_;
   assert(rawKnown.prefix <= std::min(reading.size(), typed.size()) &&
          reading.substr(0, rawKnown.prefix) == typed.substr(0, rawKnown.prefix));

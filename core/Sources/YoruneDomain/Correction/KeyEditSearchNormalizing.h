@@ -5,6 +5,7 @@
 // stretch at a time. Nothing outside Correction/KeyEditSearch*.cpp includes this header.
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <optional>
@@ -83,7 +84,21 @@ class NormalizedReadings {
   // GREEK QUESTION MARK, whose form is ";"), the NFC form of a reading is simple text, in which
   // each letter is a character of its own, and it holds the letters the reading holds.
   std::string_view normalizedView(std::string& reading, std::string& into, SharedReading& known,
-                                  SharedReading rawKnown);
+                                  SharedReading rawKnown) {
+    // Inline, as most readings of keys that do not all stand alone are left as they are.
+    if (readingsStayNFC_) {
+      // The typed raw reading is its own NFC form too.
+      assert(text::nfc(reading) == reading);
+      known = rawKnown;
+      rawPrefix_ = rawKnown.prefix;
+      changedSimply_ = false;
+      leftAsIs_ = true;
+      patch_ = {};
+      oddAt_ = SIZE_MAX;
+      return reading;
+    }
+    return normalizedChange(reading, into, known, rawKnown);
+  }
   // Whether the form `normalizedView` gave last is simple text between the bytes its `known`
   // leaves, where it differs from `typed()`.
   bool changedSimply() const { return changedSimply_; }
@@ -115,6 +130,9 @@ class NormalizedReadings {
  private:
   static constexpr std::size_t kNoCut = SIZE_MAX;
 
+  // `normalizedView` of a reading the caller owns where readings need not stay NFC.
+  std::string_view normalizedChange(std::string& owned, std::string& into, SharedReading& known,
+                                    SharedReading rawKnown);
   // `normalizedView` of a reading that starts with the typed raw reading's first `prefix` bytes
   // and ends with its last `suffix`, all it shares with it at each end, and is `*owned` when
   // given.

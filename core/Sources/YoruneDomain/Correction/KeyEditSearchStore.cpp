@@ -18,8 +18,16 @@ std::optional<bool> FoundEdits::keysPrecedeWherePart(std::size_t a, std::size_t 
   const Text& y = entries_[b].keys;
   const std::size_t xSize = x.prefix + x.changedSize + keys_.size() - x.suffixStart;
   const std::size_t ySize = y.prefix + y.changedSize + keys_.size() - y.suffixStart;
+  // Compared a piece at a time, each contiguous in both.
   std::size_t at = std::min(x.prefix, y.prefix);
-  while (at < xSize && at < ySize && byteAt(x, keys_, at) == byteAt(y, keys_, at)) ++at;
+  while (at < xSize && at < ySize) {
+    const std::string_view p = runAt(x, keys_, at);
+    const std::string_view q = runAt(y, keys_, at);
+    const std::size_t length = std::min(p.size(), q.size());
+    const std::size_t same = commonPrefix(p.substr(0, length), q.substr(0, length));
+    at += same;
+    if (same < length) break;
+  }
   // The scalar each parts at starts where both still hold the same bytes.
   std::size_t start = at;
   while (start > 0 && start < std::max(xSize, ySize) &&

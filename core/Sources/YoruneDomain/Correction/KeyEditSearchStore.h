@@ -174,6 +174,15 @@ class FoundEdits {
     if (at < made.changedSize) return changed_[made.changedStart + at];
     return original[made.suffixStart + at - made.changedSize];
   }
+  // The bytes of `made` from byte `at`, before `made`'s size, up to where its piece ends.
+  std::string_view runAt(const Text& made, std::string_view original, std::size_t at) const {
+    if (at < made.prefix) return original.substr(at, made.prefix - at);
+    at -= made.prefix;
+    if (at < made.changedSize) {
+      return std::string_view(changed_).substr(made.changedStart + at, made.changedSize - at);
+    }
+    return original.substr(made.suffixStart + at - made.changedSize);
+  }
   bool equals(const Text& made, std::string_view original, std::string_view text) const {
     const std::size_t suffix = original.size() - made.suffixStart;
     return text.size() == made.prefix + made.changedSize + suffix &&

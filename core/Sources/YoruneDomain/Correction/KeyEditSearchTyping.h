@@ -305,14 +305,17 @@ class CandidateTyping {
   // tells `reading`, when the variant rejoins the typed keys' variant `base` where the candidate's
   // typing rejoined. Its keys up to there are the candidate's, its "n" coming later, and so are
   // its characters and its buffer; from there on they are the base's. Call it before typing
-  // anything else. `letterAt` is where the candidate's raw reading, its own NFC form, holds an
-  // ASCII letter that is a character of its own (SIZE_MAX for none): where the variant's NFC form
-  // has it too, it is told `noReading` without being made. `known` is set to what the reading
-  // shares with the measured raw reading, of which the candidate's starts with `prefix` bytes,
-  // and `sharedWithCandidate`, when given, to bytes it starts with alike with the candidate's.
+  // anything else. `letterEnd`, when not 0, is where the bytes end that tell that the candidate's
+  // raw reading `candidate`, its own NFC form, holds an ASCII letter that is a character of its own
+  // (`loneLetterBytesEnd`): a variant whose raw reading starts with the same bytes up to there
+  // holds it too in its NFC form, and is told `noReading` without being made. `known` is set to
+  // what the reading shares with the measured raw reading, of which the candidate's starts with
+  // `prefix` bytes, and `sharedWithCandidate`, when given, to bytes it starts with alike with the
+  // candidate's.
   VariantTyping mixedVariantReading(std::string_view joined, std::size_t added,
-                                    std::size_t baseIndex, std::size_t letterAt, std::size_t prefix,
-                                    std::string& reading, SharedReading& known,
+                                    std::size_t baseIndex, std::string_view candidate,
+                                    std::size_t letterEnd, std::size_t prefix, std::string& reading,
+                                    SharedReading& known,
                                     std::size_t* sharedWithCandidate = nullptr) const;
   // For keys that do not all stand alone: sets `reading` to the raw reading of the variant of the
   // last candidate `rawReading` typed, `joined`, with an "n" put before its byte `added`, and
@@ -740,10 +743,10 @@ class CandidateTyping {
   // Where the last `readWindow_` characters of `kana` start, 0 when it has fewer: the lowest byte
   // a key that appends to it may read or change (`floor`).
   std::size_t characterFloor(std::string_view kana) const;
-  // For such keys, whether a reading that starts with the scratch buffer's first `shared` bytes of
-  // kana holds, in its NFC form, the ASCII letter of its own at `letterAt` that the last
-  // candidate's reading, its own NFC form, does.
-  bool keepsLoneLetter(std::size_t letterAt, std::size_t shared) const;
+  // For such keys, whether the reading the scratch buffer makes, rejoining `base` so, whose first
+  // `shared` bytes are known to be those of `candidate`, starts with its bytes up to `end` too.
+  bool startsAsCandidate(const Base& base, const Rejoining& rejoining, std::size_t shared,
+                         std::string_view candidate, std::size_t end) const;
 
   // True when the reading of such a buffer is empty or ends with an ASCII letter.
   static bool endsInLetter(const Base& base, const Rejoining& rejoining, std::string_view head,
