@@ -294,10 +294,13 @@ class EditEnumeration {
     }
     if (siteReadings_.size() < typedKeySites_.size()) siteReadings_.resize(typedKeySites_.size());
     // A letter of its own that the candidate's reading holds where it is its NFC form, which most
-    // of these variants keep, and where the bytes that tell so end.
+    // of these variants keep, and where the bytes that tell so end; where the keys' signs make
+    // any ASCII letter of a reading one of its own, the letter's end.
     const std::size_t letterAt = normalizing_->leftAsIs() ? letterAt_ : SIZE_MAX;
+    const std::size_t rawLetterAt = normalizing_->rawLetterAt();
     const std::size_t letterEnd =
-        letterAt < rawReading_.size()
+        rawLetterAt != SIZE_MAX ? rawLetterAt + 1
+        : letterAt < rawReading_.size()
             ? loneLetterBytesEnd(rawReading_, letterAt, rawReading_.size())
             : 0;
     const std::size_t rawPrefix = normalizing_->rawPrefix();

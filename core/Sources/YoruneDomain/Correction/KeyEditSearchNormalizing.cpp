@@ -266,6 +266,7 @@ std::size_t NormalizedReadings::movedWindowAt(std::string_view reading, std::siz
     SharedReading& known, std::string* owned) {
   const std::string_view typed = raw_;
   patch_ = {};
+  rawLetterAt_ = SIZE_MAX;
   // Before `prefix` the bytes are the typed reading's, but a scalar that starts there may end past
   // it: whether the reading is cut is told from its own bytes.
   std::size_t from = knownBefore_[prefix];
@@ -368,6 +369,7 @@ std::string_view NormalizedReadings::normalizedChange(std::string& owned, std::s
                                                       SharedReading rawKnown) {
   const std::string_view reading = owned;
   patch_ = {};
+  rawLetterAt_ = SIZE_MAX;
   const std::string_view typed = raw_;
   assert(rawKnown.prefix <= std::min(reading.size(), typed.size()) &&
          reading.substr(0, rawKnown.prefix) == typed.substr(0, rawKnown.prefix));
@@ -381,13 +383,24 @@ std::string_view NormalizedReadings::normalizedChange(std::string& owned, std::s
   const std::size_t limit = std::min(reading.size(), typed.size()) - prefix;
   const std::size_t alike = std::min(rawKnown.suffix, limit);
   // Such a reading holds the typed raw reading's letters in the bytes it shares with it.
-  if (signsOnly_ && (rawFirstLetter_ < prefix || rawLettersEnd_ > typed.size() - alike ||
-                     letterBetween(reading, prefix, alike))) {
+  std::size_t letter = SIZE_MAX;
+  if (signsOnly_) {
+    if (rawFirstLetter_ < prefix) {
+      letter = rawFirstLetter_;
+    } else if (rawLettersEnd_ > typed.size() - alike) {
+      letter = reading.size() - (typed.size() - rawLettersEnd_) - 1;
+    } else if (const std::optional<std::size_t> found = letterBetween(reading, prefix, alike)) {
+      letter = *found;
+    }
+  }
+  if (letter != SIZE_MAX) {
 #ifndef NDEBUG
     const std::string form = text::nfc(reading);
     assert(text::isSimpleText(form) &&
-           std::find_if(form.begin(), form.end(), isASCIILetterByte) != form.end());
+           std::find_if(form.begin(), form.end(), isASCIILetterByte) != form.end() &&
+           isASCIILetterByte(reading[letter]));
 #endif
+    rawLetterAt_ = letter;
     rawPrefix_ = prefix;
     known = {};
     changedSimply_ = false;

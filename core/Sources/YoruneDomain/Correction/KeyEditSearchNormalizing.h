@@ -94,6 +94,7 @@ class NormalizedReadings {
       changedSimply_ = false;
       leftAsIs_ = true;
       patch_ = {};
+      rawLetterAt_ = SIZE_MAX;
       oddAt_ = SIZE_MAX;
       return reading;
     }
@@ -120,6 +121,10 @@ class NormalizedReadings {
     std::string_view raw;
   };
   const Patch& patch() const { return patch_; }
+  // Where the reading `normalizedView` gave none for last, known to hold an ASCII letter that is a
+  // character of its own in its NFC form, holds one: any ASCII letter of a reading of such keys is
+  // (see `normalizedView`). SIZE_MAX for any other reading.
+  std::size_t rawLetterAt() const { return rawLetterAt_; }
   // Where the form `normalizedView` gave last, left as it was, holds a scalar that is not simple
   // between the bytes its `known` leaves; SIZE_MAX where it holds none or is not known.
   std::size_t oddScalarAt() const { return oddAt_; }
@@ -238,6 +243,7 @@ class NormalizedReadings {
   bool changedSimply_ = false;
   bool leftAsIs_ = false;
   Patch patch_;
+  std::size_t rawLetterAt_ = SIZE_MAX;
   std::size_t oddAt_ = SIZE_MAX;
   std::size_t rawPrefix_ = 0;
 };

@@ -305,10 +305,11 @@ class CandidateTyping {
   // tells `reading`, when the variant rejoins the typed keys' variant `base` where the candidate's
   // typing rejoined. Its keys up to there are the candidate's, its "n" coming later, and so are
   // its characters and its buffer; from there on they are the base's. Call it before typing
-  // anything else. `letterEnd`, when not 0, is where the bytes end that tell that the candidate's
-  // raw reading `candidate`, its own NFC form, holds an ASCII letter that is a character of its own
-  // (`loneLetterBytesEnd`): a variant whose raw reading starts with the same bytes up to there
-  // holds it too in its NFC form, and is told `noReading` without being made. `known` is set to
+  // anything else. `letterEnd`, when not 0, is where the first bytes of the candidate's raw
+  // reading `candidate` end that tell that its NFC form holds an ASCII letter that is a character
+  // of its own (`loneLetterBytesEnd`, for one that is its own NFC form): a variant whose raw
+  // reading starts with the same bytes up to there holds it too in its NFC form, and is told
+  // `noReading` without being made. `known` is set to
   // what the reading shares with the measured raw reading, of which the candidate's starts with
   // `prefix` bytes, and `sharedWithCandidate`, when given, to bytes it starts with alike with the
   // candidate's.
