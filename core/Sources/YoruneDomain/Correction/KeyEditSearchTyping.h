@@ -309,10 +309,9 @@ class CandidateTyping {
   // reading `candidate` end that tell that its NFC form holds an ASCII letter that is a character
   // of its own (`loneLetterBytesEnd`, for one that is its own NFC form): a variant whose raw
   // reading starts with the same bytes up to there holds it too in its NFC form, and is told
-  // `noReading` without being made. `known` is set to
-  // what the reading shares with the measured raw reading, of which the candidate's starts with
-  // `prefix` bytes, and `sharedWithCandidate`, when given, to bytes it starts with alike with the
-  // candidate's.
+  // `noReading` without being made. `known` is set to what the reading shares with the measured
+  // raw reading, of which the candidate's starts with `prefix` bytes, and `sharedWithCandidate`,
+  // when given, to bytes it starts with alike with the candidate's.
   VariantTyping mixedVariantReading(std::string_view joined, std::size_t added,
                                     std::size_t baseIndex, std::string_view candidate,
                                     std::size_t letterEnd, std::size_t prefix, std::string& reading,
